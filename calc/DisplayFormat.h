@@ -1,0 +1,26 @@
+#pragma once
+
+#include "AmortizationSchedule.h"
+#include "Date.h"
+#include "RegionalSettings.h"
+
+#include <cstdint>
+#include <string>
+
+namespace fendrel {
+
+// x rounded to double, times 10 000 in extended precision, rounded to the nearest
+// integer with ties to even: a fixed-point currency value with four decimals.
+std::int64_t ToCurrency(Extended x);
+
+// Money text with exactly two decimals in the regional currency format. Cents are
+// rounded half to even; a value whose cents come to zero never shows a minus sign.
+std::string FormatMoney(Extended x, const RegionalSettings& settings);
+
+// "mmm yyyy": the regional abbreviated month name, one space, the four-digit year.
+std::string FormatMonthYear(const Date& date, const RegionalSettings& settings);
+
+// Calendar month addition; a day past the end of the target month becomes its last day.
+Date AddMonths(const Date& date, int months);
+
+} // namespace fendrel

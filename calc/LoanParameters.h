@@ -1,0 +1,39 @@
+#pragma once
+
+#include "Date.h"
+
+#include <cstdint>
+
+namespace fendrel {
+
+// The six inputs as read at the start of a recalculation.
+struct LoanParameters {
+    std::int64_t amount = 0;        // ten-thousandths of the currency unit; never negative
+    double annualRatePercent = 0;   // 0..50
+    std::int32_t termYears = 1;     // 1..50
+    Date startDate{};
+    double taxRatePercent = 0;      // 0..50, of the initial amount per year
+    double pmiRatePercent = 0;      // 0..50, of the initial amount per year
+};
+
+// Initial values and limits of the input controls, shared by the window and the CLI.
+namespace inputs {
+inline constexpr std::int64_t kDefaultAmount = 2'500'000'000; // 250 000.0000
+inline constexpr double kDefaultRatePercent = 6.5;
+inline constexpr std::int32_t kDefaultTermYears = 30;
+inline constexpr double kDefaultTaxPercent = 1.25;
+inline constexpr double kDefaultPmiPercent = 0.5;
+
+inline constexpr double kMinPercent = 0;
+inline constexpr double kMaxPercent = 50;
+inline constexpr double kPercentStep = 0.25;
+inline constexpr double kPercentLargeStep = 10;
+inline constexpr std::int32_t kMinTermYears = 1;
+inline constexpr std::int32_t kMaxTermYears = 50;
+inline constexpr std::int32_t kTermLargeStep = 10;
+
+// The input defaults with the given start date (the window uses today's date).
+LoanParameters Defaults(const Date& startDate);
+} // namespace inputs
+
+} // namespace fendrel
