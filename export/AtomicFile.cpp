@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -35,10 +36,8 @@ AtomicFile::AtomicFile(std::string path) : path_(std::move(path))
     if (fd_ < 0)
         Fail(errno);
     tempPath_.assign(name.data());
-    // mkstemp creates 0600; a report is an ordinary user file.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd_, 0666 & ~mask);
+    // mkstemp creates 0600; a report is an ordinary, readable user file.
+    ::fchmod(fd_, 0644);
 }
 
 AtomicFile::~AtomicFile()
