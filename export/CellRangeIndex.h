@@ -1,0 +1,55 @@
+#pragma once
+
+#include "vteExcelTypes.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace fendrel {
+
+class TvteXLSRange;
+
+// Finds a sheet's ranges by place without walking the whole list.
+//
+// Small normalised ranges (the cells of a report) sit in an open-addressing hash table
+// keyed by their top-left cell: two of them never share that cell, because they would
+// overlap. An overlap query probes every top-left cell from which a range no larger than
+// the largest indexed one could reach the query. Large and unnormalised ranges are few and
+// are kept in a plain list, in insertion order, and always tested one by one.
+class CellRangeIndex {
+public:
+    void Insert(TvteXLSRange* range);
+    void Erase(const TvteXLSRange* range);
+
+    // The first inserted range whose Place equals the rectangle, or nullptr.
+    TvteXLSRange* FindExact(const CellRect& rect) const;
+
+    // Every range whose Place overlaps the rectangle by RectOverRect, in no set order.
+    std::vector<TvteXLSRange*> Overlapping(const CellRect& rect) const;
+
+    void Clear();
+
+private:
+    struct Slot {
+        std::uint64_t key = 0;
+        TvteXLSRange* range = nullptr; // nullptr: free slot
+    };
+
+    static bool IsSmall(const CellRect& rect);
+    static std::uint64_t KeyOf(std::int32_t top, std::int32_t left);
+    std::size_t Home(std::uint64_t key) const;
+    TvteXLSRange* Lookup(std::int32_t top, std::int32_t left) const;
+    void InsertSmall(TvteXLSRange* range);
+    void EraseSmall(const TvteXLSRange* range);
+    void Grow();
+    void CollectSmall(const CellRect& rect, std::vector<TvteXLSRange*>& out) const;
+
+    std::vector<Slot> slots_; // capacity is a power of two
+    std::size_t count_ = 0;
+    std::int32_t maxHeight_ = 1; // of any small range indexed so far
+    std::int32_t maxWidth_ = 1;
+    std::vector<TvteXLSRange*> others_;
+};
+
+} // namespace fendrel
