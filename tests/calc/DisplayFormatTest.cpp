@@ -1,0 +1,189 @@
+#include "DisplayFormat.h"
+#include "Error.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace fendrel {
+namespace {
+
+TEST(AddMonths, CalendarArithmetic)
+{
+    struct {
+        const char* name;
+        Date from;
+        int months;
+        Date expected;
+    } const cases[] = {
+        {"sameMonth", {2026, 5, 10}, 0, {2026, 5, 10}},
+        {"intoNextYear", {2026, 11, 15}, 3, {2027, 2, 15}},
+        {"decemberPlusOne", {2026, 12, 1}, 1, {2027, 1, 1}},
+        {"wholeYears", {2026, 6, 30}, 360, {2056, 6, 30}},
+        {"backIntoLastYear", {2026, 2, 15}, -3, {2025, 11, 15}},
+        {"januaryMinusOne", {2026, 1, 31}, -1, {2025, 12, 31}},
+        {"backManyYears", {2026, 3, 1}, -27, {2023, 12, 1}},
+        {"endOfJanuaryToFebruary", {2027, 1, 31}, 1, {2027, 2, 28}},
+        {"endOfJanuaryToLeapFebruary", {2028, 1, 31}, 1, {2028, 2, 29}},
+        {"leapDayPlusYear", {2028, 2, 29}, 12, {2029, 2, 28}},
+        {"leapDayPlusFourYears", {2028, 2, 29}, 48, {2032, 2, 29}},
+        {"leapDayBackOneYear", {2028, 2, 29}, -12, {2027, 2, 28}},
+        {"centuryIsNotLeap", {2099, 12, 31}, 2, {2100, 2, 28}},
+        {"fourHundredIsLeap", {1999, 12, 29}, 2, {2000, 2, 29}},
+        {"endOfMarchToApril", {2026, 3, 31}, 1, {2026, 4, 30}},
+        {"endOfMayBackToApril", {2026, 5, 31}, -1, {2026, 4, 30}},
+        {"earliestStartPlusLongestTerm", kMinStartDate, 600, {51, 1, 1}},
+        {"latestStartPlusLongestTerm", kMaxStartDate, 600, {4687, 11, 25}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Date got = AddMonths(c.from, c.months);
+        EXPECT_EQ(got, c.expected) << got.year << '-' << got.month << '-' << got.day;
+    }
+}
+
+TEST(ToCurrency, RoundsToTenThousandthsHalfToEven)
+{
+    struct {
+        const char* name;
+        Extended x;
+        std::int64_t expected;
+    } const cases[] = {
+        {"whole", 250000.0L, 2'500'000'000},
+        {"tieDown", 0.03125L, 312},   // 312.5 ten-thousandths
+        {"tieUp", 0.09375L, 938},     // 937.5
+        {"negativeTie", -0.03125L, -312},
+        {"zero", 0.0L, 0},
+        // Rounded to double first: the extended value just above the tie is a double tie.
+        {"roundedToDoubleFirst", 0.03125L + 0x1p-66L, 312},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ToCurrency(c.x), c.expected);
+    }
+}
+
+TEST(ToCurrency, RejectsWhatDoesNotFitTheFixedPointRange)
+{
+    try {
+        ToCurrency(1e16L);
+        ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+        EXPECT_STREQ(e.what(), "The amount is too large to show.");
+    }
+}
+
+RegionalSettings Regional(int currencyFormat, int negativeFormat, std::string symbol,
+                          std::string thousands, std::string decimal)
+{
+    RegionalSettings s;
+    s.currencyFormat = currencyFormat;
+    s.negativeCurrencyFormat = negativeFormat;
+    s.currencySymbol = std::move(symbol);
+    s.thousandSeparator = std::move(thousands);
+    s.decimalSeparator = std::move(decimal);
+    return s;
+}
+
+// Settings as the regional options of these countries give them.
+TEST(FormatMoney, RegionalConventions)
+{
+    const RegionalSettings us{};
+    const RegionalSettings germany = Regional(3, 8, "€", ".", ",");
+    const RegionalSettings france = Regional(3, 8, "€", "\u202f", ",");
+    const RegionalSettings netherlands = Regional(2, 12, "€", ".", ",");
+    const RegionalSettings switzerland = Regional(2, 2, "CHF", "'", ".");
+    const RegionalSettings usAccounting = Regional(0, 0, "$", ",", ".");
+    struct {
+        const char* name;
+        const RegionalSettings& settings;
+        Extended x;
+        const char* expected;
+    } const cases[] = {
+        {"us", us, 1944.75L, "$1,944.75"},
+        {"usNegative", us, -1944.75L, "-$1,944.75"},
+        {"usMillions", us, 1234567.891L, "$1,234,567.89"},
+        {"usBelowOne", us, 0.5L, "$0.50"},
+        {"usHundreds", us, 999.999L, "$1,000.00"},
+        {"germany", germany, 249774.0L, "249.774,00 €"},
+        {"germanyNegative", germany, -1234.5L, "-1.234,50 €"},
+        {"france", france, 1234567.0L, "1\u202f234\u202f567,00 €"},
+        {"netherlandsNegative", netherlands, -12.34L, "€ -12,34"},
+        {"switzerland", switzerland, 1234.5L, "CHF 1'234.50"},
+        {"switzerlandNegative", switzerland, -1234.5L, "CHF-1'234.50"},
+        {"accountingNegative", usAccounting, -1944.75L, "($1,944.75)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(FormatMoney(c.x, c.settings), c.expected);
+    }
+}
+
+TEST(FormatMoney, EveryNegativePattern)
+{
+    const char* const expected[16] = {
+        "($1.50)", "-$1.50", "$-1.50", "$1.50-", "(1.50$)", "-1.50$", "1.50-$", "1.50$-",
+        "-1.50 $", "-$ 1.50", "1.50 $-", "$ 1.50-", "$ -1.50", "1.50- $", "($ 1.50)", "(1.50 $)"};
+    for (int i = 0; i < 16; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(FormatMoney(-1.5L, Regional(0, i, "$", ",", ".")), expected[i]);
+    }
+}
+
+TEST(FormatMoney, EveryPositivePlacement)
+{
+    const char* const expected[4] = {"$1.50", "1.50$", "$ 1.50", "1.50 $"};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(FormatMoney(1.5L, Regional(i, 1, "$", ",", ".")), expected[i]);
+    }
+}
+
+TEST(FormatMoney, CentsRoundHalfToEvenAndZeroHasNoSign)
+{
+    struct {
+        const char* name;
+        Extended x;
+        const char* expected;
+    } const cases[] = {
+        {"tieToEvenDown", 0.125L, "$0.12"},
+        {"tieToEvenUp", 0.375L, "$0.38"},
+        {"negativeTie", -0.125L, "-$0.12"},
+        {"tinyResidue", -0.000001L, "$0.00"},
+        {"negativeBelowHalfCent", -0.004L, "$0.00"},
+        {"negativeHalfCentToEvenZero", -0.005L, "$0.00"},
+        {"negativeCent", -0.006L, "-$0.01"},
+        {"negativeZero", -0.0L, "$0.00"},
+        {"beyondTheFixedPointRange", 1e20L, "$100,000,000,000,000,000,000.00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(FormatMoney(c.x, RegionalSettings{}), c.expected);
+    }
+}
+
+TEST(FormatMonthYear, AbbreviatedMonthAndFourDigitYear)
+{
+    RegionalSettings german;
+    german.shortMonthNames = {"Jan", "Feb", "Mär", "Apr", "Mai", "Jun",
+                              "Jul", "Aug", "Sep", "Okt", "Nov", "Dez"};
+    struct {
+        const char* name;
+        Date date;
+        const RegionalSettings& settings;
+        const char* expected;
+    } const cases[] = {
+        {"english", {2006, 1, 17}, RegionalSettings{}, "Jan 2006"},
+        {"december", {2056, 12, 31}, RegionalSettings{}, "Dec 2056"},
+        {"yearOnePadded", {1, 2, 1}, RegionalSettings{}, "Feb 0001"},
+        {"latestPayoff", {4687, 11, 25}, RegionalSettings{}, "Nov 4687"},
+        {"germanUmlaut", {2026, 3, 1}, german, "Mär 2026"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(FormatMonthYear(c.date, c.settings), c.expected);
+    }
+}
+
+} // namespace
+} // namespace fendrel
