@@ -1,0 +1,35 @@
+#pragma once
+
+#include "NetworkTimeouts.h"
+
+#include <cstddef>
+#include <string>
+
+struct ifaddrs;
+
+namespace fendrel {
+
+// Blocking helpers of the online services. Every failure is the answer false; nothing is
+// shown, printed or retried.
+
+// Whether the machine has a network to reach: some interface other than loopback is up and
+// carries an IPv4 or IPv6 address that is not link-local.
+bool IsOnline();
+// The rule of IsOnline over a list as getifaddrs returns it.
+bool HasNetworkInterface(const ifaddrs* interfaces);
+
+// Sends a GET with the agent name "InetURL:/1.0", asking every cache on the way to
+// revalidate, and follows no redirect. True exactly for the status 200 or 302; the body
+// is not read.
+bool ProbeUrl(const std::string& address, const NetworkTimeouts& timeouts = {});
+
+// Largest resource DownloadToFile accepts; the program only fetches a one-line file.
+inline constexpr std::size_t MaxDownloadBytes = 1024 * 1024;
+
+// Stores the resource at the address in the file at the path, following redirects. The
+// data goes to a temporary file beside it that replaces the file only when the transfer
+// ended with the status 200, so a failure leaves an earlier file untouched.
+bool DownloadToFile(const std::string& address, const std::string& path,
+                    const NetworkTimeouts& timeouts = {});
+
+} // namespace fendrel

@@ -1,0 +1,164 @@
+#include "OnlineContent.h"
+
+#include "DesktopServices.h"
+#include "NetworkHelpers.h"
+#include "PaneStyle.h"
+#include "ProgramVersion.h"
+#include "SettingsStore.h"
+#include "WebPane.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QTabWidget>
+
+namespace fendrel {
+
+namespace {
+
+const char* const kBlankPage = "about:blank";
+
+struct PanePath {
+    WebPane* OnlineContent::Panes::*pane;
+    const char* path;
+};
+// In walking order.
+constexpr std::array<PanePath, 4> kPanePaths{{
+    {&OnlineContent::Panes::wbInfo, "/rates/view.php"},
+    {&OnlineContent::Panes::wbTools, "/software/tools.php"},
+    {&OnlineContent::Panes::wbLenders, "/software/lenders.php"},
+    {&OnlineContent::Panes::wbArticles, "/software/articles.php"},
+}};
+
+} // namespace
+
+OnlineContent::OnlineContent(Panes panes, QTabWidget& pcContent, DesktopServices& desktop,
+                             IDocHostUIHandler* handler, QObject* parent)
+    : QObject(parent),
+      panes_(panes),
+      pcContent_(pcContent),
+      noPage_(new QWidget),
+      desktop_(desktop),
+      handler_(handler),
+      network_{[] { return IsOnline(); }, [](const std::string& a) { return ProbeUrl(a); }},
+      baseAddress_(SiteBaseAddress) {
+    // A tab control always shows one of its pages; a hidden empty one is "none".
+    const int index = pcContent_.addTab(noPage_, QString());
+    pcContent_.setTabVisible(index, false);
+
+    connect(panes_.wbInfo, &WebPane::NavigateComplete, this,
+            &OnlineContent::wbInfoNavigateComplete2);
+    for (WebPane* pane : WalkingOrder()) {
+        if (pane != panes_.wbInfo)
+            connect(pane, &WebPane::NavigateComplete, this, &OnlineContent::wbNavigateComplete);
+        connect(pane, &WebPane::NavigateError, this, &OnlineContent::wbNavigateError);
+    }
+}
+
+std::array<WebPane*, 4> OnlineContent::WalkingOrder() const {
+    std::array<WebPane*, 4> order{};
+    for (std::size_t i = 0; i < kPanePaths.size(); ++i)
+        order[i] = panes_.*(kPanePaths[i].pane);
+    return order;
+}
+
+std::array<std::string, 4> OnlineContent::PaneAddresses() const {
+    const std::string query = "?ref=" + UrlEncode(applicationTitle_) + "&version=" + VersionText();
+    std::array<std::string, 4> addresses;
+    for (std::size_t i = 0; i < kPanePaths.size(); ++i)
+        addresses[i] = baseAddress_ + kPanePaths[i].path + query;
+    return addresses;
+}
+
+void OnlineContent::PreparePanes() {
+    for (WebPane* pane : WalkingOrder()) {
+        pane->hide();
+        pane->setContextMenuPolicy(Qt::NoContextMenu); // no window menu of ours on a pane
+        pane->SetOffline(true);
+        pane->SetSilent(true);
+    }
+}
+
+void OnlineContent::StartOnlineContent() {
+    const std::array<std::string, 4> addresses = PaneAddresses();
+    const std::array<WebPane*, 4> panes = WalkingOrder();
+    if (network_.isOnline()) {
+        for (std::size_t i = 0; i < panes.size(); ++i)
+            if (network_.probeUrl(addresses[i]))
+                panes[i]->SetOffline(false);
+    }
+    for (std::size_t i = 0; i < panes.size(); ++i)
+        panes[i]->Navigate(QString::fromStdString(addresses[i]));
+}
+
+void OnlineContent::wbNavigateError(WebPane* sender) { sender->SetTag(1); }
+
+void OnlineContent::wbNavigateComplete(WebPane* sender) {
+    sender->SetUIHandler(handler_);
+    QPointer<OnlineContent> self(this);
+    QPointer<WebPane> pane(sender);
+    sender->RunScript(PaneStyle::Script(false), [self, pane](const QVariant& result) {
+        if (!self || !pane)
+            return;
+        if (result.typeId() == QMetaType::QString) {
+            self->ReportError("The page could not be styled (row " + result.toString().toStdString() + ").");
+            return;
+        }
+        self->FinishTabbedCompletion(pane);
+    });
+}
+
+void OnlineContent::FinishTabbedCompletion(WebPane* pane) {
+    if (pane->Tag() == 1)
+        pane->Navigate(QString::fromLatin1(kBlankPage));
+    pane->show();
+    pane->SetTag(0);
+    SelectActiveTab();
+}
+
+void OnlineContent::wbInfoNavigateComplete2(WebPane* sender) {
+    if (sender->Tag() == 1)
+        sender->Navigate(QString::fromLatin1(kBlankPage));
+    QPointer<OnlineContent> self(this);
+    QPointer<WebPane> pane(sender);
+    sender->RunScript(PaneStyle::Script(true), [self, pane](const QVariant& result) {
+        if (!self || !pane)
+            return;
+        if (result.typeId() == QMetaType::QString) {
+            self->ReportError("The page could not be styled (row " + result.toString().toStdString() + ").");
+            return;
+        }
+        pane->show();
+        pane->SetTag(0);
+    });
+}
+
+void OnlineContent::SelectActiveTab() {
+    const int pages = pcContent_.indexOf(noPage_);
+    if (activeTab_ >= 0 && activeTab_ < pages)
+        pcContent_.setCurrentIndex(activeTab_);
+    else
+        pcContent_.setCurrentWidget(noPage_);
+}
+
+int OnlineContent::ActivePageIndex() const {
+    return pcContent_.currentWidget() == noPage_ ? -1 : pcContent_.currentIndex();
+}
+
+void OnlineContent::lblAllowContentLinkClick(SettingsStore& store) {
+    store.WriteBool("AllowContent", true);
+    pcContent_.show();
+    // Paint the page control before the blocking probes begin.
+    QApplication::processEvents();
+    StartOnlineContent();
+}
+
+void OnlineContent::SiteLinkClick(const std::string& href) {
+    desktop_.ShellOpen(href + "?ref=Fendrel&version=" + VersionText(), 0);
+}
+
+void OnlineContent::ReportError(const std::string& message) const {
+    if (showError_)
+        showError_(message);
+}
+
+} // namespace fendrel

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "DocHostUIHandler.h"
+
+#include <QObject>
+
+#include <array>
+#include <functional>
+#include <string>
+
+class QTabWidget;
+class QWidget;
+
+namespace fendrel {
+
+class DesktopServices;
+class SettingsStore;
+class WebPane;
+
+// The four online panes of the main window: their addresses, the start with the
+// reachability probes, the restyling after every load, the blank page that replaces a
+// failed one, the return to the remembered tab, the consent link and the site link.
+class OnlineContent : public QObject {
+    Q_OBJECT
+public:
+    struct Panes {
+        WebPane* wbInfo;
+        WebPane* wbTools;
+        WebPane* wbArticles;
+        WebPane* wbLenders;
+    };
+    // The blocking network questions; the real helpers unless a caller swaps them.
+    struct Network {
+        std::function<bool()> isOnline;
+        std::function<bool(const std::string&)> probeUrl;
+    };
+    using ErrorDisplay = std::function<void(const std::string&)>;
+
+    // pcContent holds wbTools, wbArticles and wbLenders as its pages 0, 1 and 2; one
+    // more, hidden page stands for "no page selected".
+    OnlineContent(Panes panes, QTabWidget& pcContent, DesktopServices& desktop,
+                  IDocHostUIHandler* handler, QObject* parent = nullptr);
+
+    void SetBaseAddress(std::string base) { baseAddress_ = std::move(base); }
+    void SetApplicationTitle(std::string title) { applicationTitle_ = std::move(title); }
+    void SetNetwork(Network network) { network_ = std::move(network); }
+    void SetErrorDisplay(ErrorDisplay display) { showError_ = std::move(display); }
+    void SetActiveTab(int activeTab) { activeTab_ = activeTab; }
+
+    // wbInfo, wbTools, wbLenders, wbArticles: the order of every walk over the panes.
+    std::array<WebPane*, 4> WalkingOrder() const;
+    std::array<std::string, 4> PaneAddresses() const;
+
+    // Window creation, before consent is known: every pane hidden, offline and silent.
+    void PreparePanes();
+    void StartOnlineContent();
+
+    void wbNavigateComplete(WebPane* sender);
+    void wbInfoNavigateComplete2(WebPane* sender);
+    void wbNavigateError(WebPane* sender);
+
+    // Consent through the link: stores it (a failing write throws fendrel::Error before
+    // anything else happens), shows the page control and starts the panes.
+    void lblAllowContentLinkClick(SettingsStore& store);
+    void SiteLinkClick(const std::string& href);
+
+    // pcContent's page index, -1 when no page is selected.
+    int ActivePageIndex() const;
+
+private:
+    void SelectActiveTab();
+    void FinishTabbedCompletion(WebPane* pane);
+    void ReportError(const std::string& message) const;
+
+    Panes panes_;
+    QTabWidget& pcContent_;
+    QWidget* noPage_;
+    DesktopServices& desktop_;
+    IDocHostUIHandler* handler_;
+    Network network_;
+    ErrorDisplay showError_;
+    std::string baseAddress_;
+    std::string applicationTitle_ = "Fendrel";
+    int activeTab_ = 0;
+};
+
+} // namespace fendrel

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "NetworkHelpers.h"
+#include "ProgramVersion.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace fendrel {
+
+class DesktopServices;
+class SettingsStore;
+
+// Where the update check looks for the version file; tests point it at a local server.
+struct UpdateSite {
+    std::string baseAddress = SiteBaseAddress;
+    std::function<bool()> isOnline = &IsOnline;
+};
+
+// The start-up check, run once after the web panes have started and only with consent.
+// Downloads <base>/software/update.dat into "update.dat" in the executable's folder; a
+// version in its first line newer than ProgramVersion and than latestVersion is offered
+// once, and any version newer than latestVersion is written to the setting
+// "LatestVersion" and kept in latestVersion. Offline, or when the download fails, only
+// the stored value decides.
+// Returns true when the Update command must be shown; false never means hide it.
+// Throws fendrel::Error when "LatestVersion" cannot be written.
+bool CheckForUpdate(SettingsStore& settings, DesktopServices& desktop, float& latestVersion,
+                    const UpdateSite& site = {});
+
+// The Update command: opens the download page of this version in the web browser.
+void actUpdateExecute(DesktopServices& desktop,
+                      const std::string& baseAddress = SiteBaseAddress);
+
+// <base>/software/download.php?version=<VersionText()>
+std::string DownloadPageAddress(const std::string& baseAddress);
+
+// The first line of a text split at CR, LF or CR LF; nothing when the text has no line
+// at all (an empty text).
+std::optional<std::string> FirstLineOf(std::string_view text);
+
+// A version line read with "." as the decimal separator whatever the locale, ignoring
+// surrounding blanks, and held in single precision. Text that is not a number, or whose
+// value is not finite in single precision, gives 0.
+float ParseVersion(std::string_view line);
+
+} // namespace fendrel

@@ -1,0 +1,400 @@
+#include "DesktopServices.h"
+#include "MyDocHandler.h"
+#include "NetworkHelpers.h"
+#include "OnlineContent.h"
+#include "PaneSiteServer.h"
+#include "SettingsStore.h"
+#include "WebPane.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QTabWidget>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWebEngineView>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <memory>
+
+using namespace fendrel;
+
+namespace {
+
+class QtEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        // The panes must reach the local server directly, never through a proxy.
+        for (const char* name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
+            unsetenv(name);
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+        app_ = std::make_unique<QApplication>(argc_, argv_);
+    }
+    void TearDown() override { app_.reset(); }
+
+private:
+    int argc_ = 1;
+    char name_[16] = "test_web_panes";
+    char* argv_[2] = {name_, nullptr};
+    std::unique_ptr<QApplication> app_;
+};
+[[maybe_unused]] const auto* const qtEnvironment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+struct RecordingDesktop : DesktopServices {
+    std::vector<std::pair<std::string, int>> opened;
+    void ShellOpen(const std::string& target, int showMode) override { opened.emplace_back(target, showMode); }
+    bool AskYesNo(const std::string&, const std::string&) override { return false; }
+    std::string ExecutableFolder() override { return "./"; }
+};
+
+struct MemorySettings : SettingsStore {
+    std::vector<std::pair<std::string, bool>> boolWrites;
+    bool OpenKey(const std::string&, bool) override { return true; }
+    bool ValueExists(const std::string&) override { return false; }
+    bool ReadBool(const std::string&) override { return false; }
+    void WriteBool(const std::string& name, bool value) override { boolWrites.emplace_back(name, value); }
+    int ReadInteger(const std::string&) override { return 0; }
+    void WriteInteger(const std::string&, int) override {}
+    double ReadFloat(const std::string&) override { return 0; }
+    void WriteFloat(const std::string&, double) override {}
+};
+
+// Runs the event loop until the condition holds; false when it never did.
+bool WaitFor(const std::function<bool()>& condition, int limitMs = 60000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > limitMs)
+            return false;
+        QTest::qWait(20);
+    }
+    return true;
+}
+
+QVariant Eval(WebPane& pane, const QString& script) {
+    QVariant result;
+    bool done = false;
+    pane.RunScript(script, [&](const QVariant& v) {
+        result = v;
+        done = true;
+    });
+    WaitFor([&] { return done; });
+    return result;
+}
+
+// The window's part that holds the panes: the information strip and the three tabs.
+struct PaneWindow {
+    RecordingDesktop desktop;
+    MemorySettings settings;
+    HostPtr<IDocHostUIHandler> handler = MyDocHandler::Create();
+    QWidget window;
+    QTabWidget* pcContent = new QTabWidget;
+    WebPane* wbInfo = new WebPane("wbInfo", desktop);
+    WebPane* wbTools = new WebPane("wbTools", desktop);
+    WebPane* wbArticles = new WebPane("wbArticles", desktop);
+    WebPane* wbLenders = new WebPane("wbLenders", desktop);
+    std::vector<std::string> errors;
+    std::unique_ptr<OnlineContent> content;
+
+    explicit PaneWindow(const std::string& base) {
+        auto* layout = new QVBoxLayout(&window);
+        wbInfo->setFixedSize(240, 64);
+        layout->addWidget(wbInfo);
+        layout->addWidget(pcContent);
+        pcContent->addTab(wbTools, "Tools");
+        pcContent->addTab(wbArticles, "Articles");
+        pcContent->addTab(wbLenders, "Lenders");
+        pcContent->hide();
+        content = std::make_unique<OnlineContent>(
+            OnlineContent::Panes{wbInfo, wbTools, wbArticles, wbLenders}, *pcContent, desktop,
+            handler.get());
+        content->SetBaseAddress(base);
+        content->SetErrorDisplay([this](const std::string& m) { errors.push_back(m); });
+        content->PreparePanes();
+        window.resize(400, 600);
+        window.show();
+    }
+    ~PaneWindow() { content.reset(); }
+
+    std::vector<WebPane*> Tabbed() const { return {wbTools, wbArticles, wbLenders}; }
+    std::vector<WebPane*> All() const { return {wbInfo, wbTools, wbArticles, wbLenders}; }
+    // Every pane has completed a load, ended its error cycle and been shown.
+    bool AllSettled() const {
+        for (WebPane* pane : All())
+            if (!pane->isVisible() || pane->Tag() != 0 || pane->View()->page()->isLoading())
+                return false;
+        return true;
+    }
+};
+
+const char* const kPanePaths[] = {"/rates/view.php", "/software/tools.php",
+                                  "/software/lenders.php", "/software/articles.php"};
+
+OnlineContent::Network ConnectedTo(bool online) {
+    return {[online] { return online; }, [](const std::string& a) { return ProbeUrl(a); }};
+}
+
+bool IsBlank(WebPane* pane) { return pane->View()->url() == QUrl("about:blank"); }
+
+class WebPanes : public ::testing::Test {
+protected:
+    void SetUp() override {
+#ifdef FENDREL_SANITIZED_BUILD
+        GTEST_SKIP() << "The web engine does not run under AddressSanitizer; "
+                        "these tests run in the plain build.";
+#endif
+    }
+};
+
+} // namespace
+
+TEST(PanesBeforeConsent, WaitHiddenOfflineAndSilentWithoutAWebEngine) {
+    PaneWindow w("http://127.0.0.1:1");
+    for (WebPane* pane : w.All()) {
+        SCOPED_TRACE(pane->objectName().toStdString());
+        EXPECT_TRUE(pane->isHidden());
+        EXPECT_TRUE(pane->Offline());
+        EXPECT_TRUE(pane->Silent());
+        EXPECT_EQ(pane->Tag(), 0);
+        EXPECT_EQ(pane->View(), nullptr) << "no web engine view before the panes start";
+    }
+    EXPECT_TRUE(w.window.findChildren<QWebEngineView*>().isEmpty());
+}
+
+TEST(PanesBeforeConsent, AddressesCarryTheEncodedTitleAndTheVersion) {
+    struct Case {
+        const char* title;
+        const char* query;
+    };
+    const Case cases[] = {
+        {"Fendrel", "?ref=Fendrel&version=1"},
+        {"Fendrel Pro", "?ref=Fendrel%20Pro&version=1"},
+        {"Caf\xE9/?&", "?ref=Caf%E9/?&&version=1"},
+    };
+    PaneWindow w("http://127.0.0.1:8");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        w.content->SetApplicationTitle(c.title);
+        const auto addresses = w.content->PaneAddresses();
+        for (std::size_t i = 0; i < addresses.size(); ++i)
+            EXPECT_EQ(addresses[i], std::string("http://127.0.0.1:8") + kPanePaths[i] + c.query);
+    }
+}
+
+TEST(PanesBeforeConsent, SiteLinkOpensItsTargetWithRefAndVersion) {
+    PaneWindow w("http://127.0.0.1:1");
+    w.content->SetApplicationTitle("Other Title"); // the site link's ref is fixed
+    w.content->SiteLinkClick("http://127.0.0.1:9/");
+    ASSERT_EQ(w.desktop.opened.size(), 1u);
+    EXPECT_EQ(w.desktop.opened[0].first, "http://127.0.0.1:9/?ref=Fendrel&version=1");
+    EXPECT_EQ(w.desktop.opened[0].second, 0);
+    EXPECT_TRUE(w.wbInfo->isHidden()) << "the site link starts no pane";
+}
+
+TEST_F(WebPanes, ConsentLinkLoadsEveryPaneStyledAndWithoutUpdateCheck) {
+    PaneSiteServer server;
+    PaneWindow w(server.base());
+    w.content->SetNetwork(ConnectedTo(true));
+    w.content->SetActiveTab(2);
+
+    w.content->lblAllowContentLinkClick(w.settings);
+    ASSERT_EQ(w.settings.boolWrites.size(), 1u);
+    EXPECT_EQ(w.settings.boolWrites[0], std::make_pair(std::string("AllowContent"), true));
+    EXPECT_TRUE(w.pcContent->isVisible());
+    ASSERT_TRUE(WaitFor([&] { return w.AllSettled(); }));
+    EXPECT_TRUE(w.errors.empty()) << w.errors.front();
+
+    // Each address once from the probe, once from its pane; nothing else, no update file.
+    std::map<std::string, std::vector<std::string>> agentsByTarget;
+    for (const auto& request : server.Requests())
+        agentsByTarget[request.target].push_back(request.userAgent);
+    ASSERT_EQ(agentsByTarget.size(), 4u);
+    for (const char* path : kPanePaths) {
+        SCOPED_TRACE(path);
+        const auto& agents = agentsByTarget[std::string(path) + "?ref=Fendrel&version=1"];
+        ASSERT_EQ(agents.size(), 2u);
+        EXPECT_EQ(agents[0], "InetURL:/1.0");
+        EXPECT_NE(agents[1], "InetURL:/1.0");
+    }
+
+    struct Styled {
+        WebPane* pane;
+        const char* bgColor;
+        const char* overflowY;
+        bool hasHandler;
+    };
+    const Styled expected[] = {
+        {w.wbInfo, "#a6caf0", "hidden", false},
+        {w.wbTools, "#fffbf0", "auto", true},
+        {w.wbArticles, "#fffbf0", "auto", true},
+        {w.wbLenders, "#fffbf0", "auto", true},
+    };
+    for (const Styled& e : expected) {
+        SCOPED_TRACE(e.pane->objectName().toStdString());
+        EXPECT_FALSE(e.pane->Offline());
+        EXPECT_EQ(Eval(*e.pane, "document.title").toString().toStdString(),
+                  e.pane->View()->url().path().toStdString()) << "the site's page is shown";
+        EXPECT_EQ(Eval(*e.pane, "document.bgColor").toString().toLower().toStdString(), e.bgColor);
+        EXPECT_EQ(Eval(*e.pane, "document.body.style.overflowX").toString(), "hidden");
+        EXPECT_EQ(Eval(*e.pane, "document.body.style.overflowY").toString(), e.overflowY);
+        EXPECT_EQ(Eval(*e.pane, "document.body.style.borderStyle").toString(), "none");
+        EXPECT_EQ(e.pane->UIHandler() != nullptr, e.hasHandler);
+    }
+    EXPECT_EQ(Eval(*w.wbTools, "getComputedStyle(document.documentElement)"
+                               ".getPropertyValue('--scrollbarfacecolor').trim()").toString(),
+              "#D4D0C8");
+    EXPECT_EQ(w.content->ActivePageIndex(), 2);
+
+    // The user looks at another tab; a later load in any tabbed pane brings "Lenders" back.
+    w.pcContent->setCurrentIndex(0);
+    Eval(*w.wbTools, "location.href = '/software/tools.php?next'; 0");
+    ASSERT_TRUE(WaitFor([&] { return w.wbTools->View()->url().query() == "next" && w.AllSettled(); }));
+    EXPECT_EQ(w.content->ActivePageIndex(), 2);
+    EXPECT_EQ(w.pcContent->tabText(w.pcContent->currentIndex()), "Lenders");
+}
+
+TEST_F(WebPanes, FailedProbeKeepsOnlyThatPaneOffThNetworkAndBlank) {
+    PaneSiteServer server({"--fail", "/rates/view.php", "--fail", "/software/lenders.php"});
+    PaneWindow w(server.base());
+    w.content->SetNetwork(ConnectedTo(true));
+    w.content->StartOnlineContent();
+    ASSERT_TRUE(WaitFor([&] { return w.AllSettled() && IsBlank(w.wbInfo) && IsBlank(w.wbLenders); }));
+
+    struct Outcome {
+        WebPane* pane;
+        bool offline;
+        const char* bgColor;
+    };
+    const Outcome outcomes[] = {
+        {w.wbInfo, true, "#a6caf0"},
+        {w.wbTools, false, "#fffbf0"},
+        {w.wbLenders, true, "#fffbf0"},
+        {w.wbArticles, false, "#fffbf0"},
+    };
+    for (const Outcome& o : outcomes) {
+        SCOPED_TRACE(o.pane->objectName().toStdString());
+        EXPECT_EQ(o.pane->Offline(), o.offline);
+        EXPECT_EQ(IsBlank(o.pane), o.offline);
+        EXPECT_EQ(Eval(*o.pane, "document.bgColor").toString().toLower().toStdString(), o.bgColor);
+    }
+    for (const auto& request : server.Requests()) {
+        const bool failingPage = request.target.starts_with("/rates/") ||
+                                 request.target.starts_with("/software/lenders.php");
+        if (failingPage)
+            EXPECT_EQ(request.userAgent, "InetURL:/1.0") << request.target << " left an offline pane";
+    }
+    EXPECT_TRUE(w.errors.empty());
+}
+
+TEST_F(WebPanes, WithoutConnectionNothingIsProbedAndEveryPaneEndsBlank) {
+    PaneSiteServer server;
+    PaneWindow w(server.base());
+    int probes = 0;
+    w.content->SetNetwork({[] { return false; }, [&](const std::string&) { return ++probes, true; }});
+    w.content->StartOnlineContent();
+    ASSERT_TRUE(WaitFor([&] {
+        return w.AllSettled() && IsBlank(w.wbInfo) && IsBlank(w.wbTools) && IsBlank(w.wbArticles) &&
+               IsBlank(w.wbLenders);
+    }));
+    EXPECT_EQ(probes, 0);
+    EXPECT_TRUE(server.Requests().empty()) << server.Requests().front().target;
+    for (WebPane* pane : w.All()) {
+        SCOPED_TRACE(pane->objectName().toStdString());
+        EXPECT_TRUE(pane->Offline());
+        EXPECT_EQ(Eval(*pane, "document.bgColor").toString().toLower(),
+                  pane == w.wbInfo ? "#a6caf0" : "#fffbf0");
+    }
+}
+
+TEST_F(WebPanes, ActiveTabIsBroughtToTheFrontAfterTabbedCompletions) {
+    struct Case {
+        int activeTab;
+        int selected; // -1: no page
+    };
+    const Case cases[] = {{2, 2}, {0, 0}, {3, -1}, {7, -1}, {-1, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.activeTab);
+        PaneWindow w("http://127.0.0.1:1");
+        w.content->SetNetwork(ConnectedTo(false));
+        w.content->SetActiveTab(c.activeTab);
+        w.pcContent->show();
+        w.pcContent->setCurrentIndex(1);
+        w.content->StartOnlineContent();
+        ASSERT_TRUE(WaitFor([&] { return w.AllSettled() && IsBlank(w.wbLenders); }));
+        EXPECT_EQ(w.content->ActivePageIndex(), c.selected);
+        if (c.selected < 0)
+            EXPECT_TRUE(w.wbTools->isHidden() || !w.wbTools->isVisible());
+    }
+}
+
+TEST_F(WebPanes, StylingThatFailsEndsTheHandlerAndIsShown) {
+    PaneSiteServer server({"--svg", "/software/tools.php"});
+    PaneWindow w(server.base());
+    w.content->SetNetwork(ConnectedTo(true));
+    w.content->StartOnlineContent();
+    ASSERT_TRUE(WaitFor([&] { return !w.errors.empty(); }));
+    EXPECT_TRUE(w.errors[0].starts_with("The page could not be styled (row 2: TypeError")) << w.errors[0];
+    ASSERT_TRUE(WaitFor([&] {
+        return w.wbInfo->isVisible() && w.wbArticles->isVisible() && w.wbLenders->isVisible();
+    }));
+    EXPECT_TRUE(w.wbTools->isHidden()) << "the failing handler never showed its pane";
+    EXPECT_EQ(w.errors.size(), 1u);
+}
+
+TEST_F(WebPanes, RightClickShowsNoMenuOnTabbedPanesOnly) {
+    PaneSiteServer server;
+    PaneWindow w(server.base());
+    w.content->SetNetwork(ConnectedTo(true));
+    w.content->SetActiveTab(0);
+    w.pcContent->show();
+    w.content->StartOnlineContent();
+    ASSERT_TRUE(WaitFor([&] { return w.AllSettled(); }));
+
+    struct Case {
+        WebPane* pane;
+        bool menu;
+    };
+    for (const Case& c : {Case{w.wbTools, false}, Case{w.wbInfo, true}}) {
+        SCOPED_TRACE(c.pane->objectName().toStdString());
+        QWidget* target = c.pane->View()->focusProxy();
+        ASSERT_NE(target, nullptr);
+        QTest::mouseClick(target, Qt::RightButton, {}, QPoint(20, 20));
+        // The page saw the click; then one more round trip lets any menu request arrive.
+        ASSERT_TRUE(WaitFor([&] { return Eval(*c.pane, "document.title").toString() == "right-clicked"; }));
+        const bool menuShown = WaitFor([&] { return !c.pane->View()->findChildren<QMenu*>().isEmpty(); },
+                                       c.menu ? 60000 : 1500);
+        EXPECT_EQ(menuShown, c.menu);
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+    }
+}
+
+TEST_F(WebPanes, PagesOpenNoWindowsNoDialogsAndStayOnTheWeb) {
+    PaneSiteServer server;
+    PaneWindow w(server.base());
+    w.content->SetNetwork(ConnectedTo(true));
+    w.pcContent->show();
+    w.content->StartOnlineContent();
+    ASSERT_TRUE(WaitFor([&] { return w.AllSettled(); }));
+    const auto topLevelsBefore = QApplication::topLevelWidgets().size();
+
+    w.wbTools->Navigate(QString::fromStdString(server.base() + "/popup.html"));
+    ASSERT_TRUE(WaitFor([&] { return w.wbTools->View()->url().path() == "/popup.html" && w.AllSettled(); }));
+    const std::string external = server.base() + "/software/articles.php?external";
+    for (const std::string& address : {external, std::string("mailto:someone@example.invalid")})
+        Eval(*w.wbTools, QString::fromStdString("openWindow('" + address + "')"));
+    ASSERT_TRUE(WaitFor([&] { return !w.desktop.opened.empty(); }));
+    Eval(*w.wbTools, "location.href = 'mailto:someone@example.invalid'; 0");
+    Eval(*w.wbTools, "0");
+    ASSERT_EQ(w.desktop.opened.size(), 1u) << "only web addresses go to the user's browser";
+    EXPECT_EQ(w.desktop.opened[0].first, external);
+    EXPECT_EQ(w.wbTools->View()->url().path(), "/popup.html") << "the pane left the web";
+
+    w.wbArticles->Navigate(QString::fromStdString(server.base() + "/dialogs.html"));
+    ASSERT_TRUE(WaitFor([&] { return Eval(*w.wbArticles, "document.title").toString().startsWith("["); }));
+    EXPECT_EQ(Eval(*w.wbArticles, "document.title").toString(), "[false,null]");
+    EXPECT_EQ(QApplication::topLevelWidgets().size(), topLevelsBefore) << "no window or dialog appeared";
+}
