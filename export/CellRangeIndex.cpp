@@ -1,0 +1,196 @@
+#include "CellRangeIndex.h"
+
+#include "TvteXLSRange.h"
+
+#include <algorithm>
+
+namespace fendrel {
+namespace {
+
+// A small range has at most this many rows and columns; it bounds the probes of a query
+// to kSmallSide² even when the sheet holds ranges of every small size.
+constexpr std::int64_t kSmallSide = 16;
+constexpr std::size_t kFirstCapacity = 16;
+
+std::uint64_t Mix(std::uint64_t x)
+{
+    // The finaliser of splitmix64: neighbouring cells land far apart.
+    x ^= x >> 30;
+    x *= 0xbf58476d1ce4e5b9ULL;
+    x ^= x >> 27;
+    x *= 0x94d049bb133111ebULL;
+    return x ^ (x >> 31);
+}
+
+// The rows and columns a rectangle spans, whatever the order of its sides.
+struct Bounds {
+    std::int64_t top, bottom, left, right;
+};
+
+Bounds BoundsOf(const CellRect& r)
+{
+    return {std::min(r.Top, r.Bottom), std::max(r.Top, r.Bottom), std::min(r.Left, r.Right),
+            std::max(r.Left, r.Right)};
+}
+
+} // namespace
+
+bool CellRangeIndex::IsSmall(const CellRect& r)
+{
+    return r.Left <= r.Right && r.Top <= r.Bottom
+        && std::int64_t{r.Right} - r.Left < kSmallSide && std::int64_t{r.Bottom} - r.Top < kSmallSide;
+}
+
+std::uint64_t CellRangeIndex::KeyOf(std::int32_t top, std::int32_t left)
+{
+    return (std::uint64_t{static_cast<std::uint32_t>(top)} << 32) | static_cast<std::uint32_t>(left);
+}
+
+std::size_t CellRangeIndex::Home(std::uint64_t key) const
+{
+    return static_cast<std::size_t>(Mix(key)) & (slots_.size() - 1);
+}
+
+TvteXLSRange* CellRangeIndex::Lookup(std::int32_t top, std::int32_t left) const
+{
+    if (count_ == 0)
+        return nullptr;
+    const std::uint64_t key = KeyOf(top, left);
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = Home(key);; i = (i + 1) & mask) {
+        if (slots_[i].range == nullptr)
+            return nullptr;
+        if (slots_[i].key == key)
+            return slots_[i].range;
+    }
+}
+
+void CellRangeIndex::Grow()
+{
+    std::vector<Slot> old(std::max(kFirstCapacity, slots_.size() * 2));
+    old.swap(slots_);
+    count_ = 0;
+    for (const Slot& slot : old)
+        if (slot.range)
+            InsertSmall(slot.range);
+}
+
+void CellRangeIndex::InsertSmall(TvteXLSRange* range)
+{
+    if ((count_ + 1) * 4 > slots_.size() * 3)
+        Grow();
+    const CellRect& place = range->Place();
+    const std::uint64_t key = KeyOf(place.Top, place.Left);
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = Home(key);
+    while (slots_[i].range != nullptr)
+        i = (i + 1) & mask;
+    slots_[i] = {key, range};
+    ++count_;
+    maxHeight_ = std::max(maxHeight_, place.Bottom - place.Top + 1);
+    maxWidth_ = std::max(maxWidth_, place.Right - place.Left + 1);
+}
+
+void CellRangeIndex::Insert(TvteXLSRange* range)
+{
+    const CellRect& place = range->Place();
+    // Two ranges never share a top-left cell through the sheet; should one ever arrive,
+    // the list keeps it correct.
+    if (IsSmall(place) && Lookup(place.Top, place.Left) == nullptr)
+        InsertSmall(range);
+    else
+        others_.push_back(range);
+}
+
+void CellRangeIndex::EraseSmall(const TvteXLSRange* range)
+{
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t hole = Home(KeyOf(range->Place().Top, range->Place().Left));
+    while (slots_[hole].range != range)
+        hole = (hole + 1) & mask;
+    // Backward-shift deletion: move up every later entry of the cluster whose home
+    // position does not lie between the hole and itself, so no lookup stops too early.
+    for (std::size_t next = (hole + 1) & mask; slots_[next].range; next = (next + 1) & mask) {
+        const std::size_t home = Home(slots_[next].key);
+        const bool stays = hole < next ? (hole < home && home <= next)
+                                       : (hole < home || home <= next);
+        if (!stays) {
+            slots_[hole] = slots_[next];
+            hole = next;
+        }
+    }
+    slots_[hole] = Slot{};
+    --count_;
+}
+
+void CellRangeIndex::Erase(const TvteXLSRange* range)
+{
+    const CellRect& place = range->Place();
+    if (IsSmall(place) && Lookup(place.Top, place.Left) == range) {
+        EraseSmall(range);
+        return;
+    }
+    const auto it = std::find(others_.begin(), others_.end(), range);
+    if (it != others_.end())
+        others_.erase(it);
+}
+
+TvteXLSRange* CellRangeIndex::FindExact(const CellRect& rect) const
+{
+    if (IsSmall(rect)) {
+        TvteXLSRange* range = Lookup(rect.Top, rect.Left);
+        if (range && range->Place() == rect)
+            return range;
+    }
+    for (TvteXLSRange* range : others_)
+        if (range->Place() == rect)
+            return range;
+    return nullptr;
+}
+
+void CellRangeIndex::CollectSmall(const CellRect& rect, std::vector<TvteXLSRange*>& out) const
+{
+    if (count_ == 0)
+        return;
+    // A small range can only overlap when its top-left cell lies within its own size above
+    // and to the left of the rectangle's span.
+    const Bounds b = BoundsOf(rect);
+    const std::int64_t firstTop = b.top - (maxHeight_ - 1);
+    const std::int64_t firstLeft = b.left - (maxWidth_ - 1);
+    const std::int64_t rows = b.bottom - firstTop + 1;
+    const std::int64_t cols = b.right - firstLeft + 1;
+    const auto capacity = static_cast<std::int64_t>(slots_.size());
+    if (rows > capacity || cols > capacity || rows * cols > capacity) {
+        for (const Slot& slot : slots_)
+            if (slot.range && RectOverRect(slot.range->Place(), rect))
+                out.push_back(slot.range);
+        return;
+    }
+    constexpr std::int64_t kMin = INT32_MIN, kMax = INT32_MAX;
+    for (std::int64_t top = std::max(firstTop, kMin); top <= b.bottom; ++top)
+        for (std::int64_t left = std::max(firstLeft, kMin); left <= b.right && left <= kMax; ++left) {
+            TvteXLSRange* range = Lookup(static_cast<std::int32_t>(top), static_cast<std::int32_t>(left));
+            if (range && RectOverRect(range->Place(), rect))
+                out.push_back(range);
+        }
+}
+
+std::vector<TvteXLSRange*> CellRangeIndex::Overlapping(const CellRect& rect) const
+{
+    std::vector<TvteXLSRange*> found;
+    CollectSmall(rect, found);
+    for (TvteXLSRange* range : others_)
+        if (RectOverRect(range->Place(), rect))
+            found.push_back(range);
+    return found;
+}
+
+void CellRangeIndex::Clear()
+{
+    slots_.clear();
+    count_ = 0;
+    maxHeight_ = maxWidth_ = 1;
+    others_.clear();
+}
+
+} // namespace fendrel

@@ -1,0 +1,9 @@
+#include "TvteCustomWriter.h"
+
+namespace fendrel {
+
+void TvteCustomWriter::Save(const TvteXLSWorkbook& /*workbook*/, const std::string& /*fileName*/)
+{
+}
+
+} // namespace fendrel

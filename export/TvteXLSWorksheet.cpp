@@ -1,0 +1,185 @@
+#include "TvteXLSWorksheet.h"
+
+#include "TextConversion.h"
+#include "TvteXLSWorkbook.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace fendrel {
+namespace {
+
+template <typename T> T& At(const std::vector<std::unique_ptr<T>>& list, int position)
+{
+    if (position < 0 || static_cast<std::size_t>(position) >= list.size())
+        throw std::out_of_range("List index out of bounds (" + std::to_string(position) + ")");
+    return *list[static_cast<std::size_t>(position)];
+}
+
+bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+        return lower(x) == lower(y);
+    });
+}
+
+// Extends [low, high] to take in [lowValue, highValue]; -1 marks a side not set yet.
+void Widen(std::int32_t& low, std::int32_t& high, std::int32_t lowValue, std::int32_t highValue)
+{
+    if (low == -1 || lowValue < low)
+        low = lowValue;
+    if (high == -1 || highValue > high)
+        high = highValue;
+}
+
+} // namespace
+
+TvteXLSWorksheet::TvteXLSWorksheet(TvteXLSWorkbook* workbook) : workbook_(workbook)
+{
+    SetTitle(DefaultTitle());
+}
+
+TvteXLSWorksheet::~TvteXLSWorksheet() = default;
+
+std::string TvteXLSWorksheet::DefaultTitle() const
+{
+    const int existing = workbook_ ? workbook_->GetSheetsCount() : 0;
+    auto taken = [&](const std::string& title) {
+        for (int i = 0; i < existing; ++i)
+            if (EqualsIgnoringAsciiCase(workbook_->GetXLSWorkSheet(i).Title(), title))
+                return true;
+        return false;
+    };
+    int n = existing + 1;
+    while (taken("Sheet" + std::to_string(n)))
+        ++n;
+    return "Sheet" + std::to_string(n);
+}
+
+int TvteXLSWorksheet::GetIndexInWorkBook() const
+{
+    if (!workbook_)
+        return -1;
+    for (int i = 0; i < workbook_->GetSheetsCount(); ++i)
+        if (&workbook_->GetXLSWorkSheet(i) == this)
+            return i;
+    return -1;
+}
+
+void TvteXLSWorksheet::SetTitle(std::string_view title)
+{
+    title_ = TrimText(Utf8Left(title, kTitleMaxChars));
+}
+
+TvteXLSRange& TvteXLSWorksheet::GetXLSRange(int position) { return At(ranges_, position); }
+
+const TvteXLSRange& TvteXLSWorksheet::GetXLSRange(int position) const
+{
+    return At(ranges_, position);
+}
+
+TvteXLSCol& TvteXLSWorksheet::GetColByIndex(int position) { return At(cols_, position); }
+
+const TvteXLSCol& TvteXLSWorksheet::GetColByIndex(int position) const
+{
+    return At(cols_, position);
+}
+
+TvteXLSRow& TvteXLSWorksheet::GetRowByIndex(int position) { return At(rows_, position); }
+
+const TvteXLSRow& TvteXLSWorksheet::GetRowByIndex(int position) const
+{
+    return At(rows_, position);
+}
+
+TvteXLSCol* TvteXLSWorksheet::FindCol(std::int32_t column) const
+{
+    const auto it = firstCol_.find(column);
+    return it == firstCol_.end() ? nullptr : it->second;
+}
+
+TvteXLSCol& TvteXLSWorksheet::AddCol(std::int32_t column)
+{
+    TvteXLSCol& col = *cols_.emplace_back(std::make_unique<TvteXLSCol>(column));
+    firstCol_.try_emplace(column, &col); // lookups keep finding the first record
+    Widen(dimensions_.Left, dimensions_.Right, column, column);
+    return col;
+}
+
+TvteXLSCol& TvteXLSWorksheet::GetCol(std::int32_t column)
+{
+    TvteXLSCol* col = FindCol(column);
+    return col ? *col : AddCol(column);
+}
+
+TvteXLSRow* TvteXLSWorksheet::FindRow(std::int32_t row) const
+{
+    const auto it = firstRow_.find(row);
+    return it == firstRow_.end() ? nullptr : it->second;
+}
+
+TvteXLSRow& TvteXLSWorksheet::AddRow(std::int32_t row)
+{
+    TvteXLSRow& record = *rows_.emplace_back(std::make_unique<TvteXLSRow>(row));
+    firstRow_.try_emplace(row, &record);
+    Widen(dimensions_.Top, dimensions_.Bottom, row, row);
+    return record;
+}
+
+TvteXLSRow& TvteXLSWorksheet::GetRow(std::int32_t row)
+{
+    TvteXLSRow* record = FindRow(row);
+    return record ? *record : AddRow(row);
+}
+
+TvteXLSRange* TvteXLSWorksheet::FindRange(std::int32_t left, std::int32_t top,
+                                          std::int32_t right, std::int32_t bottom) const
+{
+    return rangeIndex_.FindExact({left, top, right, bottom});
+}
+
+void TvteXLSWorksheet::DiscardOverlapped(const CellRect& rect)
+{
+    std::vector<TvteXLSRange*> doomed = rangeIndex_.Overlapping(rect);
+    if (doomed.empty())
+        return;
+    for (const TvteXLSRange* range : doomed)
+        rangeIndex_.Erase(range);
+    std::sort(doomed.begin(), doomed.end());
+    // One pass keeps the order of the ranges that stay.
+    std::erase_if(ranges_, [&](const std::unique_ptr<TvteXLSRange>& range) {
+        return std::binary_search(doomed.begin(), doomed.end(), range.get());
+    });
+}
+
+void TvteXLSWorksheet::GrowDimensions(const CellRect& rect)
+{
+    Widen(dimensions_.Left, dimensions_.Right, rect.Left, rect.Right);
+    Widen(dimensions_.Top, dimensions_.Bottom, rect.Top, rect.Bottom);
+}
+
+TvteXLSRange& TvteXLSWorksheet::AddRange(std::int32_t left, std::int32_t top,
+                                         std::int32_t right, std::int32_t bottom)
+{
+    const CellRect rect{left, top, right, bottom};
+    DiscardOverlapped(rect);
+    TvteXLSRange& range = *ranges_.emplace_back(std::make_unique<TvteXLSRange>(this, rect));
+    try {
+        rangeIndex_.Insert(&range);
+    } catch (...) {
+        ranges_.pop_back(); // the index must never point at a freed range
+        throw;
+    }
+    GrowDimensions(rect);
+    return range;
+}
+
+TvteXLSRange& TvteXLSWorksheet::GetRange(std::int32_t left, std::int32_t top,
+                                         std::int32_t right, std::int32_t bottom)
+{
+    TvteXLSRange* range = FindRange(left, top, right, bottom);
+    return range ? *range : AddRange(left, top, right, bottom);
+}
+
+} // namespace fendrel
