@@ -1,0 +1,30 @@
+#pragma once
+
+#include "Date.h"
+#include "LoanParameters.h"
+
+#include <string>
+#include <vector>
+
+namespace fendrel {
+
+enum class ReportFormat { Text, Csv };
+
+// What `fendrel-report` was asked to do. The loan starts from the window's initial values.
+struct CliOptions {
+    LoanParameters loan;
+    std::string locale; // empty: the user's own locale
+    ReportFormat format = ReportFormat::Text;
+    bool showHelp = false;
+    bool showVersion = false;
+};
+
+// Reads the arguments after the program name. Options take their value as the next argument
+// or after '='; a later option overrides an earlier one; --help and --version end the reading.
+// Throws UsageError naming the option and what it accepts.
+CliOptions ParseCliOptions(const std::vector<std::string>& arguments, const Date& today);
+
+// The --help text.
+std::string CliUsage();
+
+} // namespace fendrel

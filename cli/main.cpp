@@ -1,0 +1,62 @@
+#include "CliOptions.h"
+#include "CsvReport.h"
+#include "LocaleSettings.h"
+#include "LoanViewModel.h"
+#include "ReportLocale.h"
+#include "TextReport.h"
+#include "UsageError.h"
+
+#include <QDate>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+fendrel::Date Today()
+{
+    const QDate today = QDate::currentDate();
+    return {today.year(), today.month(), today.day()};
+}
+
+// The whole report is built before anything is written, so a failure leaves stdout empty.
+std::string Report(const fendrel::CliOptions& options)
+{
+    if (options.showHelp)
+        return fendrel::CliUsage();
+    if (options.showVersion)
+        return "fendrel-report " FENDREL_VERSION "\n";
+    const QLocale locale = fendrel::ReportLocale(options.locale);
+    const fendrel::LoanViewModel model(options.loan, fendrel::RegionalSettingsFromLocale(locale));
+    if (options.format == fendrel::ReportFormat::Csv)
+        return fendrel::CsvReport(model.schedule());
+    return fendrel::TextReport(model);
+}
+
+bool WriteAll(const std::string& text)
+{
+    return std::fwrite(text.data(), 1, text.size(), stdout) == text.size()
+        && std::fflush(stdout) == 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    try {
+        const std::vector<std::string> arguments(argv + 1, argv + argc);
+        const std::string report = Report(fendrel::ParseCliOptions(arguments, Today()));
+        if (!WriteAll(report)) {
+            std::fputs("fendrel-report: cannot write the report to standard output\n", stderr);
+            return 1;
+        }
+        return 0;
+    } catch (const fendrel::UsageError& e) {
+        std::fprintf(stderr, "fendrel-report: %s\n", e.what());
+        return 2;
+    } catch (const fendrel::Error& e) {
+        std::fprintf(stderr, "fendrel-report: %s\n", e.what());
+        return 1;
+    }
+}

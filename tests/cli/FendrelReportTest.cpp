@@ -1,0 +1,263 @@
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Outcome {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+Outcome RunReport(const std::vector<std::string>& arguments, const char* lcAll = "en_US.UTF-8")
+{
+    QStringList list;
+    for (const std::string& a : arguments)
+        list << QString::fromStdString(a);
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QString::fromLatin1(lcAll));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(FENDREL_REPORT_PATH), list);
+    if (!process.waitForFinished(60000))
+        return {};
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            process.readAllStandardOutput().toStdString(),
+            process.readAllStandardError().toStdString()};
+}
+
+std::vector<std::string> Lines(const std::string& text, const std::string& end = "\n")
+{
+    std::vector<std::string> lines;
+    std::size_t from = 0;
+    for (std::size_t at; (at = text.find(end, from)) != std::string::npos; from = at + end.size())
+        lines.push_back(text.substr(from, at - from));
+    EXPECT_EQ(from, text.size()) << "last line without its line end";
+    return lines;
+}
+
+const std::vector<std::string> kDefaults = {"--start", "2026-12-12", "--locale", "en_US"};
+
+TEST(FendrelReport, TextOfTheDefaults)
+{
+    const Outcome run = RunReport(kDefaults);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const std::vector<std::string> lines = Lines(run.out);
+    ASSERT_EQ(lines.size(), 6u + 1 + 1 + 360);
+    const char* const expected[] = {
+        "Monthly payment:   $1,944.75",
+        "Pay-off date:      Dec 2056",
+        "Number of periods: 360",
+        "Total interest:    $318,861.22",
+        "Total tax:         $93,750.00",
+        "Total PMI:         $37,500.00",
+        "",
+        "  Date    Interest paid  Principal paid  Remaining balance",
+        "Jan 2027      $1,354.17         $226.00        $249,774.00",
+    };
+    for (std::size_t i = 0; i < std::size(expected); ++i)
+        EXPECT_EQ(lines[i], expected[i]);
+    EXPECT_EQ(lines.back(), "Dec 2056          $8.51       $1,571.66              $0.00");
+}
+
+// Money and month names follow the locale given, or the user's own without --locale.
+TEST(FendrelReport, LocaleOfTheTexts)
+{
+    struct {
+        const char* name;
+        std::vector<std::string> arguments;
+        const char* environment;
+        const char* paymentLine;
+        const char* payoffLine;
+    } const cases[] = {
+        {"german", {"--start", "2026-03-01", "--locale", "de_DE"}, "en_US.UTF-8",
+         "Monthly payment:   1.944,75 €", "Pay-off date:      Mär 2056"},
+        {"french", {"--start", "2026-02-01", "--locale", "fr_FR"}, "en_US.UTF-8",
+         "Monthly payment:   1\u202f944,75 €", "Pay-off date:      févr. 2056"},
+        {"usersOwn", {"--start", "2026-03-01"}, "de_DE.UTF-8", "Monthly payment:   1.944,75 €",
+         "Pay-off date:      Mär 2056"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome run = RunReport(c.arguments, c.environment);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const std::vector<std::string> lines = Lines(run.out);
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_EQ(lines[0], c.paymentLine);
+        EXPECT_EQ(lines[1], c.payoffLine);
+    }
+}
+
+// Figures published by other mortgage calculators, with no tax and no insurance.
+TEST(FendrelReport, OptionsReachTheCalculation)
+{
+    struct {
+        const char* name;
+        std::vector<std::string> arguments;
+        const char* paymentLine;
+    } const cases[] = {
+        {"100kAt4", {"--amount", "100000", "--rate", "4", "--tax", "0", "--pmi", "0"},
+         "Monthly payment:   $477.42"},
+        {"equalsForm", {"--amount=200000", "--rate=6", "--tax=0", "--pmi=0"},
+         "Monthly payment:   $1,199.10"},
+        {"fractionalAmount", {"--amount", "180000.0000", "--rate", "4.25", "--tax", "0", "--pmi", "0"},
+         "Monthly payment:   $885.49"},
+        {"zeroRateShortTerm", {"--amount", "120000", "--rate", "0", "--term", "10", "--tax", "1.2",
+                               "--pmi", "0.6"},
+         "Monthly payment:   $1,180.00"},
+        {"laterOptionWins", {"--rate", "50", "--rate", "6.5"}, "Monthly payment:   $1,944.75"},
+        {"largestAmount", {"--amount", "922337203685477.5807", "--rate", "0", "--tax", "0",
+                           "--pmi", "0", "--term", "1"},
+         "Monthly payment:   $76,861,433,640,456.47"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> arguments = kDefaults;
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        const Outcome run = RunReport(arguments);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(Lines(run.out).at(0), c.paymentLine);
+    }
+}
+
+TEST(FendrelReport, CsvOfTheDefaults)
+{
+    std::vector<std::string> arguments = kDefaults;
+    arguments.insert(arguments.end(), {"--format", "csv"});
+    const Outcome run = RunReport(arguments);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::vector<std::string> lines = Lines(run.out, "\r\n");
+    ASSERT_EQ(lines.size(), 361u);
+    EXPECT_EQ(lines[0], "period,date,interest,principal,tax,pmi,balance,cumulative_interest,"
+                        "cumulative_principal,cumulative_paid");
+    EXPECT_EQ(lines[1], "1,2027-01-12,1354.17,226.00,260.42,104.17,249774.00,1354.17,226.00,1580.17");
+    EXPECT_EQ(lines[12],
+              "12,2027-12-12,1340.33,239.84,260.42,104.17,247205.69,16167.73,2794.31,18962.04");
+    EXPECT_EQ(lines[360],
+              "360,2056-12-12,8.51,1571.66,260.42,104.17,0.00,318861.22,250000.00,568861.22");
+}
+
+TEST(FendrelReport, CsvIsTheSameInEveryLocale)
+{
+    const std::vector<std::string> loan = {"--start", "2028-01-31", "--format", "csv",
+                                           "--amount", "1234567.89", "--term", "5"};
+    std::string first;
+    for (const char* locale : {"en_US", "de_DE", "fr_FR", "de_CH"}) {
+        SCOPED_TRACE(locale);
+        std::vector<std::string> arguments = loan;
+        arguments.insert(arguments.end(), {"--locale", locale});
+        const Outcome run = RunReport(arguments);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        if (first.empty())
+            first = run.out;
+        EXPECT_EQ(run.out, first);
+    }
+    EXPECT_NE(first.find("\r\n2,2028-03-31,"), std::string::npos) << "dates count from the start";
+    EXPECT_NE(first.find("\r\n1,2028-02-29,"), std::string::npos);
+}
+
+// This loan ends on a balance a few trillionths below zero.
+TEST(FendrelReport, CsvResidueHasNoMinusSign)
+{
+    const Outcome run = RunReport({"--amount", "100000", "--rate", "0.5", "--term", "10", "--tax", "0",
+                               "--pmi", "0", "--start", "2026-01-01", "--format", "csv"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::vector<std::string> lines = Lines(run.out, "\r\n");
+    ASSERT_EQ(lines.size(), 121u);
+    EXPECT_EQ(lines.back().rfind("120,2036-01-01,", 0), 0u) << lines.back();
+    EXPECT_NE(lines.back().find(",0.00,"), std::string::npos) << lines.back();
+    EXPECT_EQ(run.out.find(",-"), std::string::npos);
+}
+
+TEST(FendrelReport, HelpAndVersion)
+{
+    const Outcome help = RunReport({"--help", "--no-such-option"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.out.rfind("Usage: fendrel-report", 0), 0u);
+    EXPECT_NE(help.out.find("--amount"), std::string::npos);
+    const Outcome version = RunReport({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, "fendrel-report 1.0\n");
+}
+
+TEST(FendrelReport, RejectsBadInput)
+{
+    const std::string amount = "--amount accepts an amount from 0 to 922337203685477.5807 with at "
+                               "most 4 decimals, such as 250000; got '";
+    const std::string percent = " accepts a percentage from 0 to 50, such as ";
+    const std::string start = "--start accepts a date YYYY-MM-DD from 0001-01-01 to 4637-11-25; got '";
+    struct {
+        std::vector<std::string> arguments;
+        std::string message;
+    } const cases[] = {
+        {{"--amount", "abc"}, amount + "abc'"},
+        {{"--amount", "-5"}, amount + "-5'"},
+        {{"--amount", "1.23456"}, amount + "1.23456'"},
+        {{"--amount", "922337203685477.5808"}, amount + "922337203685477.5808'"},
+        {{"--amount", "1e5"}, amount + "1e5'"},
+        {{"--amount", "250,000"}, amount + "250,000'"},
+        {{"--amount="}, amount + "'"},
+        {{"--rate", "50.01"}, "--rate" + percent + "6.5; got '50.01'"},
+        {{"--rate", "-1"}, "--rate" + percent + "6.5; got '-1'"},
+        {{"--rate", "6,5"}, "--rate" + percent + "6.5; got '6,5'"},
+        {{"--rate", "nan"}, "--rate" + percent + "6.5; got 'nan'"},
+        {{"--tax", "51"}, "--tax" + percent + "1.25; got '51'"},
+        {{"--pmi", "x"}, "--pmi" + percent + "0.5; got 'x'"},
+        {{"--term", "0"}, "--term accepts whole years from 1 to 50; got '0'"},
+        {{"--term", "51"}, "--term accepts whole years from 1 to 50; got '51'"},
+        {{"--term", "30.5"}, "--term accepts whole years from 1 to 50; got '30.5'"},
+        {{"--term", "99999999999999999999"},
+         "--term accepts whole years from 1 to 50; got '99999999999999999999'"},
+        {{"--start", "2026-02-30"}, start + "2026-02-30'"},
+        {{"--start", "2027-02-29"}, start + "2027-02-29'"},
+        {{"--start", "4637-11-26"}, start + "4637-11-26'"},
+        {{"--start", "0000-12-31"}, start + "0000-12-31'"},
+        {{"--start", "2026/01/01"}, start + "2026/01/01'"},
+        {{"--start", "2026-1-1"}, start + "2026-1-1'"},
+        {{"--format", "xml"}, "--format accepts text or csv; got 'xml'"},
+        {{"--locale", "klingon"}, "--locale accepts a locale name such as en_US or de_DE; got 'klingon'"},
+        {{"--rate"}, "--rate needs a value: a percentage from 0 to 50, such as 6.5"},
+        {{"--foo"}, "unknown option '--foo'; run fendrel-report --help for the options it accepts"},
+        {{"extra"}, "unknown option 'extra'; run fendrel-report --help for the options it accepts"},
+        {{"-rate", "5"}, "unknown option '-rate'; run fendrel-report --help for the options it accepts"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.front() + (c.arguments.size() > 1 ? " " + c.arguments[1] : ""));
+        std::vector<std::string> arguments = kDefaults;
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        const Outcome run = RunReport(arguments);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "fendrel-report: " + c.message + "\n");
+    }
+}
+
+TEST(FendrelReport, AcceptsTheLimits)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        {"--start", "0001-01-01", "--term", "50"},
+        {"--start", "4637-11-25", "--term", "50"},
+        {"--rate", "0", "--tax", "0", "--pmi", "0", "--term", "1"},
+        {"--rate", "50", "--tax", "50", "--pmi", "50", "--amount", "0"},
+        {"--amount", ".5", "--rate", "6."},
+    };
+    for (const auto& arguments : cases) {
+        SCOPED_TRACE(arguments[0] + " " + arguments[1]);
+        std::vector<std::string> all = {"--locale", "en_US", "--format", "csv"};
+        all.insert(all.end(), arguments.begin(), arguments.end());
+        const Outcome run = RunReport(all);
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.err, "");
+        EXPECT_FALSE(run.out.empty());
+    }
+}
+
+} // namespace
