@@ -2,6 +2,7 @@
 
 #include "Error.h"
 #include "TextConversion.h"
+#include "TvteExcelWriter.h"
 #include "TvteHTMLWriter.h"
 
 #include <stdexcept>
@@ -44,9 +45,10 @@ void TvteXLSWorkbook::ClearSheets()
     sheets_.clear();
 }
 
-void TvteXLSWorkbook::SaveAsXLSToFile(const std::string& /*fileName*/) const
+void TvteXLSWorkbook::SaveAsXLSToFile(const std::string& fileName) const
 {
-    throw Error("Excel export is not available yet");
+    TvteExcelWriter writer;
+    writer.Save(*this, fileName);
 }
 
 void TvteXLSWorkbook::SaveAsHTMLToFile(const std::string& fileName) const

@@ -1,0 +1,405 @@
+#include "TvteExcelWriter.h"
+
+#include "BiffRecordData.h"
+#include "CompoundFileWriter.h"
+#include "SystemColors.h"
+#include "TextConversion.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace fendrel {
+namespace {
+
+constexpr CellColor Rgb(std::uint32_t r, std::uint32_t g, std::uint32_t b)
+{
+    return r | g << 8 | b << 16;
+}
+
+constexpr CellColor kSystemColorFlag = 0x80000000u;
+constexpr CellColor kWindowTextColor = kSystemColorFlag | 8;
+constexpr int kPaletteBase = 8;        // BIFF colour index of palette slot 0
+constexpr int kFirstUserFormat = 50;
+constexpr int kFirstListXF = 15;       // the XF list follows the 15 style XFs
+
+bool EqualNoCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size()
+        && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+               return std::tolower(x) == std::tolower(y);
+           });
+}
+
+// Ends a save's bookkeeping also when a write fails.
+template <typename F> struct ScopeExit {
+    F f;
+    ~ScopeExit() { f(); }
+};
+template <typename F> ScopeExit(F) -> ScopeExit<F>;
+
+std::string DescribeRect(const CellRect& r)
+{
+    return "left " + std::to_string(r.Left) + ", top " + std::to_string(r.Top) + ", right "
+        + std::to_string(r.Right) + ", bottom " + std::to_string(r.Bottom);
+}
+
+[[noreturn]] void CoordinateError(const TvteXLSWorksheet& sheet, const std::string& what)
+{
+    throw Error("Cannot export sheet \"" + sheet.Title() + "\": " + what
+                + " lies outside an Excel worksheet (rows 0 to 65535, columns 0 to 255).");
+}
+
+bool ValidRow(std::int32_t r) { return r >= 0 && r < TvteExcelWriter::kMaxRows; }
+bool ValidColumn(std::int32_t c) { return c >= 0 && c < TvteExcelWriter::kMaxColumns; }
+
+void CheckSheet(const TvteXLSWorksheet& sheet)
+{
+    for (int i = 0; i < sheet.GetRangesCount(); ++i) {
+        const CellRect& p = sheet.GetXLSRange(i).Place();
+        if (!ValidColumn(p.Left) || !ValidColumn(p.Right) || !ValidRow(p.Top) || !ValidRow(p.Bottom)
+            || p.Left > p.Right || p.Top > p.Bottom)
+            CoordinateError(sheet, "the cell range with " + DescribeRect(p));
+    }
+    for (int i = 0; i < sheet.GetColsCount(); ++i)
+        if (!ValidColumn(sheet.GetColByIndex(i).Index))
+            CoordinateError(sheet, "column " + std::to_string(sheet.GetColByIndex(i).Index));
+    for (int i = 0; i < sheet.GetRowsCount(); ++i)
+        if (!ValidRow(sheet.GetRowByIndex(i).Index))
+            CoordinateError(sheet, "row " + std::to_string(sheet.GetRowByIndex(i).Index));
+}
+
+// BIFF8 fill pattern codes by TvteXLSFillPattern ordinal. The eight kinds that have no
+// BIFF code of their own take the nearest one: Automatic is drawn solid, Down/Up/Horizontal/
+// Vertical are the dark stripes, Gray25/50/75 the light, medium and dark grey.
+constexpr std::array<std::uint8_t, 20> kFillPatternCodes = {
+    0,  // vtefpNone
+    1,  // vtefpAutomatic -> solid
+    9,  // vtefpChecker
+    16, // vtefpCrissCross
+    7,  // vtefpDown -> dark down
+    18, // vtefpGray8
+    17, // vtefpGray16
+    4,  // vtefpGray25 -> light grey
+    2,  // vtefpGray50 -> medium grey
+    3,  // vtefpGray75 -> dark grey
+    15, // vtefpGrid
+    5,  // vtefpHorizontal -> dark horizontal
+    13, // vtefpLightDown
+    11, // vtefpLightHorizontal
+    14, // vtefpLightUp
+    12, // vtefpLightVertical
+    10, // vtefpSemiGray75
+    1,  // vtefpSolid
+    8,  // vtefpUp -> dark up
+    6,  // vtefpVertical -> dark vertical
+};
+
+bool HasLine(const TvteXLSBorder& border) { return border.LineStyle != vtelsNone; }
+
+} // namespace
+
+// The standard BIFF8 palette, colour indexes 8 to 63.
+const std::array<CellColor, 56> TvteExcelWriter::aDefaultColorPalette = {
+    Rgb(0x00, 0x00, 0x00), Rgb(0xFF, 0xFF, 0xFF), Rgb(0xFF, 0x00, 0x00), Rgb(0x00, 0xFF, 0x00),
+    Rgb(0x00, 0x00, 0xFF), Rgb(0xFF, 0xFF, 0x00), Rgb(0xFF, 0x00, 0xFF), Rgb(0x00, 0xFF, 0xFF),
+    Rgb(0x80, 0x00, 0x00), Rgb(0x00, 0x80, 0x00), Rgb(0x00, 0x00, 0x80), Rgb(0x80, 0x80, 0x00),
+    Rgb(0x80, 0x00, 0x80), Rgb(0x00, 0x80, 0x80), Rgb(0xC0, 0xC0, 0xC0), Rgb(0x80, 0x80, 0x80),
+    Rgb(0x99, 0x99, 0xFF), Rgb(0x99, 0x33, 0x66), Rgb(0xFF, 0xFF, 0xCC), Rgb(0xCC, 0xFF, 0xFF),
+    Rgb(0x66, 0x00, 0x66), Rgb(0xFF, 0x80, 0x80), Rgb(0x00, 0x66, 0xCC), Rgb(0xCC, 0xCC, 0xFF),
+    Rgb(0x00, 0x00, 0x80), Rgb(0xFF, 0x00, 0xFF), Rgb(0xFF, 0xFF, 0x00), Rgb(0x00, 0xFF, 0xFF),
+    Rgb(0x80, 0x00, 0x80), Rgb(0x80, 0x00, 0x00), Rgb(0x00, 0x80, 0x80), Rgb(0x00, 0x00, 0xFF),
+    Rgb(0x00, 0xCC, 0xFF), Rgb(0xCC, 0xFF, 0xFF), Rgb(0xCC, 0xFF, 0xCC), Rgb(0xFF, 0xFF, 0x99),
+    Rgb(0x99, 0xCC, 0xFF), Rgb(0xFF, 0x99, 0xCC), Rgb(0xCC, 0x99, 0xFF), Rgb(0xFF, 0xCC, 0x99),
+    Rgb(0x33, 0x66, 0xFF), Rgb(0x33, 0xCC, 0xCC), Rgb(0x99, 0xCC, 0x00), Rgb(0xFF, 0xCC, 0x00),
+    Rgb(0xFF, 0x99, 0x00), Rgb(0xFF, 0x66, 0x00), Rgb(0x66, 0x66, 0x99), Rgb(0x96, 0x96, 0x96),
+    Rgb(0x00, 0x33, 0x66), Rgb(0x33, 0x99, 0x66), Rgb(0x00, 0x33, 0x00), Rgb(0x33, 0x33, 0x00),
+    Rgb(0x99, 0x33, 0x00), Rgb(0x99, 0x33, 0x66), Rgb(0x33, 0x33, 0x99), Rgb(0x33, 0x33, 0x33),
+};
+
+// The sixteen standard colours that replacing a palette slot never overwrites.
+const std::array<CellColor, 16> TvteExcelWriter::aDefaultColors = {
+    Rgb(0xFF, 0xFF, 0xFF), Rgb(0x00, 0x00, 0x00), Rgb(0xC0, 0xC0, 0xC0), Rgb(0x80, 0x80, 0x80),
+    Rgb(0xFF, 0x00, 0x00), Rgb(0x80, 0x00, 0x00), Rgb(0xFF, 0xFF, 0x00), Rgb(0x80, 0x80, 0x00),
+    Rgb(0x00, 0xFF, 0x00), Rgb(0x00, 0x80, 0x00), Rgb(0x00, 0xFF, 0xFF), Rgb(0x00, 0x80, 0x80),
+    Rgb(0x00, 0x00, 0xFF), Rgb(0x00, 0x00, 0x80), Rgb(0xFF, 0x00, 0xFF), Rgb(0x80, 0x00, 0x80),
+};
+
+rb8XF::Bytes rb8XF::ToBytes() const
+{
+    Bytes b{};
+    auto put = [&b](std::size_t at, std::uint32_t v, int size) {
+        for (int i = 0; i < size; ++i)
+            b[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+    };
+    put(0, ifnt, 2);
+    put(2, ifmt, 2);
+    put(4, typeProtection, 2);
+    b[6] = alignment;
+    b[7] = rotation;
+    put(8, usedAttributes, 2);
+    put(10, borderStyles, 2);
+    put(12, borderColors, 2);
+    put(14, moreBorderAndFill, 4);
+    put(18, fillColors, 2);
+    return b;
+}
+
+void TvteExcelWriter::Save(const TvteXLSWorkbook& workbook, const std::string& fileName)
+{
+    CheckCoordinates(workbook);
+    CompoundFileWriter file(fileName);
+    ByteStream& stream = file.CreateStream(u"Workbook");
+    SaveAsBIFFToStream(workbook, stream);
+    file.Commit();
+}
+
+void TvteExcelWriter::SaveAsBIFFToStream(const TvteXLSWorkbook& workbook, ByteStream& stream)
+{
+    CheckCoordinates(workbook);
+    BeginSave(workbook, stream);
+    ScopeExit end{[this] { EndSave(); }};
+
+    WriteGlobals(stream);
+    for (int i = 0; i < workbook.GetSheetsCount(); ++i) {
+        SheetRecs[i].SheetStreamPos = static_cast<std::int32_t>(stream.Position());
+        WriteSheetToStream(stream, workbook.GetXLSWorkSheet(i));
+    }
+    for (const rXLSSheetRec& rec : SheetRecs) {
+        stream.Seek(static_cast<std::size_t>(rec.BoundSheetPatchPos));
+        const BiffRecordData offset = BiffRecordData(4).U32(static_cast<std::uint32_t>(rec.SheetStreamPos));
+        stream.Write(offset.data(), offset.size());
+    }
+    stream.SeekEnd();
+}
+
+void TvteExcelWriter::CheckCoordinates(const TvteXLSWorkbook& workbook)
+{
+    for (int i = 0; i < workbook.GetSheetsCount(); ++i)
+        CheckSheet(workbook.GetXLSWorkSheet(i));
+}
+
+void TvteExcelWriter::BeginSave(const TvteXLSWorkbook& workbook, ByteStream& stream)
+{
+    Workbook = &workbook;
+    ranges_.clear();
+    for (int s = 0; s < workbook.GetSheetsCount(); ++s) {
+        const TvteXLSWorksheet& sheet = workbook.GetXLSWorkSheet(s);
+        for (int r = 0; r < sheet.GetRangesCount(); ++r)
+            ranges_.push_back(&sheet.GetXLSRange(r));
+    }
+    RangeRecs.assign(ranges_.size(), rXLSRangeRec{});
+    for (std::size_t n = 0; n < ranges_.size(); ++n)
+        ranges_[n]->SetExportData(&RangeRecs[n]);
+    SheetRecs.assign(static_cast<std::size_t>(workbook.GetSheetsCount()), rXLSSheetRec{});
+    Palette = aDefaultColorPalette;
+    PaletteModified = false;
+    UsedColors.clear();
+    StreamStart = static_cast<std::int32_t>(stream.Position());
+}
+
+void TvteExcelWriter::EndSave()
+{
+    for (const TvteXLSRange* range : ranges_)
+        range->SetExportData(nullptr);
+    ranges_.clear();
+    UsedColors.clear();
+    RangeRecs.clear();
+    SheetRecs.clear();
+    Workbook = nullptr;
+}
+
+const rXLSRangeRec& TvteExcelWriter::RecOf(const TvteXLSRange& range)
+{
+    return *static_cast<const rXLSRangeRec*>(range.ExportData());
+}
+
+void TvteExcelWriter::WriteRecord(ByteStream& stream, std::uint16_t id, const void* data, std::size_t size)
+{
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    do {
+        const std::size_t len = std::min(size, kMaxRecordData);
+        const std::uint8_t header[4] = {static_cast<std::uint8_t>(id), static_cast<std::uint8_t>(id >> 8),
+                                        static_cast<std::uint8_t>(len), static_cast<std::uint8_t>(len >> 8)};
+        stream.Write(header, sizeof header);
+        stream.Write(bytes, len);
+        bytes += len;
+        size -= len;
+        id = CONTINUE;
+    } while (size > 0);
+}
+
+void TvteExcelWriter::WriteLiteralRecord(ByteStream& stream, std::string_view hexBytes)
+{
+    std::vector<std::uint8_t> bytes;
+    std::size_t i = 0;
+    while (i < hexBytes.size()) {
+        if (!std::isxdigit(static_cast<unsigned char>(hexBytes[i]))) {
+            ++i;
+            continue;
+        }
+        unsigned value = 0;
+        for (; i < hexBytes.size() && std::isxdigit(static_cast<unsigned char>(hexBytes[i])); ++i) {
+            const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(hexBytes[i])));
+            value = value * 16 + static_cast<unsigned>(c <= '9' ? c - '0' : c - 'a' + 10);
+        }
+        bytes.push_back(static_cast<std::uint8_t>(value));
+    }
+    stream.Write(bytes.data(), bytes.size());
+}
+
+void TvteExcelWriter::BuildFontList(FontList& fonts)
+{
+    CellFont standard;
+    standard.Color = kWindowTextColor;
+    fonts.assign(4, standard);
+    const CellFont* lastFont = nullptr;
+    std::int32_t lastIndex = 0;
+    for (std::size_t n = 0; n < ranges_.size(); ++n) {
+        const CellFont& font = RangeAt(n).Font();
+        // Ranges that never changed their font share one default object: skip the search.
+        if (&font != lastFont) {
+            auto it = std::find(fonts.begin(), fonts.end(), font);
+            if (it == fonts.end())
+                it = fonts.insert(fonts.end(), font);
+            const auto position = static_cast<std::int32_t>(it - fonts.begin());
+            lastIndex = position >= 4 ? position + 1 : position; // BIFF has no font 4
+            lastFont = &font;
+        }
+        RangeRecs[n].FontIndex = lastIndex;
+    }
+}
+
+void TvteExcelWriter::BuildFormatList(FormatList& formats)
+{
+    // 0xF0 of the writer's code page 1252 is U+00F0; the model's text is UTF-8.
+    formats = {
+        {"#,##0\"\u00F0.\";\\-#,##0\"\u00F0.\"", 5},
+        {"#,##0\"\u00F0.\";[Red]\\-#,##0\"\u00F0.\"", 6},
+        {"#,##0.00\"\u00F0.\";\\-#,##0.00\"\u00F0.\"", 7},
+        {"#,##0.00\"\u00F0.\";[Red]\\-#,##0.00\"\u00F0.\"", 8},
+        {"_-* #,##0\"\u00F0.\"_-;\\-* #,##0\"\u00F0.\"_-;_-* \"-\"\"\u00F0.\"_-;_-@_-", 42},
+        {"_-* #,##0_\u00F0_._-;\\-* #,##0_\u00F0_._-;_-* \"-\"_\u00F0_._-;_-@_-", 41},
+        {"_-* #,##0.00\"\u00F0.\"_-;\\-* #,##0.00\"\u00F0.\"_-;_-* \"-\"??\"\u00F0.\"_-;_-@_-", 44},
+        {"_-* #,##0.00_\u00F0_._-;\\-* #,##0.00_\u00F0_._-;_-* \"-\"??_\u00F0_._-;_-@_-", 43},
+    };
+    int appended = 0;
+    for (std::size_t n = 0; n < ranges_.size(); ++n) {
+        const std::string& format = RangeAt(n).Format();
+        if (format.empty()) {
+            RangeRecs[n].FormatIndex = 0;
+            continue;
+        }
+        auto it = std::find_if(formats.begin(), formats.end(),
+                               [&](const FormatEntry& e) { return EqualNoCase(e.Format, format); });
+        if (it == formats.end())
+            it = formats.insert(formats.end(),
+                                {format, static_cast<std::uint16_t>(kFirstUserFormat + appended++)});
+        RangeRecs[n].FormatIndex = it->Index;
+    }
+}
+
+int TvteExcelWriter::GetColorPaletteIndex(CellColor color)
+{
+    if (color & kSystemColorFlag)
+        color = SystemColorRgb(color & 0x00FFFFFF);
+    if (std::find(UsedColors.begin(), UsedColors.end(), color) == UsedColors.end())
+        UsedColors.push_back(color);
+    const auto found = std::find(Palette.begin(), Palette.end(), color);
+    if (found != Palette.end())
+        return static_cast<int>(found - Palette.begin());
+    for (std::size_t slot = 0; slot < Palette.size(); ++slot) {
+        const CellColor held = Palette[slot];
+        if (std::find(aDefaultColors.begin(), aDefaultColors.end(), held) == aDefaultColors.end()
+            && std::find(UsedColors.begin(), UsedColors.end(), held) == UsedColors.end()) {
+            Palette[slot] = color;
+            PaletteModified = true;
+            return static_cast<int>(slot);
+        }
+    }
+    return 1; // no free slot: white
+}
+
+void TvteExcelWriter::BuildXFRecord(const TvteXLSRange& range, rb8XF& xf, const rXLSRangeRec& rec)
+{
+    xf = rb8XF{};
+    xf.ifnt = static_cast<std::uint16_t>(rec.FontIndex);
+    xf.ifmt = static_cast<std::uint16_t>(rec.FormatIndex);
+    xf.typeProtection = 0x0001; // locked, cell XF, parent style XF 0
+    xf.alignment = static_cast<std::uint8_t>((range.HorizontalAlignment() & 0x07)
+                                             | (range.WrapText() ? 0x08 : 0)
+                                             | (range.VerticalAlignment() & 0x07) << 4);
+    xf.rotation = range.Rotation();
+    const CellRect& p = range.Place();
+    const bool merged = p.Left != p.Right || p.Top != p.Bottom;
+    xf.usedAttributes = static_cast<std::uint16_t>(0x7C00 | (merged ? 0x0020 : 0));
+
+    // Colours are looked up in this order: it decides which palette slot a new colour takes.
+    const TvteXLSBorders& borders = range.Borders();
+    auto colorIndex = [this](const TvteXLSBorder& b) -> std::uint32_t {
+        return HasLine(b) ? static_cast<std::uint32_t>(GetColorPaletteIndex(b.Color) + kPaletteBase) : 0;
+    };
+    std::uint32_t diagonalColor = 0, diagonalStyle = 0, diagonalFlags = 0;
+    for (const auto& [type, flag] : {std::pair{vtexlDiagonalDown, 0x4000u}, std::pair{vtexlDiagonalUp, 0x8000u}}) {
+        const TvteXLSBorder& diagonal = borders.GetItem(type);
+        if (HasLine(diagonal)) {
+            diagonalFlags |= flag;
+            diagonalStyle = diagonal.LineStyle;
+            diagonalColor = colorIndex(diagonal);
+        }
+    }
+    const TvteXLSBorder& left = borders.GetItem(vtexlEdgeLeft);
+    const TvteXLSBorder& right = borders.GetItem(vtexlEdgeRight);
+    const TvteXLSBorder& top = borders.GetItem(vtexlEdgeTop);
+    const TvteXLSBorder& bottom = borders.GetItem(vtexlEdgeBottom);
+    const std::uint32_t leftColor = colorIndex(left), rightColor = colorIndex(right);
+    const std::uint32_t topColor = colorIndex(top), bottomColor = colorIndex(bottom);
+    const auto foreground = static_cast<std::uint32_t>(GetColorPaletteIndex(range.ForegroundFillPatternColor()) + kPaletteBase);
+    const auto background = static_cast<std::uint32_t>(GetColorPaletteIndex(range.BackgroundFillPatternColor()) + kPaletteBase);
+    const std::uint32_t pattern = kFillPatternCodes.at(range.FillPattern());
+
+    xf.borderStyles = static_cast<std::uint16_t>(left.LineStyle | right.LineStyle << 4
+                                                 | top.LineStyle << 8 | bottom.LineStyle << 12);
+    xf.borderColors = static_cast<std::uint16_t>(leftColor | rightColor << 7 | diagonalFlags);
+    xf.moreBorderAndFill = topColor | bottomColor << 7 | diagonalColor << 14 | diagonalStyle << 21
+        | pattern << 26;
+    xf.fillColors = static_cast<std::uint16_t>(foreground | background << 7);
+}
+
+void TvteExcelWriter::BuildXFList(XFList& xfs)
+{
+    static constexpr rb8XF::Bytes kDefaultCellXF = {0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x20, 0x00, 0x00, 0x00,
+                                                    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xC0, 0x20};
+    xfs.assign(1, kDefaultCellXF);
+    std::size_t last = 0;
+    for (std::size_t n = 0; n < ranges_.size(); ++n) {
+        rb8XF xf;
+        BuildXFRecord(RangeAt(n), xf, RangeRecs[n]);
+        const rb8XF::Bytes bytes = xf.ToBytes();
+        if (xfs[last] != bytes) {
+            last = static_cast<std::size_t>(std::find(xfs.begin(), xfs.end(), bytes) - xfs.begin());
+            if (last == xfs.size())
+                xfs.push_back(bytes);
+        }
+        RangeRecs[n].XFIndex = static_cast<std::int32_t>(last) + kFirstListXF;
+    }
+}
+
+std::vector<std::u16string> TvteExcelWriter::BuildSharedStrings()
+{
+    std::vector<std::u16string> strings;
+    for (std::size_t n = 0; n < ranges_.size(); ++n) {
+        const TvteXLSRange& range = RangeAt(n);
+        if (range.GetCellDataType() != vtecdtString)
+            continue;
+        const CellValue& value = range.Value();
+        std::u16string text = value.Holds<std::string>() ? Utf8ToUtf16(value.Get<std::string>())
+                                                         : Utf8ToUtf16(value.AsText());
+        if (text.empty())
+            continue; // written as a BLANK: an empty text has no shared string
+        RangeRecs[n].SSTIndex = static_cast<std::int32_t>(strings.size());
+        strings.push_back(std::move(text));
+    }
+    return strings;
+}
+
+} // namespace fendrel

@@ -1,0 +1,338 @@
+// The workbook globals substream of TvteExcelWriter: one function per record, in stream order.
+
+#include "BiffRecordData.h"
+#include "TvteExcelWriter.h"
+#include "TextConversion.h"
+
+namespace fendrel {
+namespace {
+
+constexpr std::uint16_t kBiff8Version = 0x0600;
+constexpr std::uint16_t kCodePage1252 = 0x04E4;
+constexpr std::size_t kWriteAccessSize = 112;
+constexpr std::uint32_t kStringsPerBucket = 8;
+
+void WriteData(ByteStream& s, std::uint16_t id, const BiffRecordData& data)
+{
+    TvteExcelWriter::WriteRecord(s, id, data.data(), data.size());
+}
+
+void WriteU16(ByteStream& s, std::uint16_t id, std::uint16_t value)
+{
+    WriteData(s, id, BiffRecordData(2).U16(value));
+}
+
+// The first `units` UTF-16 code units, never ending inside a surrogate pair.
+std::u16string_view CutUtf16(std::u16string_view text, std::size_t units)
+{
+    if (text.size() <= units)
+        return text;
+    if (units > 0 && text[units - 1] >= 0xD800 && text[units - 1] <= 0xDBFF)
+        --units;
+    return text.substr(0, units);
+}
+
+// The SST with its CONTINUE records, assembled in memory, and the EXTSST buckets that
+// point into it (offsets from the start of the block).
+class SharedStringBlock {
+public:
+    static constexpr std::uint16_t SST = 0x00FC;
+    static constexpr std::size_t kMax = TvteExcelWriter::kMaxRecordData;
+
+    struct Bucket {
+        std::uint32_t blockOffset;  // of the entry's header
+        std::uint16_t recordOffset; // from the start of the record holding it, header included
+    };
+
+    SharedStringBlock(const std::vector<std::u16string>& strings, std::uint32_t stringsPerBucket)
+    {
+        Open(SST);
+        PutU32(static_cast<std::uint32_t>(strings.size())); // total references
+        PutU32(static_cast<std::uint32_t>(strings.size())); // unique entries
+        for (std::size_t i = 0; i < strings.size(); ++i)
+            AddEntry(strings[i], i % stringsPerBucket == 0);
+        Close();
+    }
+
+    const std::vector<std::uint8_t>& Bytes() const { return bytes_; }
+    const std::vector<Bucket>& Buckets() const { return buckets_; }
+
+private:
+    std::size_t Room() const { return kMax - (bytes_.size() - recordStart_ - 4); }
+
+    void Open(std::uint16_t id)
+    {
+        recordStart_ = bytes_.size();
+        bytes_.insert(bytes_.end(), {static_cast<std::uint8_t>(id), static_cast<std::uint8_t>(id >> 8), 0, 0});
+    }
+
+    void Close()
+    {
+        const std::size_t length = bytes_.size() - recordStart_ - 4;
+        bytes_[recordStart_ + 2] = static_cast<std::uint8_t>(length);
+        bytes_[recordStart_ + 3] = static_cast<std::uint8_t>(length >> 8);
+    }
+
+    void PutU32(std::uint32_t v)
+    {
+        for (int i = 0; i < 4; ++i)
+            bytes_.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    }
+
+    void AddEntry(std::u16string_view text, bool startsBucket)
+    {
+        // The 3-byte entry header is never split over two records.
+        if (Room() <= 4) {
+            Close();
+            Open(TvteExcelWriter::CONTINUE);
+        }
+        if (startsBucket)
+            buckets_.push_back({static_cast<std::uint32_t>(bytes_.size()),
+                                static_cast<std::uint16_t>(bytes_.size() - recordStart_)});
+        bytes_.push_back(static_cast<std::uint8_t>(text.size()));
+        bytes_.push_back(static_cast<std::uint8_t>(text.size() >> 8));
+        bytes_.push_back(1); // uncompressed UTF-16
+        for (;;) {
+            const std::size_t piece = std::min(text.size(), Room() / 2);
+            for (char16_t c : text.substr(0, piece)) {
+                bytes_.push_back(static_cast<std::uint8_t>(c));
+                bytes_.push_back(static_cast<std::uint8_t>(c >> 8));
+            }
+            text.remove_prefix(piece);
+            if (text.empty())
+                return;
+            // The rest of the characters continue in a record that restates the option byte.
+            Close();
+            Open(TvteExcelWriter::CONTINUE);
+            bytes_.push_back(1);
+        }
+    }
+
+    std::vector<std::uint8_t> bytes_;
+    std::size_t recordStart_ = 0;
+    std::vector<Bucket> buckets_;
+};
+
+} // namespace
+
+void TvteExcelWriter::WriteGlobals(ByteStream& s)
+{
+    WriteBOF(s, 0x0005);
+    WriteINTERFACEHDR(s);
+    WriteMMS(s);
+    WriteINTERFACEEND(s);
+    WriteWRITEACCESS(s);
+    WriteCODEPAGE(s);
+    WriteDSF(s);
+    WriteEXCEL9FILE(s);
+    WriteTABID(s);
+    WriteFNGROUPCOUNT(s);
+    WriteWINDOWPROTECT(s);
+    WritePROTECT(s);
+    WritePASSWORD(s);
+    WritePROT4REV(s);
+    WritePROT4REVPASS(s);
+    WriteWINDOW1(s);
+    WriteBACKUP(s);
+    WriteHIDEOBJ(s);
+    Write1904(s);
+    WritePRECISION(s);
+    WriteREFRESHALL(s);
+    WriteBOOKBOOL(s);
+    FontList fonts;
+    BuildFontList(fonts);
+    for (const CellFont& font : fonts)
+        WriteFONT(s, font);
+    FormatList formats;
+    BuildFormatList(formats);
+    for (const FormatEntry& format : formats)
+        WriteFORMAT(s, format);
+    WriteStyleXFs(s);
+    XFList xfs;
+    BuildXFList(xfs);
+    for (const rb8XF::Bytes& xf : xfs)
+        WriteXF(s, xf);
+    // Every colour has been looked up by now (fonts and XFs): the palette is final.
+    if (PaletteModified)
+        WritePALETTE(s);
+    WriteSTYLE(s);
+    WriteUSESELFS(s);
+    for (int i = 0; i < Workbook->GetSheetsCount(); ++i)
+        WriteBOUNDSHEET(s, Workbook->GetXLSWorkSheet(i), SheetRecs[static_cast<std::size_t>(i)]);
+    WriteCOUNTRY(s);
+    const std::vector<std::u16string> strings = BuildSharedStrings();
+    if (!strings.empty())
+        WriteSSTAndEXTSST(s, strings);
+    WriteEOF(s);
+}
+
+void TvteExcelWriter::WriteBOF(ByteStream& s, std::uint16_t type)
+{
+    const bool globals = type == 0x0005;
+    WriteData(s, 0x0809, BiffRecordData(16)
+                             .U16(kBiff8Version)
+                             .U16(type)
+                             .U16(0x0DBB) // build
+                             .U16(0x07CC) // year 1996
+                             .U32(0)      // file history flags
+                             .U32(globals ? kBiff8Version : 0)); // lowest version
+}
+
+void TvteExcelWriter::WriteINTERFACEHDR(ByteStream& s) { WriteU16(s, 0x00E1, kCodePage1252); }
+void TvteExcelWriter::WriteMMS(ByteStream& s) { WriteU16(s, 0x00C1, 0); }
+void TvteExcelWriter::WriteINTERFACEEND(ByteStream& s) { WriteRecord(s, 0x00E2, nullptr, 0); }
+
+void TvteExcelWriter::WriteWRITEACCESS(ByteStream& s)
+{
+    // 112 bytes hold a name of 54 UTF-16 units; a longer name is cut, not overflowed.
+    const std::u16string name = Utf8ToUtf16(Workbook->UserNameOfExcel());
+    BiffRecordData data(kWriteAccessSize);
+    data.Text16(CutUtf16(name, (kWriteAccessSize - 3) / 2));
+    std::vector<std::uint8_t> padding(kWriteAccessSize - data.size(), 0x20);
+    data.Bytes(padding.data(), padding.size());
+    WriteData(s, 0x005C, data);
+}
+
+void TvteExcelWriter::WriteCODEPAGE(ByteStream& s) { WriteU16(s, 0x0042, kCodePage1252); }
+void TvteExcelWriter::WriteDSF(ByteStream& s) { WriteU16(s, 0x0161, 0); }
+void TvteExcelWriter::WriteEXCEL9FILE(ByteStream& s) { WriteRecord(s, 0x01C0, nullptr, 0); }
+
+void TvteExcelWriter::WriteTABID(ByteStream& s)
+{
+    BiffRecordData data;
+    for (int i = 0; i < Workbook->GetSheetsCount(); ++i)
+        data.U16(static_cast<std::uint16_t>(i));
+    WriteData(s, 0x013D, data);
+}
+
+void TvteExcelWriter::WriteFNGROUPCOUNT(ByteStream& s) { WriteU16(s, 0x009C, 14); }
+void TvteExcelWriter::WriteWINDOWPROTECT(ByteStream& s) { WriteU16(s, 0x0019, 0); }
+void TvteExcelWriter::WritePROTECT(ByteStream& s) { WriteU16(s, 0x0012, 0); }
+void TvteExcelWriter::WritePASSWORD(ByteStream& s) { WriteU16(s, 0x0013, 0); }
+void TvteExcelWriter::WritePROT4REV(ByteStream& s) { WriteU16(s, 0x01AF, 0); }
+void TvteExcelWriter::WritePROT4REVPASS(ByteStream& s) { WriteU16(s, 0x01BC, 0); }
+
+void TvteExcelWriter::WriteWINDOW1(ByteStream& s)
+{
+    WriteData(s, 0x003D, BiffRecordData(18)
+                             .U16(360)    // x, twips
+                             .U16(30)     // y
+                             .U16(7454)   // width
+                             .U16(6240)   // height
+                             .U16(0x0038) // scroll bars and sheet tabs shown
+                             .U16(0)      // active sheet
+                             .U16(0)      // first visible tab
+                             .U16(1)      // selected tabs
+                             .U16(600));  // tab ratio
+}
+
+void TvteExcelWriter::WriteBACKUP(ByteStream& s) { WriteU16(s, 0x0040, 0); }
+void TvteExcelWriter::WriteHIDEOBJ(ByteStream& s) { WriteU16(s, 0x008D, 0); }
+void TvteExcelWriter::Write1904(ByteStream& s) { WriteU16(s, 0x0022, 0); }
+void TvteExcelWriter::WritePRECISION(ByteStream& s) { WriteU16(s, 0x000E, 1); }
+void TvteExcelWriter::WriteREFRESHALL(ByteStream& s) { WriteU16(s, 0x01B7, 0); }
+void TvteExcelWriter::WriteBOOKBOOL(ByteStream& s) { WriteU16(s, 0x00DA, 0); }
+
+void TvteExcelWriter::WriteFONT(ByteStream& s, const CellFont& font)
+{
+    const std::u16string name = Utf8ToUtf16(font.Name);
+    const bool bold = font.Style.Contains(CellFontStyle::Bold);
+    // Bit 0 repeats the weight's boldness; [MS-XLS] tells readers to ignore it, but some
+    // readers take boldness from it alone.
+    const std::uint16_t options = static_cast<std::uint16_t>(
+        (bold ? 0x0001 : 0) | (font.Style.Contains(CellFontStyle::Italic) ? 0x0002 : 0)
+        | (font.Style.Contains(CellFontStyle::StrikeOut) ? 0x0008 : 0));
+    WriteData(s, 0x0031, BiffRecordData(16 + 2 * name.size())
+                             .U16(static_cast<std::uint16_t>(font.Size * 20)) // twips
+                             .U16(options)
+                             .U16(static_cast<std::uint16_t>(GetColorPaletteIndex(font.Color) + 8))
+                             .U16(bold ? 1000 : 100) // weight
+                             .U16(0)                 // escapement
+                             .U8(font.Style.Contains(CellFontStyle::Underline) ? 1 : 0)
+                             .U8(static_cast<std::uint8_t>(font.Pitch)) // family
+                             .U8(font.Charset)
+                             .U8(0) // reserved
+                             .Text8(name));
+}
+
+void TvteExcelWriter::WriteFORMAT(ByteStream& s, const FormatEntry& format)
+{
+    const std::u16string text = Utf8ToUtf16(format.Format);
+    WriteData(s, 0x041E, BiffRecordData(5 + 2 * text.size()).U16(format.Index).Text16(text));
+}
+
+void TvteExcelWriter::WriteStyleXFs(ByteStream& s)
+{
+    // Style XFs 0-14: Normal, then the styles of built-in rows, columns and the rest.
+    static constexpr rb8XF::Bytes kNormal = {0x00, 0x00, 0x00, 0x00, 0xF5, 0xFF, 0x20, 0x00, 0x00, 0x00,
+                                             0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xC0, 0x20};
+    static constexpr rb8XF::Bytes kFont1 = {0x01, 0x00, 0x00, 0x00, 0xF5, 0xFF, 0x20, 0x00, 0x00, 0xF4,
+                                            0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xC0, 0x20};
+    static constexpr rb8XF::Bytes kFont2 = {0x02, 0x00, 0x00, 0x00, 0xF5, 0xFF, 0x20, 0x00, 0x00, 0xF4,
+                                            0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xC0, 0x20};
+    static constexpr rb8XF::Bytes kFont0 = {0x00, 0x00, 0x00, 0x00, 0xF5, 0xFF, 0x20, 0x00, 0x00, 0xF4,
+                                            0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xC0, 0x20};
+    WriteXF(s, kNormal);
+    WriteXF(s, kFont1);
+    WriteXF(s, kFont1);
+    WriteXF(s, kFont2);
+    WriteXF(s, kFont2);
+    for (int i = 5; i < 15; ++i)
+        WriteXF(s, kFont0);
+}
+
+void TvteExcelWriter::WriteXF(ByteStream& s, const rb8XF::Bytes& xf) { WriteRecord(s, 0x00E0, xf.data(), xf.size()); }
+
+void TvteExcelWriter::WritePALETTE(ByteStream& s)
+{
+    BiffRecordData data(2 + 4 * Palette.size());
+    data.U16(static_cast<std::uint16_t>(Palette.size()));
+    for (CellColor color : Palette)
+        data.U32(color); // 0x00BBGGRR: the bytes R, G, B, 0
+    WriteData(s, 0x0092, data);
+}
+
+void TvteExcelWriter::WriteSTYLE(ByteStream& s)
+{
+    // Only Normal: the other built-in styles would point at XFs 16-20, which are cell XFs
+    // here, not style XFs.
+    WriteLiteralRecord(s, "93 02 04 00 00 80 00 FF");
+}
+
+void TvteExcelWriter::WriteUSESELFS(ByteStream& s) { WriteU16(s, 0x0160, 0); }
+
+void TvteExcelWriter::WriteBOUNDSHEET(ByteStream& s, const TvteXLSWorksheet& sheet, rXLSSheetRec& rec)
+{
+    rec.BoundSheetPatchPos = static_cast<std::int32_t>(s.Position() + 4);
+    const std::u16string title = Utf8ToUtf16(sheet.Title());
+    WriteData(s, 0x0085, BiffRecordData(8 + 2 * title.size())
+                             .U32(0) // the BOF position, patched after the substreams
+                             .U8(0)  // visible
+                             .U8(0)  // worksheet
+                             .Text8(title));
+}
+
+void TvteExcelWriter::WriteCOUNTRY(ByteStream& s)
+{
+    WriteData(s, 0x008C, BiffRecordData(4).U16(7).U16(7));
+}
+
+void TvteExcelWriter::WriteSSTAndEXTSST(ByteStream& s, const std::vector<std::u16string>& strings)
+{
+    // Strings per bucket as [MS-XLS] requires it: 8, or more so that there are at most 128.
+    const auto perBucket = std::max<std::uint32_t>(static_cast<std::uint32_t>(strings.size() / 128 + 1),
+                                                   kStringsPerBucket);
+    const SharedStringBlock block(strings, perBucket);
+    const auto blockStart = static_cast<std::uint32_t>(s.Position());
+    s.Write(block.Bytes().data(), block.Bytes().size());
+
+    BiffRecordData extsst(2 + 8 * block.Buckets().size());
+    extsst.U16(static_cast<std::uint16_t>(perBucket));
+    for (const SharedStringBlock::Bucket& b : block.Buckets())
+        extsst.U32(blockStart + b.blockOffset).U16(b.recordOffset).U16(0);
+    WriteData(s, 0x00FF, extsst);
+}
+
+void TvteExcelWriter::WriteEOF(ByteStream& s) { WriteRecord(s, 0x000A, nullptr, 0); }
+
+} // namespace fendrel

@@ -1,0 +1,421 @@
+// The worksheet substream of TvteExcelWriter: one function per record, in stream order.
+
+#include "BiffRecordData.h"
+#include "TvteExcelWriter.h"
+#include "TextConversion.h"
+
+#include <algorithm>
+
+namespace fendrel {
+namespace {
+
+constexpr std::int32_t kRowsPerBlock = 32;
+constexpr std::size_t kRowRecordSize = 20; // header included
+constexpr std::size_t kMaxMergedPerRecord = 1027; // [MS-XLS] MergeCells limit
+
+void WriteData(ByteStream& s, std::uint16_t id, const BiffRecordData& data)
+{
+    TvteExcelWriter::WriteRecord(s, id, data.data(), data.size());
+}
+
+void WriteU16(ByteStream& s, std::uint16_t id, std::uint16_t value)
+{
+    WriteData(s, id, BiffRecordData(2).U16(value));
+}
+
+void WriteDouble(ByteStream& s, std::uint16_t id, double value)
+{
+    WriteData(s, id, BiffRecordData(8).Double(value));
+}
+
+bool HasRows(const CellRect& d) { return d.Top >= 0 && d.Bottom >= 0; }
+
+bool IsMerged(const CellRect& p) { return p.Left != p.Right || p.Top != p.Bottom; }
+
+std::size_t BlockCount(const CellRect& d)
+{
+    return HasRows(d) ? static_cast<std::size_t>((d.Bottom - d.Top + kRowsPerBlock) / kRowsPerBlock) : 0;
+}
+
+// The ranges of a sheet bucketed by the rows they cover, each row's ranges sorted by
+// column: built once in time linear in the covered rows, instead of scanning every range
+// for every row.
+class RowBuckets {
+public:
+    RowBuckets(const TvteXLSWorksheet& sheet, std::int32_t top, std::int32_t bottom) : top_(top)
+    {
+        const auto rows = static_cast<std::size_t>(bottom - top + 1);
+        start_.assign(rows + 1, 0);
+        auto covered = [&](const CellRect& p, auto&& visit) {
+            for (std::int32_t r = std::max(p.Top, top); r <= std::min(p.Bottom, bottom); ++r)
+                visit(static_cast<std::size_t>(r - top));
+        };
+        for (int i = 0; i < sheet.GetRangesCount(); ++i)
+            covered(sheet.GetXLSRange(i).Place(), [&](std::size_t row) { ++start_[row + 1]; });
+        for (std::size_t row = 0; row < rows; ++row)
+            start_[row + 1] += start_[row];
+        ranges_.resize(start_[rows]);
+        std::vector<std::size_t> fill(start_.begin(), start_.end() - 1);
+        for (int i = 0; i < sheet.GetRangesCount(); ++i) {
+            const TvteXLSRange* range = &sheet.GetXLSRange(i);
+            covered(range->Place(), [&](std::size_t row) { ranges_[fill[row]++] = range; });
+        }
+        for (std::size_t row = 0; row < rows; ++row)
+            SortByLeft(ranges_.begin() + static_cast<std::ptrdiff_t>(start_[row]),
+                       ranges_.begin() + static_cast<std::ptrdiff_t>(start_[row + 1]));
+    }
+
+    void Collect(std::int32_t row, std::vector<const TvteXLSRange*>& out) const
+    {
+        const auto r = static_cast<std::size_t>(row - top_);
+        out.assign(ranges_.begin() + static_cast<std::ptrdiff_t>(start_[r]),
+                   ranges_.begin() + static_cast<std::ptrdiff_t>(start_[r + 1]));
+    }
+
+private:
+    template <typename It> static void SortByLeft(It first, It last)
+    {
+        auto byLeft = [](const TvteXLSRange* a, const TvteXLSRange* b) { return a->Place().Left < b->Place().Left; };
+        if (!std::is_sorted(first, last, byLeft))
+            std::sort(first, last, byLeft);
+    }
+
+    std::int32_t top_;
+    std::vector<std::size_t> start_;
+    std::vector<const TvteXLSRange*> ranges_;
+};
+
+std::u16string HeaderFooterText(const std::string& left, const std::string& center, const std::string& right)
+{
+    std::string text;
+    if (!left.empty())
+        text += "&L" + left;
+    if (!center.empty())
+        text += "&C" + center;
+    if (!right.empty())
+        text += "&R" + right;
+    return Utf8ToUtf16(text);
+}
+
+// The BIFF8 paper code: the model's ordinals skip the two codes (48, 49) the format reserves.
+std::uint16_t PaperCode(TvteXLSPaperSizeType paper)
+{
+    return static_cast<std::uint16_t>(paper < vtexlPaperLetterExtra ? paper : paper + 2);
+}
+
+} // namespace
+
+void TvteExcelWriter::WriteSheetToStream(ByteStream& s, const TvteXLSWorksheet& sheet)
+{
+    const TvteXLSPageSetup& setup = sheet.PageSetup();
+    WriteBOF(s, 0x0010);
+    const std::size_t indexPos = s.Position();
+    WriteINDEX(s, sheet, std::vector<std::uint32_t>(BlockCount(sheet.Dimensions()), 0));
+    WriteCALCMODE(s);
+    WriteCALCCOUNT(s);
+    WriteREFMODE(s);
+    WriteITERATION(s);
+    WriteDELTA(s);
+    WriteSAVERECALC(s);
+    WritePRINTHEADERS(s, setup);
+    WritePRINTGRIDLINES(s, setup);
+    WriteGRIDSET(s);
+    WriteGUTS(s);
+    WriteDEFAULTROWHEIGHT(s);
+    WriteWSBOOL(s);
+    WriteHEADER(s, setup);
+    WriteFOOTER(s, setup);
+    WriteHCENTER(s, setup);
+    WriteVCENTER(s, setup);
+    WriteMargins(s, setup);
+    WriteSETUP(s, setup);
+    WriteDEFCOLWIDTH(s);
+    for (int i = 0; i < sheet.GetColsCount(); ++i)
+        WriteCOLINFO(s, sheet.GetColByIndex(i));
+    WriteDIMENSIONS(s, sheet);
+    if (HasRows(sheet.Dimensions())) {
+        const std::vector<std::uint32_t> dbcells = WriteRowBlocks(s, sheet);
+        s.Seek(indexPos);
+        WriteINDEX(s, sheet, dbcells);
+        s.SeekEnd();
+    }
+    WriteWINDOW2(s, sheet);
+    WriteSELECTION(s);
+    WriteMERGEDCELLS(s, sheet);
+    WriteEOF(s);
+}
+
+void TvteExcelWriter::WriteINDEX(ByteStream& s, const TvteXLSWorksheet& sheet,
+                                 const std::vector<std::uint32_t>& dbcells)
+{
+    const CellRect& d = sheet.Dimensions();
+    const bool rows = HasRows(d);
+    BiffRecordData data(16 + 4 * dbcells.size());
+    data.U32(0)                                                       // reserved
+        .U32(rows ? static_cast<std::uint32_t>(d.Top) : 0)            // first row
+        .U32(rows ? static_cast<std::uint32_t>(d.Bottom + 1) : 0)     // last row + 1
+        .U32(0);                                                      // DEFCOLWIDTH position, unused
+    for (std::uint32_t offset : dbcells)
+        data.U32(offset);
+    WriteData(s, 0x020B, data);
+}
+
+void TvteExcelWriter::WriteCALCMODE(ByteStream& s) { WriteU16(s, 0x000D, 1); } // automatic
+void TvteExcelWriter::WriteCALCCOUNT(ByteStream& s) { WriteU16(s, 0x000C, 100); }
+void TvteExcelWriter::WriteREFMODE(ByteStream& s) { WriteU16(s, 0x000F, 1); } // A1
+void TvteExcelWriter::WriteITERATION(ByteStream& s) { WriteU16(s, 0x0011, 0); }
+void TvteExcelWriter::WriteDELTA(ByteStream& s) { WriteLiteralRecord(s, "10 00 08 00 fc a9 f1 d2 4d 62 50 3f"); } // 0.001
+void TvteExcelWriter::WriteSAVERECALC(ByteStream& s) { WriteU16(s, 0x005F, 1); }
+void TvteExcelWriter::WritePRINTHEADERS(ByteStream& s, const TvteXLSPageSetup& setup) { WriteU16(s, 0x002A, setup.PrintHeaders); }
+void TvteExcelWriter::WritePRINTGRIDLINES(ByteStream& s, const TvteXLSPageSetup& setup) { WriteU16(s, 0x002B, setup.PrintGridLines); }
+void TvteExcelWriter::WriteGRIDSET(ByteStream& s) { WriteU16(s, 0x0082, 1); }
+void TvteExcelWriter::WriteGUTS(ByteStream& s) { WriteData(s, 0x0080, BiffRecordData(8).Zeros(8)); }
+
+void TvteExcelWriter::WriteDEFAULTROWHEIGHT(ByteStream& s)
+{
+    WriteData(s, 0x0225, BiffRecordData(4).U16(0).U16(0x00FF)); // flags, 255 twips
+}
+
+// Automatic page breaks shown, summary rows below and columns right, outline symbols shown.
+void TvteExcelWriter::WriteWSBOOL(ByteStream& s) { WriteU16(s, 0x0081, 0x04C1); }
+
+void TvteExcelWriter::WriteHEADER(ByteStream& s, const TvteXLSPageSetup& setup)
+{
+    const std::u16string text = HeaderFooterText(setup.LeftHeader, setup.CenterHeader, setup.RightHeader);
+    if (!text.empty())
+        WriteData(s, 0x0014, BiffRecordData(3 + 2 * text.size()).Text16(text));
+}
+
+void TvteExcelWriter::WriteFOOTER(ByteStream& s, const TvteXLSPageSetup& setup)
+{
+    const std::u16string text = HeaderFooterText(setup.LeftFooter, setup.CenterFooter, setup.RightFooter);
+    if (!text.empty())
+        WriteData(s, 0x0015, BiffRecordData(3 + 2 * text.size()).Text16(text));
+}
+
+void TvteExcelWriter::WriteHCENTER(ByteStream& s, const TvteXLSPageSetup& setup) { WriteU16(s, 0x0083, setup.CenterHorizontally); }
+void TvteExcelWriter::WriteVCENTER(ByteStream& s, const TvteXLSPageSetup& setup) { WriteU16(s, 0x0084, setup.CenterVertically); }
+
+// LEFTMARGIN, RIGHTMARGIN, TOPMARGIN, BOTTOMMARGIN: inches, as the model holds them.
+void TvteExcelWriter::WriteMargins(ByteStream& s, const TvteXLSPageSetup& setup)
+{
+    WriteDouble(s, 0x0026, setup.LeftMargin);
+    WriteDouble(s, 0x0027, setup.RightMargin);
+    WriteDouble(s, 0x0028, setup.TopMargin);
+    WriteDouble(s, 0x0029, setup.BottomMargin);
+}
+
+void TvteExcelWriter::WriteSETUP(ByteStream& s, const TvteXLSPageSetup& setup)
+{
+    const std::uint16_t options = static_cast<std::uint16_t>(
+        (setup.Order == vtexlOverThenDown ? 0x0001 : 0) | (setup.Orientation == vtexlPortrait ? 0x0002 : 0)
+        | (setup.BlackAndWhite ? 0x0008 : 0) | (setup.Draft ? 0x0010 : 0) | (setup.PrintNotes ? 0x0020 : 0)
+        | (setup.FirstPageNumber != 1 ? 0x0080 : 0));
+    WriteData(s, 0x00A1, BiffRecordData(34)
+                             .U16(PaperCode(setup.PaperSize))
+                             .U16(static_cast<std::uint16_t>(setup.Zoom))
+                             .U16(static_cast<std::uint16_t>(setup.FirstPageNumber))
+                             .U16(static_cast<std::uint16_t>(setup.FitToPagesWide))
+                             .U16(static_cast<std::uint16_t>(setup.FitToPagesTall))
+                             .U16(options)
+                             .U16(0) // print resolution
+                             .U16(0) // vertical resolution
+                             .Double(setup.HeaderMargin)
+                             .Double(setup.FooterMargin)
+                             .U16(static_cast<std::uint16_t>(setup.Copies)));
+}
+
+void TvteExcelWriter::WriteDEFCOLWIDTH(ByteStream& s) { WriteU16(s, 0x0055, 8); }
+
+void TvteExcelWriter::WriteCOLINFO(ByteStream& s, const TvteXLSCol& col)
+{
+    const auto index = static_cast<std::uint16_t>(col.Index);
+    WriteData(s, 0x007D, BiffRecordData(11)
+                             .U16(index) // first column
+                             .U16(index) // last column
+                             .U16(static_cast<std::uint16_t>(col.Width))
+                             .U16(0)     // XF
+                             .U16(0)     // options
+                             .U8(0));    // reserved
+}
+
+void TvteExcelWriter::WriteDIMENSIONS(ByteStream& s, const TvteXLSWorksheet& sheet)
+{
+    const CellRect& d = sheet.Dimensions();
+    const bool used = d.Left >= 0 && d.Top >= 0 && d.Right >= 0 && d.Bottom >= 0;
+    WriteData(s, 0x0200, BiffRecordData(14)
+                             .U32(used ? static_cast<std::uint32_t>(d.Top) : 0)
+                             .U32(used ? static_cast<std::uint32_t>(d.Bottom + 1) : 0)
+                             .U16(used ? static_cast<std::uint16_t>(d.Left) : 0)
+                             .U16(used ? static_cast<std::uint16_t>(d.Right + 1) : 0)
+                             .U16(0));
+}
+
+// Rows Top..Bottom in blocks of 32: the ROW records, then the block's cell records, then
+// a DBCELL pointing back at them. Returns the DBCELL offsets for the INDEX record.
+std::vector<std::uint32_t> TvteExcelWriter::WriteRowBlocks(ByteStream& s, const TvteXLSWorksheet& sheet)
+{
+    const CellRect& d = sheet.Dimensions();
+    const RowBuckets buckets(sheet, d.Top, d.Bottom);
+    std::vector<std::uint32_t> dbcells;
+    std::vector<const TvteXLSRange*> cells;
+    std::vector<std::uint16_t> offsets;
+    MemoryStream block;
+    std::size_t firstRowPos = 0, previousCellStart = 0;
+    for (std::int32_t r = d.Top; r <= d.Bottom; ++r) {
+        const bool first = (r - d.Top) % kRowsPerBlock == 0;
+        buckets.Collect(r, cells);
+        if (first)
+            firstRowPos = s.Position();
+        WriteROW(s, sheet, r, cells);
+        // One offset per row: the first from the end of the first ROW record to the block's
+        // cells, each further one from the previous row's first cell record.
+        offsets.push_back(first ? 0 : static_cast<std::uint16_t>(block.Position() - previousCellStart));
+        previousCellStart = block.Position();
+        for (const TvteXLSRange* range : cells)
+            WriteRangeToStream(block, *range, r);
+        if ((r - d.Top) % kRowsPerBlock == kRowsPerBlock - 1 || r == d.Bottom) {
+            offsets[0] = static_cast<std::uint16_t>(s.Position() - (firstRowPos + kRowRecordSize));
+            s.Write(block.Bytes().data(), block.Size());
+            block.Clear();
+            dbcells.push_back(static_cast<std::uint32_t>(s.Position() - static_cast<std::size_t>(StreamStart)));
+            WriteDBCELL(s, firstRowPos, offsets);
+            offsets.clear();
+        }
+    }
+    return dbcells;
+}
+
+void TvteExcelWriter::WriteROW(ByteStream& s, const TvteXLSWorksheet& sheet, std::int32_t row,
+                               const std::vector<const TvteXLSRange*>& cells)
+{
+    const TvteXLSRow* record = sheet.FindRow(row);
+    WriteData(s, 0x0208, BiffRecordData(16)
+                             .U16(static_cast<std::uint16_t>(row))
+                             .U16(cells.empty() ? 0 : static_cast<std::uint16_t>(cells.front()->Place().Left))
+                             .U16(cells.empty() ? 0 : static_cast<std::uint16_t>(cells.back()->Place().Right + 1))
+                             .U16(record ? static_cast<std::uint16_t>(record->Height * 20) : 0x00FF)
+                             .U16(0)
+                             .U16(0)
+                             .U16(record ? 0x0040 : 0) // height set explicitly
+                             .U16(0));
+}
+
+void TvteExcelWriter::WriteDBCELL(ByteStream& s, std::size_t firstRowPos, const std::vector<std::uint16_t>& offsets)
+{
+    BiffRecordData data(4 + 2 * offsets.size());
+    data.U32(static_cast<std::uint32_t>(s.Position() - firstRowPos)); // back to the first ROW
+    for (std::uint16_t offset : offsets)
+        data.U16(offset);
+    WriteData(s, 0x00D7, data);
+}
+
+void TvteExcelWriter::WriteRangeToStream(ByteStream& buffer, const TvteXLSRange& range, std::int32_t row)
+{
+    const rXLSRangeRec& rec = RecOf(range);
+    const CellRect& p = range.Place();
+    const auto xf = static_cast<std::uint16_t>(rec.XFIndex);
+    std::int32_t col = p.Left;
+    if (row == p.Top) {
+        if (range.GetCellDataType() == vtecdtNumber)
+            WriteNUMBER(buffer, row, col, xf, range.Value().AsNumber());
+        else if (rec.SSTIndex >= 0)
+            WriteLABELSST(buffer, row, col, xf, rec.SSTIndex);
+        else
+            WriteBLANK(buffer, row, col, xf); // empty text: there is no shared string to point at
+        ++col;
+    }
+    if (p.Right > col)
+        WriteMULBLANK(buffer, row, col, p.Right, xf);
+    else if (p.Right == col)
+        WriteBLANK(buffer, row, col, xf);
+}
+
+void TvteExcelWriter::WriteNUMBER(ByteStream& s, std::int32_t row, std::int32_t col, std::uint16_t xf, double value)
+{
+    WriteData(s, 0x0203, BiffRecordData(14)
+                             .U16(static_cast<std::uint16_t>(row))
+                             .U16(static_cast<std::uint16_t>(col))
+                             .U16(xf)
+                             .Double(value));
+}
+
+void TvteExcelWriter::WriteLABELSST(ByteStream& s, std::int32_t row, std::int32_t col, std::uint16_t xf, std::int32_t sst)
+{
+    WriteData(s, 0x00FD, BiffRecordData(10)
+                             .U16(static_cast<std::uint16_t>(row))
+                             .U16(static_cast<std::uint16_t>(col))
+                             .U16(xf)
+                             .U32(static_cast<std::uint32_t>(sst)));
+}
+
+void TvteExcelWriter::WriteBLANK(ByteStream& s, std::int32_t row, std::int32_t col, std::uint16_t xf)
+{
+    WriteData(s, 0x0201, BiffRecordData(6)
+                             .U16(static_cast<std::uint16_t>(row))
+                             .U16(static_cast<std::uint16_t>(col))
+                             .U16(xf));
+}
+
+void TvteExcelWriter::WriteMULBLANK(ByteStream& s, std::int32_t row, std::int32_t first, std::int32_t last,
+                                    std::uint16_t xf)
+{
+    BiffRecordData data(6 + 2 * static_cast<std::size_t>(last - first + 1));
+    data.U16(static_cast<std::uint16_t>(row)).U16(static_cast<std::uint16_t>(first));
+    for (std::int32_t c = first; c <= last; ++c)
+        data.U16(xf);
+    data.U16(static_cast<std::uint16_t>(last));
+    WriteData(s, 0x00BE, data);
+}
+
+void TvteExcelWriter::WriteWINDOW2(ByteStream& s, const TvteXLSWorksheet& sheet)
+{
+    // Grid lines, headings, zero values, automatic grid colour, outline symbols, shown;
+    // the first sheet is also the selected tab.
+    const std::uint16_t flags = static_cast<std::uint16_t>(0x04B6 | (sheet.GetIndexInWorkBook() == 0 ? 0x0200 : 0));
+    WriteData(s, 0x023E, BiffRecordData(18)
+                             .U16(flags)
+                             .U16(0)      // top row
+                             .U16(0)      // left column
+                             .U16(0x0040) // grid-line colour index
+                             .U16(0)
+                             .U16(0)      // page-break-preview zoom
+                             .U16(0)      // normal zoom
+                             .U32(0));
+}
+
+void TvteExcelWriter::WriteSELECTION(ByteStream& s)
+{
+    WriteData(s, 0x001D, BiffRecordData(15)
+                             .U8(3)   // pane
+                             .U16(0)  // active row
+                             .U16(0)  // active column
+                             .U16(0)  // active reference
+                             .U16(1)  // reference count
+                             .U16(0)  // first row
+                             .U16(0)  // last row
+                             .U8(0)   // first column
+                             .U8(0)); // last column
+}
+
+void TvteExcelWriter::WriteMERGEDCELLS(ByteStream& s, const TvteXLSWorksheet& sheet)
+{
+    std::vector<CellRect> merged;
+    for (int i = 0; i < sheet.GetRangesCount(); ++i)
+        if (IsMerged(sheet.GetXLSRange(i).Place()))
+            merged.push_back(sheet.GetXLSRange(i).Place());
+    // One record holds at most 1,027 ranges; more go into further records.
+    for (std::size_t first = 0; first < merged.size(); first += kMaxMergedPerRecord) {
+        const std::size_t count = std::min(kMaxMergedPerRecord, merged.size() - first);
+        BiffRecordData data(2 + 8 * count);
+        data.U16(static_cast<std::uint16_t>(count));
+        for (std::size_t i = first; i < first + count; ++i)
+            data.U16(static_cast<std::uint16_t>(merged[i].Top))
+                .U16(static_cast<std::uint16_t>(merged[i].Bottom))
+                .U16(static_cast<std::uint16_t>(merged[i].Left))
+                .U16(static_cast<std::uint16_t>(merged[i].Right));
+        WriteData(s, 0x00E5, data);
+    }
+}
+
+} // namespace fendrel

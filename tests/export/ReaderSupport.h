@@ -1,0 +1,82 @@
+#pragma once
+
+// Helpers for tests that check written files with independent readers (python3-olefile,
+// python3-xlrd, LibreOffice): a scratch folder and a way to run a reader and keep its output.
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace fendrel::testing_support {
+
+class TempDir {
+public:
+    TempDir()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "fendrel-xls-XXXXXX").string();
+        std::vector<char> name(pattern.begin(), pattern.end());
+        name.push_back('\0');
+        if (::mkdtemp(name.data()) == nullptr)
+            throw std::runtime_error("mkdtemp failed");
+        path_ = name.data();
+    }
+    ~TempDir()
+    {
+        std::error_code ignored;
+        std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ignored);
+        std::filesystem::remove_all(path_, ignored);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    std::string File(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+struct CommandResult {
+    int status = -1;
+    std::string output; // stdout and stderr together
+};
+
+inline CommandResult RunCommand(const std::string& command)
+{
+    CommandResult result;
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen((command + " 2>&1").c_str(), "r"), ::pclose);
+    if (!pipe)
+        return result;
+    std::array<char, 4096> buffer{};
+    std::size_t n;
+    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe.get())) > 0)
+        result.output.append(buffer.data(), n);
+    result.status = ::pclose(pipe.release());
+    return result;
+}
+
+inline std::string Quoted(const std::string& text) { return "'" + text + "'"; }
+
+// Runs one of the python scripts kept beside these tests.
+inline CommandResult RunPythonScript(const std::string& script, const std::vector<std::string>& args)
+{
+    std::string command = Quoted(FENDREL_READER_PYTHON) + " " + Quoted(std::string(FENDREL_SOURCE_DIR) + "/tests/export/" + script);
+    for (const std::string& a : args)
+        command += " " + Quoted(a);
+    return RunCommand(command);
+}
+
+inline std::vector<std::uint8_t> ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+} // namespace fendrel::testing_support
