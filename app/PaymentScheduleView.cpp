@@ -1,0 +1,174 @@
+#include "PaymentScheduleView.h"
+
+#include "GridColours.h"
+#include "LoanViewModel.h"
+#include "ScheduleTableModel.h"
+
+#include <QFocusEvent>
+#include <QHeaderView>
+#include <QStyledItemDelegate>
+
+#include <algorithm>
+#include <set>
+
+namespace fendrel {
+
+namespace {
+
+// The grid shows the focused row like any selected row, without a focus rectangle, and
+// paints a selected row across its whole width rather than behind its text only.
+class NoFocusRectDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem plain(option);
+        plain.state &= ~QStyle::State_HasFocus;
+        plain.showDecorationSelected = true;
+        QStyledItemDelegate::paint(painter, plain, index);
+    }
+};
+
+QFont Verdana(int pixels, bool bold = false)
+{
+    QFont font(QStringLiteral("Verdana"));
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+std::set<int> RowsOf(const QItemSelection& selection)
+{
+    std::set<int> rows;
+    for (const auto& range : selection)
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            rows.insert(row);
+    return rows;
+}
+
+} // namespace
+
+PaymentScheduleView::PaymentScheduleView(QWidget* parent)
+    : QTableView(parent), model_(new ScheduleTableModel(this))
+{
+    setObjectName(QStringLiteral("PaymentSchedule"));
+    setModel(model_);
+    configureLook();
+    configureHeader();
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &PaymentScheduleView::reportSelection);
+}
+
+void PaymentScheduleView::configureLook()
+{
+    setSelectionBehavior(SelectRows);
+    setSelectionMode(SingleSelection);
+    setEditTriggers(NoEditTriggers);
+    setShowGrid(false);
+    setWordWrap(false);
+    setAlternatingRowColors(true);
+    setItemDelegate(new NoFocusRectDelegate(this));
+    setFont(Verdana(13));
+
+    QPalette look = palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive}) {
+        look.setColor(group, QPalette::Base, colours::Cream());
+        look.setColor(group, QPalette::AlternateBase, colours::MoneyGreen());
+        look.setColor(group, QPalette::Text, Qt::black);
+        look.setColor(group, QPalette::Highlight, Qt::white);
+        look.setColor(group, QPalette::HighlightedText, Qt::black);
+    }
+    setPalette(look);
+}
+
+void PaymentScheduleView::configureHeader()
+{
+    verticalHeader()->hide();
+    QHeaderView* header = horizontalHeader();
+    header->setSectionsClickable(false);
+    header->setSortIndicatorShown(false);
+    header->setHighlightSections(false);
+    header->setSectionsMovable(false);
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->setStretchLastSection(false);
+    // The layout may shrink columns below their own minimum to keep the proportion.
+    header->setMinimumSectionSize(1);
+    header->setMaximumSectionSize(10000);
+    header->setFixedHeight(16);
+    header->setFont(Verdana(11, true));
+    header->setStyleSheet(QStringLiteral(
+        "QHeaderView::section { background-color: rgb(192, 220, 192); border: none;"
+        " padding: 0px; font-weight: bold; }"));
+    setSortingEnabled(false);
+
+    const auto& columns = ScheduleColumns();
+    settingWidths_ = true;
+    for (int i = 0; i < kGridColumnCount; ++i) {
+        widths_[i] = columns[i].designedWidth;
+        header->resizeSection(i, widths_[i]);
+        setColumnHidden(i, !columns[i].visible);
+    }
+    settingWidths_ = false;
+    connect(header, &QHeaderView::sectionResized, this,
+            [this](int column, int, int newSize) { keepWithinLimits(column, newSize); });
+}
+
+void PaymentScheduleView::setViewModel(std::shared_ptr<const LoanViewModel> viewModel)
+{
+    setUpdatesEnabled(false);
+    model_->setViewModel(std::move(viewModel));
+    setUpdatesEnabled(true);
+}
+
+void PaymentScheduleView::setColumnWidths(const ScheduleColumnWidthList& widths)
+{
+    settingWidths_ = true;
+    widths_ = widths;
+    for (int i = 0; i < kGridColumnCount; ++i)
+        horizontalHeader()->resizeSection(i, widths[i]);
+    settingWidths_ = false;
+}
+
+void PaymentScheduleView::keepWithinLimits(int column, int newSize)
+{
+    // Only a drag by the user is held to the column's own limits.
+    if (settingWidths_ || isColumnHidden(column))
+        return;
+    const auto& limits = ScheduleColumns()[column];
+    const int bounded = std::clamp(newSize, limits.minWidth, limits.maxWidth);
+    if (bounded != newSize) {
+        settingWidths_ = true;
+        horizontalHeader()->resizeSection(column, bounded);
+        settingWidths_ = false;
+    }
+    widths_[column] = bounded;
+    emit columnResized();
+}
+
+void PaymentScheduleView::reportSelection(const QItemSelection& selected,
+                                          const QItemSelection& deselected)
+{
+    for (int row : RowsOf(deselected))
+        emit itemSelectedChange(row);
+    for (int row : RowsOf(selected))
+        emit itemSelectedChange(row);
+}
+
+void PaymentScheduleView::focusOutEvent(QFocusEvent* event)
+{
+    QTableView::focusOutEvent(event);
+    // Switching to another application or opening a menu is not leaving the grid.
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+        emit exited();
+}
+
+bool PaymentScheduleView::viewportEvent(QEvent* event)
+{
+    const bool handled = QTableView::viewportEvent(event);
+    if (event->type() == QEvent::Resize)
+        emit viewportResized();
+    return handled;
+}
+
+} // namespace fendrel

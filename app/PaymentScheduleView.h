@@ -1,0 +1,55 @@
+#pragma once
+
+#include "ScheduleColumnLayout.h"
+
+#include <QTableView>
+
+#include <memory>
+
+namespace fendrel {
+
+class LoanViewModel;
+class ScheduleTableModel;
+
+// The schedule grid: one row per period over ScheduleTableModel, whole-row selection,
+// no editing, cream and money-green stripes, a flat header that does not sort.
+class PaymentScheduleView : public QTableView {
+    Q_OBJECT
+public:
+    explicit PaymentScheduleView(QWidget* parent = nullptr);
+
+    // Shows the rows of `viewModel`: one model reset, repainted once afterwards.
+    void setViewModel(std::shared_ptr<const LoanViewModel> viewModel);
+    ScheduleTableModel* scheduleModel() const { return model_; }
+
+    // Sets every column's width; the header keeps them until the next call or a drag.
+    void setColumnWidths(const ScheduleColumnWidthList& widths);
+    // Hidden columns report the width they would have if shown.
+    const ScheduleColumnWidthList& columnWidths() const { return widths_; }
+
+signals:
+    // Once for each row whose selection state changes, deselected rows first.
+    void itemSelectedChange(int row);
+    // The grid lost the keyboard focus to another control of the window.
+    void exited();
+    // The area the columns fill changed size (resize or scroll bar shown or hidden).
+    void viewportResized();
+    // The user dragged a column border.
+    void columnResized();
+
+protected:
+    void focusOutEvent(QFocusEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+
+private:
+    void configureLook();
+    void configureHeader();
+    void reportSelection(const QItemSelection& selected, const QItemSelection& deselected);
+    void keepWithinLimits(int column, int newSize);
+
+    ScheduleTableModel* model_; // child of this view
+    ScheduleColumnWidthList widths_{};
+    bool settingWidths_ = false;
+};
+
+} // namespace fendrel

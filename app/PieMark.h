@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+namespace fendrel {
+
+// A pie slice's share in the pattern "##0.##%": at most two decimals, no trailing zeros,
+// the regional decimal separator and a literal percent sign (35.71%, 5.4%, 0%).
+// `percent` is already scaled to 0..100.
+std::string FormatPieMark(double percent, const std::string& decimalSeparator);
+
+// The share of `value` in `total`, in percent; 0 when the total is 0, where a loan of
+// nothing would otherwise divide zero by zero.
+double PercentOf(double value, double total);
+
+} // namespace fendrel

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QChartView>
+
+class QLineSeries;
+class QValueAxis;
+
+namespace fendrel {
+
+class LoanViewModel;
+
+// The "Repayment chart" page `PaymentChart`: running principal and running interest over
+// the periods, plus the remaining balance, which is filled but never drawn.
+class RepaymentChart : public QChartView {
+    Q_OBJECT
+public:
+    explicit RepaymentChart(QWidget* parent = nullptr);
+
+    // Refills the three series with n + 1 points each (period 0 to n).
+    void publish(const LoanViewModel& viewModel);
+
+    QLineSeries* sePrincipal() const { return principal_; }
+    QLineSeries* seInterest() const { return interest_; }
+    QLineSeries* seBalance() const { return balance_; }
+    QValueAxis* bottomAxis() const { return bottom_; }
+    QValueAxis* leftAxis() const { return left_; }
+
+private:
+    QLineSeries* addSeries(const QString& title, const QColor& colour);
+    void configureChart();
+    void configureAxes();
+
+    // All owned by the chart, which this view owns.
+    QLineSeries* principal_;
+    QLineSeries* interest_;
+    QLineSeries* balance_;
+    QValueAxis* bottom_;
+    QValueAxis* left_;
+};
+
+} // namespace fendrel

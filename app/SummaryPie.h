@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QChartView>
+
+#include <array>
+
+class QPieSeries;
+class QPieSlice;
+class QTimer;
+
+namespace fendrel {
+
+class LoanViewModel;
+
+// The "Summary chart" page `chTotal`: what the whole loan costs, as a pie of principal,
+// interest, tax and PMI with each slice's share in percent.
+class SummaryPie : public QChartView {
+    Q_OBJECT
+public:
+    static constexpr int kSliceCount = 4;
+
+    explicit SummaryPie(QWidget* parent = nullptr);
+
+    void publish(const LoanViewModel& viewModel);
+
+    // The page's show event: the first time, the pie turns once.
+    void tabTotalShow();
+    // One tick of that turn: 5 degrees, stopping after the tick that starts at 355.
+    void PieTimerTimer();
+
+    QPieSeries* sePie() const { return pie_; }
+    QTimer* PieTimer() const { return timer_; }
+    int rotationAngle() const { return angle_; }
+    // The slice's name as its legend entry shows it.
+    QString legendLabel(int slice) const;
+
+private:
+    void configureChart();
+    void addSlices();
+    void setRotation(int degrees);
+    void relabelLegend();
+
+    QPieSeries* pie_;  // owned by the chart
+    QTimer* timer_;    // child of this view
+    int angle_ = 0;
+    bool turned_ = false;
+};
+
+} // namespace fendrel

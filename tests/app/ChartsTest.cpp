@@ -1,0 +1,188 @@
+#include "GridTestSupport.h"
+#include "PieMark.h"
+#include "RepaymentChart.h"
+#include "SummaryPie.h"
+
+#include <QLegend>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QPieSeries>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QValueAxis>
+
+#include <gtest/gtest.h>
+
+namespace fendrel {
+namespace {
+
+using test::Loan;
+using test::ViewModelOf;
+
+TEST(RepaymentChart, SeriesTitlesColoursAndTheHiddenBalance)
+{
+    RepaymentChart chart;
+    EXPECT_EQ(chart.objectName(), "PaymentChart");
+    EXPECT_EQ(chart.chart()->title(), "Payments");
+    EXPECT_EQ(chart.bottomAxis()->titleText(), "Period");
+    EXPECT_EQ(chart.leftAxis()->titleText(), "Amount");
+    const auto series = chart.chart()->series();
+    ASSERT_EQ(series.size(), 3);
+    EXPECT_EQ(series[0], chart.sePrincipal());
+    EXPECT_EQ(series[1], chart.seInterest());
+    EXPECT_EQ(series[2], chart.seBalance());
+    EXPECT_EQ(chart.sePrincipal()->name(), "Principal");
+    EXPECT_EQ(chart.seInterest()->name(), "Interest");
+    EXPECT_EQ(chart.seBalance()->name(), "Balance");
+    EXPECT_EQ(chart.sePrincipal()->color(), QColor(166, 202, 240));
+    EXPECT_EQ(chart.seInterest()->color(), QColor(192, 220, 192));
+    EXPECT_EQ(chart.seBalance()->color(), QColor(192, 192, 192));
+    EXPECT_TRUE(chart.sePrincipal()->isVisible());
+    EXPECT_TRUE(chart.seInterest()->isVisible());
+    EXPECT_FALSE(chart.seBalance()->isVisible());
+    EXPECT_EQ(chart.seBalance()->pen().style(), Qt::NoPen);
+}
+
+TEST(RepaymentChart, NPlusOnePointsFromPeriodZero)
+{
+    struct Case {
+        const char* name;
+        Loan loan;
+        int n;
+        double lastPrincipal;
+        double lastInterest;
+    };
+    const Case cases[] = {
+        {"defaults", {}, 360, 250000.0, 318861.22},
+        {"oneYear", {.termYears = 1}, 12, 250000.0, 8889.25},
+        {"zeroRate", {.amount = 1'200'000'000, .ratePercent = 0, .termYears = 10}, 120, 120000.0, 0},
+    };
+    RepaymentChart chart;
+    for (const auto& c : cases) {
+        chart.publish(*ViewModelOf(c.loan));
+        const auto principal = chart.sePrincipal()->points();
+        const auto interest = chart.seInterest()->points();
+        const auto balance = chart.seBalance()->points();
+        ASSERT_EQ(principal.size(), c.n + 1) << c.name;
+        ASSERT_EQ(interest.size(), c.n + 1) << c.name;
+        ASSERT_EQ(balance.size(), c.n + 1) << c.name;
+        for (int x = 0; x <= c.n; ++x)
+            ASSERT_EQ(principal[x].x(), x) << c.name;
+        EXPECT_EQ(principal.front().y(), 0) << c.name;
+        EXPECT_EQ(interest.front().y(), 0) << c.name;
+        EXPECT_EQ(balance.front().y(), c.loan.amount / 10000.0) << c.name;
+        EXPECT_NEAR(principal.back().y(), c.lastPrincipal, 0.005) << c.name;
+        EXPECT_NEAR(interest.back().y(), c.lastInterest, 0.005) << c.name;
+        EXPECT_NEAR(balance.back().y(), 0, 0.005) << c.name;
+        EXPECT_EQ(chart.bottomAxis()->max(), c.n) << c.name;
+        EXPECT_EQ(chart.bottomAxis()->min(), 0) << c.name;
+        EXPECT_GE(chart.leftAxis()->max(), std::max(c.lastPrincipal, c.lastInterest)) << c.name;
+    }
+}
+
+TEST(RepaymentChart, EachSeriesIsReplacedInOneStep)
+{
+    RepaymentChart chart;
+    chart.publish(*ViewModelOf({}));
+    for (QLineSeries* series : {chart.sePrincipal(), chart.seInterest(), chart.seBalance()}) {
+        QSignalSpy added(series, &QXYSeries::pointAdded);
+        QSignalSpy removed(series, &QXYSeries::pointRemoved);
+        QSignalSpy replaced(series, &QXYSeries::pointsReplaced);
+        chart.publish(*ViewModelOf({.termYears = 15}));
+        EXPECT_EQ(added.count(), 0) << series->name().toStdString();
+        EXPECT_EQ(removed.count(), 0) << series->name().toStdString();
+        EXPECT_EQ(replaced.count(), 1) << series->name().toStdString();
+        EXPECT_EQ(series->count(), 181) << series->name().toStdString();
+    }
+}
+
+TEST(FormatPieMark, AtMostTwoDecimalsWithoutTrailingZeros)
+{
+    struct Case {
+        double percent;
+        const char* separator;
+        const char* text;
+    };
+    const Case cases[] = {
+        {35.708245, ".", "35.71%"}, {5.4, ".", "5.4%"},     {100, ".", "100%"},
+        {0, ".", "0%"},             {12.996, ".", "13%"},  {0.004, ".", "0%"},
+        {45.54, ",", "45,54%"},     {7.5, ",", "7,5%"},    {20, ",", "20%"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatPieMark(c.percent, c.separator), c.text) << c.percent << " " << c.separator;
+}
+
+TEST(SummaryPie, FourSlicesInOrderWithTheirColours)
+{
+    SummaryPie pie;
+    EXPECT_EQ(pie.objectName(), "chTotal");
+    EXPECT_EQ(pie.chart()->title(), "Summary");
+    pie.publish(*ViewModelOf({}));
+    const auto slices = pie.sePie()->slices();
+    ASSERT_EQ(slices.size(), 4);
+    const QColor colours[] = {{166, 202, 240}, {192, 220, 192}, {255, 204, 153}, {255, 204, 255}};
+    const char* names[] = {"Principal", "Interest", "Tax", "PMI"};
+    const double values[] = {250000.0, 318861.22, 93750.0, 37500.0};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(slices[i]->color(), colours[i]) << names[i];
+        EXPECT_EQ(slices[i]->borderColor(), QColor(255, 251, 240)) << names[i];
+        EXPECT_NEAR(slices[i]->value(), values[i], 0.005) << names[i];
+        EXPECT_TRUE(slices[i]->isLabelVisible()) << names[i];
+        EXPECT_EQ(pie.legendLabel(i), names[i]);
+    }
+}
+
+TEST(SummaryPie, MarksShowEachShareOfTheWhole)
+{
+    struct Case {
+        const char* name;
+        Loan loan;
+        const char* marks[4];
+    };
+    RegionalSettings comma;
+    comma.decimalSeparator = ",";
+    const Case cases[] = {
+        {"defaults", {}, {"35.71%", "45.54%", "13.39%", "5.36%"}},
+        {"noTaxNoPmi", {.taxPercent = 0, .pmiPercent = 0}, {"43.95%", "56.05%", "0%", "0%"}},
+        {"decimalComma", {.settings = comma}, {"35,71%", "45,54%", "13,39%", "5,36%"}},
+        {"nothingBorrowed", {.amount = 0}, {"0%", "0%", "0%", "0%"}},
+    };
+    const char* names[] = {"Principal", "Interest", "Tax", "PMI"};
+    SummaryPie pie;
+    for (const auto& c : cases) {
+        pie.publish(*ViewModelOf(c.loan));
+        const auto slices = pie.sePie()->slices();
+        ASSERT_EQ(slices.size(), 4) << c.name;
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(slices[i]->label(), c.marks[i]) << c.name << " slice " << i;
+            // The legend keeps naming the slice while its label turns into the mark.
+            EXPECT_EQ(pie.legendLabel(i), names[i]) << c.name << " slice " << i;
+        }
+    }
+}
+
+TEST(SummaryPie, TurnsOnceOnTheFirstShowAndStopsAtZero)
+{
+    SummaryPie pie;
+    EXPECT_FALSE(pie.PieTimer()->isActive());
+    EXPECT_EQ(pie.PieTimer()->interval(), 10);
+    pie.tabTotalShow();
+    ASSERT_TRUE(pie.PieTimer()->isActive());
+    pie.PieTimer()->stop();
+    // Drive the ticks by hand: the 72nd tick starts at 355 degrees and ends the turn.
+    pie.PieTimer()->start();
+    for (int tick = 1; tick <= 71; ++tick) {
+        pie.PieTimerTimer();
+        ASSERT_TRUE(pie.PieTimer()->isActive()) << "tick " << tick;
+        ASSERT_EQ(pie.rotationAngle(), tick * 5);
+    }
+    pie.PieTimerTimer();
+    EXPECT_FALSE(pie.PieTimer()->isActive());
+    EXPECT_EQ(pie.rotationAngle(), 0);
+    EXPECT_EQ(pie.sePie()->pieStartAngle(), 0);
+    pie.tabTotalShow();
+    EXPECT_FALSE(pie.PieTimer()->isActive()) << "a second show must not turn the pie again";
+}
+
+} // namespace
+} // namespace fendrel

@@ -1,0 +1,46 @@
+#include "ScheduleColumnLayout.h"
+
+#include <gtest/gtest.h>
+
+namespace fendrel {
+namespace {
+
+// Visible columns: Date 80, Interest 100, Principal 100, Remaining balance 140 (sum 420).
+TEST(ScheduleColumnWidths, VisibleColumnsShareTheGridInProportionToTheirMinimums)
+{
+    struct Case {
+        const char* name;
+        int gridWidth;
+        int date, interest, principal, balance;
+    };
+    const Case cases[] = {
+        {"exactlyTheMinimums", 420, 80, 100, 100, 140},
+        {"halfAsWideAgain", 630, 120, 150, 150, 210},
+        {"truncatesEachColumn", 500, 95, 119, 119, 166},
+        {"belowTheMinimumsHalf", 210, 40, 50, 50, 70},
+        {"belowTheMinimumsOdd", 333, 63, 79, 79, 111},
+        {"nothing", 0, 0, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        const auto w = ScheduleColumnWidths(c.gridWidth);
+        EXPECT_EQ(w[1], c.date) << c.name;
+        EXPECT_EQ(w[2], c.interest) << c.name;
+        EXPECT_EQ(w[3], c.principal) << c.name;
+        EXPECT_EQ(w[6], c.balance) << c.name;
+        EXPECT_LE(w[1] + w[2] + w[3] + w[6], c.gridWidth) << c.name;
+    }
+}
+
+TEST(ScheduleColumnWidths, HiddenColumnsKeepTheirDesignedWidths)
+{
+    for (int gridWidth : {0, 500, 2000}) {
+        const auto w = ScheduleColumnWidths(gridWidth);
+        EXPECT_EQ(w[0], 60) << gridWidth;
+        EXPECT_EQ(w[4], 100) << gridWidth;
+        EXPECT_EQ(w[5], 40) << gridWidth;
+        EXPECT_EQ(w[7], 120) << gridWidth;
+    }
+}
+
+} // namespace
+} // namespace fendrel
