@@ -13,7 +13,8 @@ class SettingsStore {
 public:
     virtual ~SettingsStore() = default;
 
-    // Opens `Software\<path>` under the current user's hive, creating it if missing.
+    // Opens `key` ("Software\\Fendrel") under the current user's hive, creating it if missing
+    // and canCreate is set. While no key is open, writes are skipped and ValueExists is false.
     virtual bool OpenKey(const std::string& key, bool canCreate) = 0;
     virtual bool ValueExists(const std::string& name) = 0;
 

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+
+namespace fendrel {
+
+// A fresh folder standing in for $XDG_CONFIG_HOME, removed with the fixture; the variable is
+// restored too, so tests never touch the real user's settings.
+class SettingsTestFolder : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (const char* old = std::getenv("XDG_CONFIG_HOME"))
+            savedConfig_ = old;
+        std::string pattern = (std::filesystem::temp_directory_path() / "fendrel-settings-XXXXXX");
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        root_ = pattern;
+        ::setenv("XDG_CONFIG_HOME", root_.c_str(), 1);
+    }
+
+    void TearDown() override
+    {
+        if (savedConfig_)
+            ::setenv("XDG_CONFIG_HOME", savedConfig_->c_str(), 1);
+        else
+            ::unsetenv("XDG_CONFIG_HOME");
+        std::error_code ignored;
+        std::filesystem::remove_all(root_, ignored);
+    }
+
+    std::filesystem::path Folder() const { return root_ / "Fendrel"; }
+    std::filesystem::path SettingsFile() const { return Folder() / "settings.reg"; }
+
+    void WriteSettings(const std::string& text) const
+    {
+        std::filesystem::create_directories(Folder());
+        std::ofstream(SettingsFile(), std::ios::binary) << text;
+    }
+
+    std::string ReadSettings() const
+    {
+        std::ifstream in(SettingsFile(), std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    std::filesystem::path root_;
+
+private:
+    std::optional<std::string> savedConfig_;
+};
+
+} // namespace fendrel
