@@ -9,8 +9,29 @@
 #include <QValueAxis>
 
 #include <algorithm>
+#include <cmath>
 
 namespace fendrel {
+
+namespace {
+
+constexpr int kAmountTicks = 5;
+
+// A round top for the amount axis (1, 2, 2.5 or 5 times a power of ten per interval), so
+// that most keystrokes leave the axis as it was: changing it re-lays every series.
+double RoundAmountTop(double highest)
+{
+    if (!(highest > 0))
+        return 1;
+    const double interval = highest / (kAmountTicks - 1);
+    const double magnitude = std::pow(10.0, std::floor(std::log10(interval)));
+    for (double step : {1.0, 2.0, 2.5, 5.0, 10.0})
+        if (step * magnitude >= interval)
+            return step * magnitude * (kAmountTicks - 1);
+    return 10 * magnitude * (kAmountTicks - 1);
+}
+
+} // namespace
 
 RepaymentChart::RepaymentChart(QWidget* parent)
     : QChartView(new QChart, parent),
@@ -65,6 +86,7 @@ void RepaymentChart::configureAxes()
     left_->setTitleText(QStringLiteral("Amount"));
     left_->setLabelFormat(QStringLiteral("%.0f"));
     left_->setGridLinePen(silverLine);
+    left_->setTickCount(kAmountTicks);
     for (QValueAxis* axis : {bottom_, left_}) {
         axis->setLinePen(silverLine);
         axis->setMin(0);
@@ -100,9 +122,7 @@ void RepaymentChart::publish(const LoanViewModel& viewModel)
         highest = std::max({highest, p, c});
     }
     bottom_->setMax(n);
-    // A loan of nothing still gets a usable scale.
-    left_->setRange(0, highest > 0 ? highest : 1);
-    left_->applyNiceNumbers();
+    left_->setMax(RoundAmountTop(highest));
     principal_->replace(principal);
     interest_->replace(interest);
     balance_->replace(balance);

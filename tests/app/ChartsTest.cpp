@@ -56,6 +56,7 @@ TEST(RepaymentChart, NPlusOnePointsFromPeriodZero)
         {"defaults", {}, 360, 250000.0, 318861.22},
         {"oneYear", {.termYears = 1}, 12, 250000.0, 8889.25},
         {"zeroRate", {.amount = 1'200'000'000, .ratePercent = 0, .termYears = 10}, 120, 120000.0, 0},
+        {"nothingBorrowed", {.amount = 0}, 360, 0, 0},
     };
     RepaymentChart chart;
     for (const auto& c : cases) {
@@ -77,6 +78,8 @@ TEST(RepaymentChart, NPlusOnePointsFromPeriodZero)
         EXPECT_EQ(chart.bottomAxis()->max(), c.n) << c.name;
         EXPECT_EQ(chart.bottomAxis()->min(), 0) << c.name;
         EXPECT_GE(chart.leftAxis()->max(), std::max(c.lastPrincipal, c.lastInterest)) << c.name;
+        EXPECT_GT(chart.leftAxis()->max(), 0) << c.name;
+        EXPECT_EQ(chart.leftAxis()->min(), 0) << c.name;
     }
 }
 
