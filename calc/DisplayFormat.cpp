@@ -10,53 +10,74 @@ namespace {
 
 using Wide = unsigned __int128;
 
-// Ten-thousandths of x as an integral extended value, before any range check.
+// Ten-thousandths of x as an integral extended value, before any range check. The process
+// keeps the default rounding mode, so rint rounds half to even; nearbyint would do the same
+// but saves and restores the whole floating-point environment, several times slower.
 Extended CurrencyUnits(Extended x)
 {
     const double rounded = static_cast<double>(x);
-    return std::nearbyint(static_cast<Extended>(rounded) * 10000);
+    return std::rint(static_cast<Extended>(rounded) * 10000);
 }
 
-// |units| / 100 rounded to whole cents, ties to even.
-Wide RoundedCents(Extended units)
+// Decimal digits of a whole number of cents, at least three ("005" for five cents).
+struct CentsDigits {
+    char buffer[48];
+    std::size_t first = sizeof buffer;
+
+    std::string_view digits() const { return {buffer + first, sizeof buffer - first}; }
+    bool isZero() const { return digits().find_first_not_of('0') == std::string_view::npos; }
+};
+
+// |units| / 100 rounded to whole cents, ties to even. Sums of a large loan can exceed 64 bits
+// of ten-thousandths, hence the wide path; the common case stays in 64-bit arithmetic.
+template <typename Unsigned>
+void WriteCents(Unsigned units, CentsDigits& out)
 {
-    const Extended magnitude = std::fabs(units);
-    if (!(magnitude < 0x1p126L))
-        throw Error("The amount is too large to show.");
-    const Wide whole = static_cast<Wide>(magnitude);
-    Wide cents = whole / 100;
-    const unsigned remainder = static_cast<unsigned>(whole % 100);
+    Unsigned cents = units / 100;
+    const unsigned remainder = static_cast<unsigned>(units % 100);
     if (remainder > 50 || (remainder == 50 && cents % 2 == 1))
         ++cents;
-    return cents;
+    do {
+        out.buffer[--out.first] = static_cast<char>('0' + static_cast<unsigned>(cents % 10));
+        cents /= 10;
+    } while (cents != 0);
+    while (sizeof out.buffer - out.first < 3)
+        out.buffer[--out.first] = '0';
 }
 
-// Digits of the cents count with the regional separators: "1,944.75".
-std::string NumberText(Wide cents, const RegionalSettings& settings)
+CentsDigits RoundedCents(Extended units)
 {
-    char digits[48];
-    char* begin = digits + sizeof digits;
-    Wide rest = cents;
-    do {
-        *--begin = static_cast<char>('0' + static_cast<unsigned>(rest % 10));
-        rest /= 10;
-    } while (rest != 0);
-    while (digits + sizeof digits - begin < 3)
-        *--begin = '0';
-    const std::string_view all(begin, static_cast<std::size_t>(digits + sizeof digits - begin));
-    const std::string_view whole = all.substr(0, all.size() - 2);
+    const Extended magnitude = std::fabs(units);
+    CentsDigits out;
+    if (magnitude < 0x1p64L)
+        WriteCents(static_cast<std::uint64_t>(magnitude), out);
+    else if (magnitude < 0x1p126L)
+        WriteCents(static_cast<Wide>(magnitude), out);
+    else
+        throw Error("The amount is too large to show.");
+    return out;
+}
 
-    std::string text;
-    text.reserve(all.size() + (whole.size() / 3) * settings.thousandSeparator.size()
-                 + settings.decimalSeparator.size());
-    for (std::size_t i = 0; i < whole.size(); ++i) {
-        if (i != 0 && (whole.size() - i) % 3 == 0)
-            text += settings.thousandSeparator;
-        text += whole[i];
+std::size_t NumberLength(std::string_view digits, const RegionalSettings& settings)
+{
+    const std::size_t whole = digits.size() - 2;
+    return whole + (whole - 1) / 3 * settings.thousandSeparator.size()
+        + settings.decimalSeparator.size() + 2;
+}
+
+// "1,944.75": whole digits grouped by three, the decimal separator, two decimals.
+char* WriteNumber(char* out, std::string_view digits, const RegionalSettings& settings)
+{
+    const std::size_t whole = digits.size() - 2;
+    for (std::size_t i = 0; i < whole; ++i) {
+        if (i != 0 && (whole - i) % 3 == 0)
+            out += settings.thousandSeparator.copy(out, settings.thousandSeparator.size());
+        *out++ = digits[i];
     }
-    text += settings.decimalSeparator;
-    text += all.substr(all.size() - 2);
-    return text;
+    out += settings.decimalSeparator.copy(out, settings.decimalSeparator.size());
+    *out++ = digits[whole];
+    *out++ = digits[whole + 1];
+    return out;
 }
 
 // S stands for the symbol, N for the number; the rest is copied as it stands.
@@ -88,20 +109,24 @@ std::int64_t ToCurrency(Extended x)
 std::string FormatMoney(Extended x, const RegionalSettings& settings)
 {
     const Extended units = CurrencyUnits(x);
-    const Wide cents = RoundedCents(units);
-    const bool negative = units < 0 && cents != 0;
-    const std::string number = NumberText(cents, settings);
+    const CentsDigits cents = RoundedCents(units);
+    const std::string_view digits = cents.digits();
+    const bool negative = units < 0 && !cents.isZero();
     const std::string_view pattern = CurrencyPattern(negative, settings);
 
-    std::string text;
-    text.reserve(number.size() + settings.currencySymbol.size() + pattern.size());
+    const std::size_t numberLength = NumberLength(digits, settings);
+    std::size_t length = 0;
+    for (const char c : pattern)
+        length += c == 'S' ? settings.currencySymbol.size() : c == 'N' ? numberLength : 1;
+    std::string text(length, '\0');
+    char* out = text.data();
     for (const char c : pattern) {
         if (c == 'S')
-            text += settings.currencySymbol;
+            out += settings.currencySymbol.copy(out, settings.currencySymbol.size());
         else if (c == 'N')
-            text += number;
+            out = WriteNumber(out, digits, settings);
         else
-            text += c;
+            *out++ = c;
     }
     return text;
 }

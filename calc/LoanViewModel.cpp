@@ -10,16 +10,26 @@ namespace {
 // Grid columns 0..6 carry text; column 7 ("id") is never written.
 constexpr int kFilledColumns = 7;
 
-void AppendRowTexts(const ScheduleRow& row, const RegionalSettings& settings,
+// Tax and PMI are level, so their texts are formatted again only when the value changes.
+void AppendRowTexts(const AmortizationSchedule& s, const RegionalSettings& settings,
                     std::vector<std::string>& cells)
 {
-    cells.push_back(std::to_string(row.period));
-    cells.push_back(FormatMonthYear(row.date, settings));
-    cells.push_back(FormatMoney(row.interest, settings));
-    cells.push_back(FormatMoney(row.principal, settings));
-    cells.push_back(FormatMoney(row.tax, settings));
-    cells.push_back(FormatMoney(row.pmi, settings));
-    cells.push_back(FormatMoney(row.balance, settings));
+    std::string taxText;
+    std::string pmiText;
+    for (std::size_t i = 0; i < s.rows.size(); ++i) {
+        const ScheduleRow& row = s.rows[i];
+        if (i == 0 || row.tax != s.rows[i - 1].tax)
+            taxText = FormatMoney(row.tax, settings);
+        if (i == 0 || row.pmi != s.rows[i - 1].pmi)
+            pmiText = FormatMoney(row.pmi, settings);
+        cells.push_back(std::to_string(row.period));
+        cells.push_back(FormatMonthYear(row.date, settings));
+        cells.push_back(FormatMoney(row.interest, settings));
+        cells.push_back(FormatMoney(row.principal, settings));
+        cells.push_back(taxText);
+        cells.push_back(pmiText);
+        cells.push_back(FormatMoney(row.balance, settings));
+    }
 }
 
 } // namespace
@@ -53,8 +63,7 @@ LoanViewModel::LoanViewModel(const LoanParameters& parameters, const RegionalSet
         {"Total PMI:", FormatMoney(s.totalPMI, settings_)},
     }};
     cells_.reserve(s.rows.size() * kFilledColumns);
-    for (const ScheduleRow& row : s.rows)
-        AppendRowTexts(row, settings_, cells_);
+    AppendRowTexts(s, settings_, cells_);
 }
 
 const std::string& LoanViewModel::cellText(int row, int column) const
