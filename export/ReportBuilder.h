@@ -1,0 +1,54 @@
+#pragma once
+
+#include "LoanViewModel.h"
+#include "TvteXLSWorkbook.h"
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace fendrel {
+
+enum class ReportKind { Excel, Html };
+
+// One column of the schedule grid as the window shows it at the moment of export.
+struct ReportGridColumn {
+    std::string header;
+    bool visible = true;
+    ColumnAlignment alignment = ColumnAlignment::Left;
+};
+
+// The input captions the window shows, in report order: amount, rate, start date, term,
+// tax, insurance.
+inline const std::array<std::string, 6> kInputCaptions{
+    "Loan amount", "Annual interest rate", "Start date", "Loan term", "Property tax",
+    "Insurance (PMI)"};
+
+// What the report copies: nothing is computed here, so a report always shows exactly
+// what the window shows.
+struct ReportSource {
+    const LoanViewModel* viewModel = nullptr;
+    std::array<std::string, 6> inputCaptions = kInputCaptions;
+    std::vector<ReportGridColumn> gridColumns; // all grid columns, the last one included
+};
+
+// The grid's columns as the window lays them out by default.
+std::vector<ReportGridColumn> DefaultReportGridColumns();
+
+// Shortest general decimal form with at most 15 significant digits, the regional
+// decimal separator and no grouping: 6.5, 1.25, 0.
+std::string GeneralNumberText(double value, const std::string& decimalSeparator);
+
+// The one-sheet report workbook: parameters, summary and schedule as text cells.
+std::unique_ptr<TvteXLSWorkbook> BuildReportWorkbook(const ReportSource& source, ReportKind kind);
+
+// Builds the report and writes it to `path` with a writer made for this one save:
+// Excel as a whole workbook, HTML as the one self-contained document of its sheet.
+// The writer's error (fendrel::Error with the user's message) reaches the caller.
+void WriteReport(const ReportSource& source, ReportKind kind, const std::string& path);
+
+// "Report.xls" or "Report.html".
+const char* ReportFileName(ReportKind kind);
+
+} // namespace fendrel

@@ -1,0 +1,392 @@
+#include "ReaderSupport.h"
+#include "ReportBuilder.h"
+
+#include "DisplayFormat.h"
+#include "Error.h"
+#include "TextConversion.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+
+using namespace fendrel;
+using namespace fendrel::testing_support;
+
+namespace {
+
+constexpr Date kStart{2026, 12, 12};
+
+LoanParameters DefaultParameters() { return inputs::Defaults(kStart); }
+
+// A German-style locale: comma decimals, dot grouping, euro after the number.
+RegionalSettings GermanSettings()
+{
+    RegionalSettings rs;
+    rs.currencyFormat = 3;
+    rs.negativeCurrencyFormat = 8;
+    rs.currencySymbol = "\xE2\x82\xAC";
+    rs.thousandSeparator = ".";
+    rs.decimalSeparator = ",";
+    rs.shortMonthNames = {"Jan", "Feb", "M\xC3\xA4r", "Apr", "Mai", "Jun",
+                          "Jul", "Aug", "Sep", "Okt", "Nov", "Dez"};
+    return rs;
+}
+
+std::string Text(const TvteXLSWorksheet& sheet, int column, int row)
+{
+    const TvteXLSRange* range = sheet.FindRange(column, row, column, row);
+    return range ? range->Value().AsText() : std::string("<no range>");
+}
+
+struct Built {
+    LoanViewModel model;
+    std::unique_ptr<TvteXLSWorkbook> workbook;
+    const TvteXLSWorksheet& sheet() const { return workbook->GetXLSWorkSheet(0); }
+};
+
+Built Build(const LoanParameters& parameters, ReportKind kind,
+            const RegionalSettings& settings = RegionalSettings{},
+            std::vector<ReportGridColumn> columns = DefaultReportGridColumns())
+{
+    Built built{LoanViewModel(parameters, settings), nullptr};
+    ReportSource source;
+    source.viewModel = &built.model;
+    source.gridColumns = std::move(columns);
+    built.workbook = BuildReportWorkbook(source, kind);
+    return built;
+}
+
+TEST(ReportWorkbook, ExcelLayoutOfTheDefaults)
+{
+    const Built b = Build(DefaultParameters(), ReportKind::Excel);
+    const TvteXLSWorksheet& sheet = b.sheet();
+    EXPECT_EQ(b.workbook->GetSheetsCount(), 1);
+    EXPECT_EQ(sheet.Title(), "Sheet1");
+    EXPECT_DOUBLE_EQ(sheet.PageSetup().LeftMargin, 0.5);
+    EXPECT_DOUBLE_EQ(sheet.PageSetup().BottomMargin, 0.5);
+    EXPECT_TRUE(sheet.PageSetup().CenterHorizontally);
+    ASSERT_EQ(sheet.GetColsCount(), 4);
+    for (int c = 0; c < 4; ++c)
+        EXPECT_EQ(sheet.GetColByIndex(c).Width, 5120);
+    EXPECT_EQ(sheet.GetRowsCount(), 0);
+
+    const TvteXLSRange* title = sheet.FindRange(0, 0, 3, 0);
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->Value().AsText(), "Mortgage Amortization Report");
+    EXPECT_EQ(title->Font().Size, 14);
+    EXPECT_TRUE(title->Font().Style.Contains(CellFontStyle::Bold));
+    EXPECT_EQ(title->HorizontalAlignment(), vtexlHAlignCenter);
+
+    const std::vector<std::vector<std::string>> expected{
+        {"Loan amount:", "$250,000.00", "Monthly payment:", "$1,944.75"},
+        {"Annual interest rate:", "6.5%", "Pay-off date:", "Dec 2056"},
+        {"Start date:", "Dec 2026", "Number of periods:", "360"},
+        {"Loan term:", "30 years", "Total interest:", "$318,861.22"},
+        {"Property tax:", "1.25%", "Total tax:", "$93,750.00"},
+        {"Insurance (PMI):", "0.5%", "Total PMI:", "$37,500.00"},
+    };
+    for (int row = 1; row <= 6; ++row) {
+        for (int column = 0; column < 4; ++column) {
+            SCOPED_TRACE("cell " + std::to_string(column) + "," + std::to_string(row));
+            const TvteXLSRange* cell = sheet.FindRange(column, row, column, row);
+            ASSERT_NE(cell, nullptr);
+            EXPECT_EQ(cell->Value().AsText(), expected[row - 1][column]);
+            const bool isCaption = column % 2 == 0;
+            EXPECT_EQ(cell->Font().Style.Contains(CellFontStyle::Bold), !isCaption);
+            EXPECT_EQ(cell->HorizontalAlignment(),
+                      isCaption ? vtexlHAlignRight : vtexlHAlignGeneral);
+            EXPECT_EQ(cell->Font().Size, 10);
+        }
+    }
+
+    const TvteXLSRange* heading = sheet.FindRange(0, 7, 3, 7);
+    ASSERT_NE(heading, nullptr);
+    EXPECT_EQ(heading->Value().AsText(), "Repayment Schedule");
+    EXPECT_EQ(heading->Font().Size, 11);
+    EXPECT_TRUE(heading->Font().Style.Contains(CellFontStyle::Bold));
+    EXPECT_EQ(heading->Borders().GetItem(vtexlEdgeTop).LineStyle, vtelsThin);
+    EXPECT_EQ(heading->Borders().GetItem(vtexlEdgeTop).Color, 0u);
+    EXPECT_EQ(heading->Borders().GetItem(vtexlEdgeBottom).LineStyle, vtelsNone);
+}
+
+TEST(ReportWorkbook, ScheduleCopiesTheVisibleGridColumnsWithTheirAlignment)
+{
+    const Built b = Build(DefaultParameters(), ReportKind::Excel);
+    const TvteXLSWorksheet& sheet = b.sheet();
+    const std::vector<std::pair<std::string, TvteXLSHorizontalAlignmentType>> headers{
+        {"Date", vtexlHAlignCenter},
+        {"Interest paid", vtexlHAlignRight},
+        {"Principal paid", vtexlHAlignRight},
+        {"Remaining balance", vtexlHAlignRight}};
+    const int gridColumnOf[] = {1, 2, 3, 6};
+    for (int c = 0; c < 4; ++c) {
+        SCOPED_TRACE(headers[c].first);
+        EXPECT_EQ(Text(sheet, c, 8), headers[c].first);
+        EXPECT_EQ(sheet.FindRange(c, 8, c, 8)->HorizontalAlignment(), headers[c].second);
+        for (int k : {0, 11, 359}) {
+            EXPECT_EQ(Text(sheet, c, 9 + k), b.model.cellText(k, gridColumnOf[c]));
+            EXPECT_EQ(sheet.FindRange(c, 9 + k, c, 9 + k)->HorizontalAlignment(),
+                      headers[c].second);
+        }
+        EXPECT_EQ(sheet.FindRange(c, 9 + 360, c, 9 + 360), nullptr);
+    }
+    EXPECT_EQ(Text(sheet, 1, 9), "$1,354.17");
+    EXPECT_EQ(Text(sheet, 3, 9 + 359), "$0.00");
+    EXPECT_EQ(sheet.FindRange(4, 8, 4, 8), nullptr);
+    // title, 24 parameter and summary cells, heading, 4 × (header + 360 rows)
+    EXPECT_EQ(sheet.GetRangesCount(), 1 + 24 + 1 + 4 * 361);
+}
+
+TEST(ReportWorkbook, HtmlReportHasNoMergedCellsNoBorderAndGeneralAlignment)
+{
+    const Built b = Build(DefaultParameters(), ReportKind::Html);
+    const TvteXLSWorksheet& sheet = b.sheet();
+    for (int i = 0; i < sheet.GetRangesCount(); ++i) {
+        const TvteXLSRange& range = sheet.GetXLSRange(i);
+        EXPECT_EQ(range.Place().Left, range.Place().Right);
+        EXPECT_EQ(range.HorizontalAlignment(), vtexlHAlignGeneral);
+        EXPECT_EQ(range.Borders().GetItem(vtexlEdgeTop).LineStyle, vtelsNone);
+    }
+    const TvteXLSRange* title = sheet.FindRange(0, 0, 0, 0);
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->Font().Size, 14);
+    const TvteXLSRange* heading = sheet.FindRange(0, 7, 0, 7);
+    ASSERT_NE(heading, nullptr);
+    EXPECT_EQ(heading->Value().AsText(), "Repayment Schedule");
+    EXPECT_EQ(heading->Font().Size, 12);
+    EXPECT_TRUE(heading->Font().Style.Contains(CellFontStyle::Bold));
+    EXPECT_EQ(sheet.PageSetup().LeftMargin, 0.5);
+    EXPECT_EQ(sheet.GetColsCount(), 4);
+}
+
+struct ParameterCase {
+    const char* name;
+    LoanParameters parameters;
+    RegionalSettings settings;
+    int row;
+    std::string expected;
+    int scheduleRows;
+};
+
+class ReportParameterTexts : public testing::TestWithParam<ParameterCase> {};
+
+TEST_P(ReportParameterTexts, ValueColumnShowsTheInput)
+{
+    const ParameterCase& c = GetParam();
+    const Built b = Build(c.parameters, ReportKind::Excel, c.settings);
+    EXPECT_EQ(Text(b.sheet(), 1, c.row), c.expected);
+    EXPECT_NE(b.sheet().FindRange(0, 8 + c.scheduleRows, 0, 8 + c.scheduleRows), nullptr);
+    EXPECT_EQ(b.sheet().FindRange(0, 9 + c.scheduleRows, 0, 9 + c.scheduleRows), nullptr);
+}
+
+LoanParameters With(void (*change)(LoanParameters&))
+{
+    LoanParameters p = DefaultParameters();
+    change(p);
+    return p;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ReportParameterTexts,
+    testing::Values(
+        ParameterCase{"oneYearTerm", With([](LoanParameters& p) { p.termYears = 1; }), {}, 4,
+                      "1 years", 12},
+        ParameterCase{"zeroTax", With([](LoanParameters& p) { p.taxRatePercent = 0; }), {}, 5,
+                      "0%", 360},
+        ParameterCase{"quarterRate", With([](LoanParameters& p) { p.annualRatePercent = 6.25; }),
+                      {}, 2, "6.25%", 360},
+        ParameterCase{"wholeRate", With([](LoanParameters& p) { p.annualRatePercent = 7; }), {},
+                      2, "7%", 360},
+        ParameterCase{"fractionalAmount", With([](LoanParameters& p) { p.amount = 12'345'678; }),
+                      {}, 1, "$1,234.57", 360},
+        ParameterCase{"commaDecimals", DefaultParameters(), GermanSettings(), 2, "6,5%", 360},
+        ParameterCase{"euroAfterNumber", DefaultParameters(), GermanSettings(), 1,
+                      "250.000,00 \xE2\x82\xAC", 360}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReportWorkbook, HiddenColumnsAreSkippedAndTheLastColumnIsNeverExported)
+{
+    std::vector<ReportGridColumn> columns = DefaultReportGridColumns();
+    columns[0].visible = true;  // Period
+    columns[2].visible = false; // Interest paid
+    columns[7].visible = true;  // id, the last column
+    const Built b = Build(DefaultParameters(), ReportKind::Excel, {}, columns);
+    const TvteXLSWorksheet& sheet = b.sheet();
+    EXPECT_EQ(Text(sheet, 0, 8), "Period");
+    EXPECT_EQ(Text(sheet, 1, 8), "Date");
+    EXPECT_EQ(Text(sheet, 2, 8), "Principal paid");
+    EXPECT_EQ(Text(sheet, 3, 8), "Remaining balance");
+    EXPECT_EQ(sheet.FindRange(4, 8, 4, 8), nullptr);
+    EXPECT_EQ(Text(sheet, 0, 9 + 359), "360");
+}
+
+TEST(GeneralNumberText, ShortestFormWithTheRegionalSeparator)
+{
+    const std::vector<std::tuple<double, std::string, std::string>> cases{
+        {6.5, ".", "6.5"}, {1.25, ".", "1.25"}, {0, ".", "0"}, {7, ",", "7"},
+        {0.1, ",", "0,1"}, {49.99999999, ".", "49.99999999"}, {50, ".", "50"}};
+    for (const auto& [value, separator, expected] : cases)
+        EXPECT_EQ(GeneralNumberText(value, separator), expected) << value;
+}
+
+// Report files read back by xlrd and LibreOffice, as a user's spreadsheet program would.
+class ReportFiles : public testing::Test {
+protected:
+    TempDir dir;
+    LoanViewModel model{DefaultParameters(), RegionalSettings{}};
+
+    std::string Write(ReportKind kind, const LoanViewModel& m)
+    {
+        ReportSource source;
+        source.viewModel = &m;
+        source.gridColumns = DefaultReportGridColumns();
+        const std::string path = dir.File(ReportFileName(kind));
+        WriteReport(source, kind, path);
+        return path;
+    }
+};
+
+TEST_F(ReportFiles, XlrdSeesTheLayoutTheWindowShows)
+{
+    const CommandResult r = RunPythonScript("report_dump.py", {Write(ReportKind::Excel, model)});
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::map<std::string, std::string> cells;
+    std::istringstream lines(r.output);
+    std::string line;
+    std::vector<std::string> other;
+    while (std::getline(lines, line)) {
+        const auto bar = line.find('|');
+        if (bar == std::string::npos)
+            other.push_back(line);
+        else
+            cells[line.substr(0, bar)] = line.substr(bar + 1);
+    }
+    // text|bold|size|align (0 general, 1 left, 2 centre, 3 right)|top border
+    EXPECT_EQ(cells["0 0"], "Mortgage Amortization Report|1|14|2|0");
+    EXPECT_EQ(cells["1 0"], "Loan amount:|0|10|3|0");
+    EXPECT_EQ(cells["1 1"], "$250,000.00|1|10|0|0");
+    EXPECT_EQ(cells["2 1"], "6.5%|1|10|0|0");
+    EXPECT_EQ(cells["4 1"], "30 years|1|10|0|0");
+    EXPECT_EQ(cells["6 1"], "0.5%|1|10|0|0");
+    EXPECT_EQ(cells["1 2"], "Monthly payment:|0|10|3|0");
+    EXPECT_EQ(cells["1 3"], "$1,944.75|1|10|0|0");
+    EXPECT_EQ(cells["7 0"], "Repayment Schedule|1|11|2|1");
+    EXPECT_EQ(cells["8 0"], "Date|0|10|2|0");
+    EXPECT_EQ(cells["8 3"], "Remaining balance|0|10|3|0");
+    EXPECT_EQ(cells["9 1"], model.cellText(0, 2) + "|0|10|3|0");
+    EXPECT_EQ(cells["368 3"], model.cellText(359, 6) + "|0|10|3|0");
+    EXPECT_EQ(cells.count("369 0"), 0u);
+    EXPECT_EQ(other, (std::vector<std::string>{"sheet Sheet1 369 4", "merged 0 1 0 4",
+                                               "merged 7 8 0 4", "width 0 5120", "width 1 5120",
+                                               "width 2 5120", "width 3 5120"}));
+}
+
+// RFC 4180 fields of each line of a CSV text, trimmed: the HTML report's cells carry the
+// line breaks of the document's layout.
+std::vector<std::vector<std::string>> ParseCsv(const std::string& text)
+{
+    std::vector<std::vector<std::string>> rows(1);
+    std::string field;
+    bool quoted = false;
+    bool fieldStarted = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char ch = text[i];
+        if (quoted) {
+            if (ch == '"' && i + 1 < text.size() && text[i + 1] == '"')
+                field += '"', ++i;
+            else if (ch == '"')
+                quoted = false;
+            else
+                field += ch;
+        } else if (ch == '"') {
+            quoted = fieldStarted = true;
+        } else if (ch == ',') {
+            rows.back().push_back(TrimText(field)), field.clear(), fieldStarted = false;
+        } else if (ch == '\n') {
+            rows.back().push_back(TrimText(field)), field.clear(), fieldStarted = false;
+            rows.emplace_back();
+        } else if (ch != '\r') {
+            field += ch;
+        }
+    }
+    if (!field.empty() || fieldStarted)
+        rows.back().push_back(TrimText(field));
+    if (rows.back().empty())
+        rows.pop_back();
+    return rows;
+}
+
+TEST_F(ReportFiles, LibreOfficeReadsBothReportsInAEuroLocale)
+{
+    const LoanViewModel german(DefaultParameters(), GermanSettings());
+    std::filesystem::create_directories(dir.path() / "xls");
+    std::filesystem::create_directories(dir.path() / "html");
+    ReportSource source;
+    source.viewModel = &german;
+    source.gridColumns = DefaultReportGridColumns();
+    WriteReport(source, ReportKind::Excel, dir.File("xls/Report.xls"));
+    WriteReport(source, ReportKind::Html, dir.File("html/Report.html"));
+
+    const std::string profile = "file://" + dir.File("lo-profile");
+    const auto convert = [&](const std::string& folder, const std::string& file,
+                             const std::string& filter) {
+        const CommandResult r = RunCommand(
+            "soffice -env:UserInstallation=" + Quoted(profile) + " --headless" + filter
+            + " --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76' --outdir "
+            + Quoted(dir.File(folder)) + " " + Quoted(dir.File(folder + "/" + file)));
+        EXPECT_EQ(r.status, 0) << r.output;
+        const auto bytes = ReadBytes(dir.File(folder + "/Report.csv"));
+        return ParseCsv(std::string(bytes.begin(), bytes.end()));
+    };
+    const auto excelRows = convert("xls", "Report.xls", "");
+    const auto htmlRows = convert("html", "Report.html", " --infilter='HTML (StarCalc)'");
+
+    for (const auto* rows : {&excelRows, &htmlRows}) {
+        ASSERT_EQ(rows->size(), 369u);
+        EXPECT_EQ((*rows)[0][0], "Mortgage Amortization Report");
+        const std::vector<std::string> amountLine{"Loan amount:", "250.000,00 \xE2\x82\xAC",
+                                                  "Monthly payment:", "1.944,75 \xE2\x82\xAC"};
+        EXPECT_EQ((*rows)[1], amountLine);
+        EXPECT_EQ((*rows)[2][1], "6,5%");
+        EXPECT_EQ((*rows)[2][3], "Dez 2056");
+        EXPECT_EQ((*rows)[7][0], "Repayment Schedule");
+        const std::vector<std::string> header{"Date", "Interest paid", "Principal paid",
+                                              "Remaining balance"};
+        EXPECT_EQ((*rows)[8], header);
+        const std::vector<std::string> last{german.cellText(359, 1), german.cellText(359, 2),
+                                            german.cellText(359, 3), german.cellText(359, 6)};
+        EXPECT_EQ((*rows)[368], last);
+    }
+}
+
+TEST_F(ReportFiles, ExportingTwiceOverwritesWithTheSameLayout)
+{
+    const std::string path = Write(ReportKind::Excel, model);
+    const auto first = ReadBytes(path);
+    Write(ReportKind::Excel, model);
+    EXPECT_EQ(ReadBytes(path), first);
+}
+
+TEST_F(ReportFiles, MissingReportsFolderFailsWithTheWritersMessageAndCreatesNothing)
+{
+    ReportSource source;
+    source.viewModel = &model;
+    source.gridColumns = DefaultReportGridColumns();
+    const std::string folder = dir.File("Reports");
+    const std::vector<std::pair<ReportKind, std::string>> cases{
+        {ReportKind::Excel, "StgCreateDocFile error -2147287037"},
+        {ReportKind::Html,
+         "Cannot create file \"" + folder + "/Report.html\": No such file or directory"}};
+    for (const auto& [kind, message] : cases) {
+        try {
+            WriteReport(source, kind, folder + "/" + ReportFileName(kind));
+            ADD_FAILURE() << "no error for " << message;
+        } catch (const Error& error) {
+            EXPECT_EQ(std::string(error.what()), message);
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder));
+}
+
+} // namespace
