@@ -19,7 +19,7 @@ std::optional<QUrl> QtDesktopServices::OpenableUrl(const std::string& target)
         return std::nullopt;
     // Checked before the scheme so that a Windows drive letter is not taken for one.
     if (QDir::isAbsolutePath(text))
-        return QUrl::fromLocalFile(text);
+        return QUrl::fromLocalFile(QDir::fromNativeSeparators(text));
     static const QRegularExpression scheme(QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]*):"));
     const QRegularExpressionMatch match = scheme.match(text);
     if (!match.hasMatch())

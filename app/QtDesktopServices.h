@@ -17,6 +17,8 @@ class QtDesktopServices : public DesktopServices {
 public:
     // `owner` owns the question boxes (the main window); it may be null or go away first.
     explicit QtDesktopServices(QWidget* owner = nullptr);
+    // For an owner that exists only after the services (the window that is handed them).
+    void SetOwner(QWidget* owner) { owner_ = owner; }
 
     // Only absolute or relative file paths and http/https addresses are opened; anything else
     // (file: or javascript: addresses, other schemes) is dropped without a word. The show mode
