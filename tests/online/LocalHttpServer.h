@@ -22,7 +22,8 @@ public:
     int port() const { return port_; }
     // "http://127.0.0.1:<port>" (or https), no trailing slash.
     std::string base() const;
-    // Every header line the server has recorded so far: "<path> <Name>: <value>".
+    // What the server has recorded so far: "connection" for each connection accepted and
+    // "<path> <Name>: <value>" for each header of each GET.
     std::string RequestLog() const;
 
 private:

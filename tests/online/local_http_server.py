@@ -3,8 +3,9 @@
 
 Usage: local_http_server.py LOGFILE [CERTFILE KEYFILE]
 Binds a free port on 127.0.0.1 only, prints "PORT <n>" and serves until killed. Every
-request is appended to LOGFILE before it is answered, one line per header:
-"<path> <Header-Name>: <value>" (a bare "<path>" line when it carried no headers).
+connection is appended to LOGFILE as a line "connection", and every GET request, before
+it is answered, as one line per header: "<path> <Header-Name>: <value>" (a bare "<path>"
+line when it carried no headers).
 
 Paths:
   /status/<code>[...]       that status with the body "status <code>\n"; 301 and 302
@@ -30,10 +31,17 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def log_message(self, format, *args):
         pass
 
+    def setup(self):
+        super().setup()
+        self.write_log(["connection"])
+
     def record(self):
         lines = [f"{self.path} {name}: {value}" for name, value in self.headers.items()]
+        self.write_log(lines or [self.path])
+
+    def write_log(self, lines):
         with LOG_LOCK, open(self.server.log_path, "a", encoding="utf-8") as log:
-            log.write("\n".join(lines or [self.path]) + "\n")
+            log.write("\n".join(lines) + "\n")
 
     def answer(self, status, body, headers=(), length=True):
         self.send_response(status)
