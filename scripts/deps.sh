@@ -10,6 +10,7 @@ packages=(
   xvfb xauth fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-xlrd python3-olefile python3-xlwt
+  openssl
   libspreadsheet-writeexcel-perl
   libreoffice-calc-nogui
 )
