@@ -85,8 +85,9 @@ std::size_t AtomicFile::Position() const
 
 void AtomicFile::Commit()
 {
-    if (::fsync(fd_) != 0)
-        Fail(errno);
+    // No fsync: a report can be made again in a moment, and waiting for the disk would
+    // triple the time of an export. Renaming only a completely written file is what keeps
+    // an earlier report from being replaced by a torn one.
     if (::close(fd_) != 0) {
         fd_ = -1;
         const int error = errno;

@@ -20,7 +20,7 @@ private:
 };
 
 // Writes a file so that nothing is lost on failure: the data goes to a temporary file in
-// the target's folder, and Commit() flushes it to disk and renames it over the target.
+// the target's folder, and Commit() closes it and renames it over the target.
 // Without Commit() (an exception, an early return) the temporary file is removed and an
 // earlier file of that name stays exactly as it was.
 class AtomicFile {
