@@ -49,6 +49,7 @@ public:
 
     int rowCount() const { return schedule_.periodCount; }
     // Cell text of grid row `row` (0-based) and column `column` (0..7); column 7 is empty.
+    // Any other cell throws std::out_of_range.
     const std::string& cellText(int row, int column) const;
 
 private:

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <string>
 
 namespace fendrel {
@@ -63,13 +65,26 @@ TEST(ToCurrency, RoundsToTenThousandthsHalfToEven)
     }
 }
 
-TEST(ToCurrency, RejectsWhatDoesNotFitTheFixedPointRange)
+TEST(ToCurrency, RejectsWhatCannotBeShown)
 {
-    try {
-        ToCurrency(1e16L);
-        ADD_FAILURE() << "no error";
-    } catch (const Error& e) {
-        EXPECT_STREQ(e.what(), "The amount is too large to show.");
+    struct {
+        const char* name;
+        std::function<void()> call;
+    } const cases[] = {
+        {"currencyBeyond64Bits", [] { ToCurrency(1e16L); }},
+        {"currencyInfinite", [] { ToCurrency(HUGE_VALL); }},
+        {"moneyInfinite", [] { FormatMoney(-HUGE_VALL, RegionalSettings{}); }},
+        {"moneyNotANumber", [] { FormatMoney(NAN, RegionalSettings{}); }},
+        {"moneyBeyondTheWidePath", [] { FormatMoney(1e40L, RegionalSettings{}); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            c.call();
+            ADD_FAILURE() << "no error";
+        } catch (const Error& e) {
+            EXPECT_STREQ(e.what(), "The amount is too large to show.");
+        }
     }
 }
 
