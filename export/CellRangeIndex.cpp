@@ -46,9 +46,14 @@ std::uint64_t CellRangeIndex::KeyOf(std::int32_t top, std::int32_t left)
     return (std::uint64_t{static_cast<std::uint32_t>(top)} << 32) | static_cast<std::uint32_t>(left);
 }
 
+// The row picks a random base and the column is added to it, so the cells of one row sit
+// side by side: a sheet filled row by row touches a few cache lines per row instead of one
+// per cell.
 std::size_t CellRangeIndex::Home(std::uint64_t key) const
 {
-    return static_cast<std::size_t>(Mix(key)) & (slots_.size() - 1);
+    const std::uint64_t row = key >> 32;
+    const std::uint64_t column = key & 0xFFFFFFFFu;
+    return static_cast<std::size_t>(Mix(row) + column) & (slots_.size() - 1);
 }
 
 TvteXLSRange* CellRangeIndex::Lookup(std::int32_t top, std::int32_t left) const
@@ -75,7 +80,7 @@ void CellRangeIndex::Grow()
             InsertSmall(slot.range);
 }
 
-void CellRangeIndex::InsertSmall(TvteXLSRange* range)
+bool CellRangeIndex::InsertSmall(TvteXLSRange* range)
 {
     if ((count_ + 1) * 4 > slots_.size() * 3)
         Grow();
@@ -83,22 +88,21 @@ void CellRangeIndex::InsertSmall(TvteXLSRange* range)
     const std::uint64_t key = KeyOf(place.Top, place.Left);
     const std::size_t mask = slots_.size() - 1;
     std::size_t i = Home(key);
-    while (slots_[i].range != nullptr)
-        i = (i + 1) & mask;
+    for (; slots_[i].range != nullptr; i = (i + 1) & mask)
+        if (slots_[i].key == key)
+            return false;
     slots_[i] = {key, range};
     ++count_;
     maxHeight_ = std::max(maxHeight_, place.Bottom - place.Top + 1);
     maxWidth_ = std::max(maxWidth_, place.Right - place.Left + 1);
+    return true;
 }
 
 void CellRangeIndex::Insert(TvteXLSRange* range)
 {
-    const CellRect& place = range->Place();
     // Two ranges never share a top-left cell through the sheet; should one ever arrive,
     // the list keeps it correct.
-    if (IsSmall(place) && Lookup(place.Top, place.Left) == nullptr)
-        InsertSmall(range);
-    else
+    if (!IsSmall(range->Place()) || !InsertSmall(range))
         others_.push_back(range);
 }
 

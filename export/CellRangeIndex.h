@@ -40,7 +40,7 @@ private:
     static std::uint64_t KeyOf(std::int32_t top, std::int32_t left);
     std::size_t Home(std::uint64_t key) const;
     TvteXLSRange* Lookup(std::int32_t top, std::int32_t left) const;
-    void InsertSmall(TvteXLSRange* range);
+    bool InsertSmall(TvteXLSRange* range); // false: its top-left cell is taken
     void EraseSmall(const TvteXLSRange* range);
     void Grow();
     void CollectSmall(const CellRect& rect, std::vector<TvteXLSRange*>& out) const;

@@ -261,7 +261,14 @@ TvteHTMLWriter::GridCell* TvteHTMLWriter::CellAt(std::int32_t row, std::int32_t 
 
 void TvteHTMLWriter::AddRange(const TvteXLSRange& range, std::uint32_t number)
 {
-    const std::uint32_t style = StyleIndexOf(GenStyle(range));
+    std::uint32_t style = 0;
+    if (!range.HasDefaultFormat()) {
+        style = StyleIndexOf(GenStyle(range));
+    } else {
+        if (defaultStyleIndex_ == 0) // c0 is the table's own class, never a range's
+            defaultStyleIndex_ = StyleIndexOf(GenStyle(range));
+        style = defaultStyleIndex_;
+    }
     const CellRect& place = range.Place();
     for (std::int32_t r = place.Top; r <= place.Bottom; ++r)
         for (std::int32_t c = place.Left; c <= place.Right; ++c) {

@@ -90,6 +90,7 @@ private:
     std::vector<std::string> StyleList;
     std::unordered_map<std::string, std::uint32_t> styleByLowerText_;
     bool HasSpans = false;
+    std::uint32_t defaultStyleIndex_ = 0; // class of an unformatted range; 0: not seen yet
 };
 
 } // namespace fendrel

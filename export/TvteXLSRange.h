@@ -32,6 +32,10 @@ public:
     // The owning sheet's workbook; nullptr for a range without a sheet.
     TvteXLSWorkbook* GetWorkbook() const;
 
+    // True until a format field is first changed (a setter, a non-const Font() or
+    // Borders()); such ranges share one format, which lets writers skip comparing them.
+    bool HasDefaultFormat() const { return look_ == nullptr; }
+
     const TvteXLSBorders& Borders() const { return Current().Borders; }
     TvteXLSBorders& Borders() { return Edit().Borders; }
     const CellFont& Font() const { return Current().Font; }

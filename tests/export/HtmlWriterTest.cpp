@@ -230,6 +230,26 @@ TEST(SheetDocument, SecondSheetOfOneWriterContinuesTheClassNumbers)
     EXPECT_NE(text.find("<TD CLASS=c2>"), std::string::npos);
 }
 
+TEST(SheetDocument, RangeOpenedForFormattingButUnchangedSharesTheDefaultClass)
+{
+    TvteXLSWorkbook book;
+    TvteXLSWorksheet& sheet = book.AddSheet();
+    sheet.GetRange(0, 0, 0, 0).SetValue("untouched");
+    TvteXLSRange& touched = sheet.GetRange(1, 0, 1, 0);
+    touched.Font().Name = "Arial";
+    sheet.GetRange(2, 0, 2, 0).SetVerticalAlignment(vtexlVAlignTop);
+    sheet.GetRange(3, 0, 3, 0);
+    ScratchFolder folder;
+    TvteHTMLWriter().SaveSheet(sheet, folder.File("r.html"));
+    const std::string text = ReadFile(folder.File("r.html"));
+    EXPECT_NE(text.find("<TD CLASS=c1>\r\n  <PRE>untouched</PRE>\r\n </TD>\r\n  <TD CLASS=c1>\r\n"
+                        "  <PRE></PRE>\r\n </TD>\r\n  <TD CLASS=c2>\r\n  <PRE></PRE>\r\n </TD>\r\n"
+                        "  <TD CLASS=c1>"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(text.find(".c3"), std::string::npos);
+}
+
 struct StyleCase {
     const char* name;
     std::function<void(TvteXLSRange&)> format;
