@@ -1,0 +1,169 @@
+#include "CurrencyEdit.h"
+
+#include "PocketCalculator.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QRegularExpressionValidator>
+#include <QToolButton>
+
+#include <cmath>
+
+namespace fendrel {
+
+namespace {
+
+constexpr int kButtonWidth = 16;
+constexpr std::int64_t kUnit = 10'000;
+
+std::int64_t PowerOfTen(int exponent)
+{
+    std::int64_t result = 1;
+    while (exponent-- > 0)
+        result *= 10;
+    return result;
+}
+
+// The regional number of fraction digits of money, as the locale formats a currency amount.
+int CurrencyDigits(const QLocale& locale)
+{
+    const QString sample = locale.toCurrencyString(1.0, QStringLiteral(" "));
+    const qsizetype point = sample.lastIndexOf(locale.decimalPoint());
+    if (point < 0)
+        return 0;
+    int digits = 0;
+    for (qsizetype i = point + 1; i < sample.size() && sample.at(i).isDigit(); ++i)
+        ++digits;
+    return std::min(digits, 4);
+}
+
+} // namespace
+
+CurrencyEdit::CurrencyEdit(QWidget* parent)
+    : QLineEdit(parent)
+    , fractionDigits_(CurrencyDigits(locale()))
+{
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    const QString fraction = fractionDigits_ > 0
+        ? QStringLiteral("(?:%1\\d{0,%2})?").arg(QRegularExpression::escape(locale().decimalPoint())).arg(fractionDigits_)
+        : QString();
+    setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("^\\d{0,%1}%2$").arg(kMaxWholeDigits).arg(fraction)), this));
+
+    symbol_ = new QLabel(currencySymbol(), this);
+    symbol_->setObjectName(QStringLiteral("currencySymbol"));
+    symbol_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    button_ = new QToolButton(this);
+    button_->setObjectName(QStringLiteral("calculatorButton"));
+    button_->setFocusPolicy(Qt::NoFocus);
+    button_->setCursor(Qt::ArrowCursor);
+    button_->setIcon(QIcon(QStringLiteral(":/icons/calculator.svg")));
+    button_->setAutoRaise(true);
+    button_->setAccessibleName(tr("Calculator"));
+    calculator_ = new PocketCalculator(this);
+
+    connect(this, &QLineEdit::textEdited, this, &CurrencyEdit::textEdited);
+    connect(button_, &QToolButton::clicked, this, &CurrencyEdit::showCalculator);
+    connect(calculator_, &PocketCalculator::accepted, this, &CurrencyEdit::calculatorAccepted);
+    setText(formatValue(value_));
+    placeAdornments();
+}
+
+QString CurrencyEdit::currencySymbol() const
+{
+    return locale().currencySymbol(QLocale::CurrencySymbol);
+}
+
+void CurrencyEdit::setValue(std::int64_t tenThousandths)
+{
+    const std::int64_t value = std::max<std::int64_t>(0, tenThousandths);
+    const bool moved = value != value_;
+    value_ = value;
+    setText(formatValue(value_));
+    if (moved)
+        emit changed();
+}
+
+QString CurrencyEdit::formatValue(std::int64_t tenThousandths) const
+{
+    QString text = QString::number(tenThousandths / kUnit);
+    QString fraction = QStringLiteral("%1").arg(tenThousandths % kUnit, 4, 10, QLatin1Char('0'));
+    // The regional digits always show; further ones only when the value has them.
+    while (fraction.size() > fractionDigits_ && fraction.endsWith(QLatin1Char('0')))
+        fraction.chop(1);
+    if (!fraction.isEmpty())
+        text += locale().decimalPoint() + fraction;
+    return text;
+}
+
+std::int64_t CurrencyEdit::parse(const QString& text) const
+{
+    const QStringList parts = text.split(locale().decimalPoint());
+    const std::int64_t whole = parts.value(0).toLongLong();
+    const QString fraction = parts.value(1).left(4).leftJustified(4, QLatin1Char('0'));
+    return whole * kUnit + fraction.toLongLong();
+}
+
+void CurrencyEdit::textEdited(const QString& text)
+{
+    const std::int64_t value = parse(text);
+    if (value == value_)
+        return;
+    value_ = value;
+    emit changed();
+}
+
+void CurrencyEdit::calculatorAccepted(double result)
+{
+    const double scale = static_cast<double>(PowerOfTen(fractionDigits_));
+    const double units = std::round(result * scale);
+    // Negative results and results beyond the edit's digits leave the amount as it was.
+    if (!(units >= 0) || units >= std::pow(10.0, kMaxWholeDigits) * scale)
+        return;
+    setValue(static_cast<std::int64_t>(units) * PowerOfTen(4 - fractionDigits_));
+}
+
+void CurrencyEdit::showCalculator()
+{
+    calculator_->popup(this, static_cast<double>(value_) / kUnit);
+}
+
+void CurrencyEdit::setCalculatorFonts(const QFont& keysFont, const QString& serviceFamily)
+{
+    calculator_->setFonts(keysFont, serviceFamily);
+}
+
+void CurrencyEdit::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Down && event->modifiers() == Qt::AltModifier) {
+        showCalculator();
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void CurrencyEdit::focusOutEvent(QFocusEvent* event)
+{
+    if (event->reason() != Qt::PopupFocusReason)
+        setText(formatValue(value_));
+    QLineEdit::focusOutEvent(event);
+}
+
+void CurrencyEdit::resizeEvent(QResizeEvent* event)
+{
+    QLineEdit::resizeEvent(event);
+    placeAdornments();
+}
+
+void CurrencyEdit::placeAdornments()
+{
+    const int symbolWidth = fontMetrics().horizontalAdvance(symbol_->text()) + 4;
+    button_->setGeometry(width() - kButtonWidth - 1, 1, kButtonWidth, height() - 2);
+    symbol_->setGeometry(button_->x() - symbolWidth, 0, symbolWidth, height());
+    setTextMargins(0, 0, symbolWidth + kButtonWidth + 1, 0);
+}
+
+} // namespace fendrel

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QLineEdit>
+
+#include <cstdint>
+
+class QLabel;
+class QToolButton;
+
+namespace fendrel {
+
+class PocketCalculator;
+
+// The amount edit: a fixed-point currency value with four decimals (a count of
+// ten-thousandths), never negative. It is typed as whole units, the regional decimal
+// separator and the regional number of fraction digits; the regional currency symbol stands
+// right of the number. The calculator button at the right edge and Alt+Down drop down a
+// pocket calculator whose result becomes the amount.
+class CurrencyEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit CurrencyEdit(QWidget* parent = nullptr);
+
+    std::int64_t value() const { return value_; }
+    void setValue(std::int64_t tenThousandths);
+
+    int fractionDigits() const { return fractionDigits_; }
+    QString currencySymbol() const;
+    // Fourteen whole digits keep every amount well within the 64-bit count of ten-thousandths.
+    static constexpr int kMaxWholeDigits = 14;
+
+    void showCalculator();
+    PocketCalculator* calculator() const { return calculator_; }
+    void setCalculatorFonts(const QFont& keysFont, const QString& serviceFamily);
+
+    QString formatValue(std::int64_t tenThousandths) const;
+
+signals:
+    void changed();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void textEdited(const QString& text);
+    void calculatorAccepted(double result);
+    std::int64_t parse(const QString& text) const;
+    void placeAdornments();
+
+    std::int64_t value_ = 0;
+    int fractionDigits_ = 2;
+    QLabel* symbol_ = nullptr;
+    QToolButton* button_ = nullptr;
+    PocketCalculator* calculator_ = nullptr;
+};
+
+} // namespace fendrel

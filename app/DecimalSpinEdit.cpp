@@ -1,0 +1,59 @@
+#include "DecimalSpinEdit.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+
+namespace fendrel {
+
+DecimalSpinEdit::DecimalSpinEdit(QWidget* parent)
+    : LimitedSpinEdit(parent)
+{
+    showValue();
+}
+
+QString DecimalSpinEdit::FormatDecimal(double value, const QString& decimalSeparator)
+{
+    QString text = QString::number(value, 'f', kDecimals);
+    while (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    if (text == QLatin1String("-0"))
+        text = QStringLiteral("0");
+    return text.replace(QLatin1Char('.'), decimalSeparator);
+}
+
+QString DecimalSpinEdit::decimalSeparator() const
+{
+    return locale().decimalPoint();
+}
+
+std::optional<double> DecimalSpinEdit::parseText(const QString& text) const
+{
+    // Digits with at most one separator and no more decimals than the text ever shows;
+    // a lone separator is not a number yet.
+    const QRegularExpression pattern(QStringLiteral("^(-?)(\\d*)(?:%1(\\d{0,%2}))?$")
+                                         .arg(QRegularExpression::escape(decimalSeparator()))
+                                         .arg(kDecimals));
+    const QRegularExpressionMatch match = pattern.match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const QString whole = match.captured(2);
+    const QString fraction = match.captured(3);
+    if (whole.isEmpty() && fraction.isEmpty())
+        return std::nullopt;
+    const QString plain = match.captured(1) + (whole.isEmpty() ? QStringLiteral("0") : whole)
+                          + QLatin1Char('.') + (fraction.isEmpty() ? QStringLiteral("0") : fraction);
+    bool ok = false;
+    const double number = plain.toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    return number;
+}
+
+QString DecimalSpinEdit::formatValue(double value) const
+{
+    return FormatDecimal(value, decimalSeparator());
+}
+
+} // namespace fendrel

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "LimitedSpinEdit.h"
+
+namespace fendrel {
+
+// A spin edit holding a double. Its text is the value in fixed notation with eight decimals
+// and the regional decimal separator, without trailing zeros and without a bare separator
+// (6.5, 1.25, 0.5, 7).
+class DecimalSpinEdit : public LimitedSpinEdit {
+    Q_OBJECT
+public:
+    explicit DecimalSpinEdit(QWidget* parent = nullptr);
+
+    double value() const { return numericValue(); }
+    void setValue(double value) { setNumericValue(value); }
+
+    static constexpr int kDecimals = 8;
+    static QString FormatDecimal(double value, const QString& decimalSeparator);
+
+protected:
+    std::optional<double> parseText(const QString& text) const override;
+    QString formatValue(double value) const override;
+
+private:
+    QString decimalSeparator() const;
+};
+
+} // namespace fendrel

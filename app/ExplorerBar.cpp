@@ -1,0 +1,64 @@
+#include "ExplorerBar.h"
+
+#include "ExplorerGroup.h"
+
+#include <QPainter>
+
+#include <algorithm>
+
+namespace fendrel {
+
+ExplorerBar::ExplorerBar(QWidget* parent)
+    : QFrame(parent)
+{
+}
+
+ExplorerGroup* ExplorerBar::addGroup(const QString& objectName, const QString& caption, int height)
+{
+    auto* group = new ExplorerGroup(caption, this);
+    group->setObjectName(objectName);
+    groups_.push_back({group, height});
+    placeGroups();
+    return group;
+}
+
+void ExplorerBar::setGroupHeight(ExplorerGroup* group, int height)
+{
+    for (Entry& entry : groups_) {
+        if (entry.group == group)
+            entry.height = std::max(0, height);
+    }
+    placeGroups();
+}
+
+void ExplorerBar::resizeEvent(QResizeEvent* event)
+{
+    QFrame::resizeEvent(event);
+    placeGroups();
+}
+
+void ExplorerBar::placeGroups()
+{
+    const int inset = kBevelWidth + kMargin;
+    int top = inset;
+    for (const Entry& entry : groups_) {
+        entry.group->setGeometry(inset, top, std::max(0, width() - 2 * inset), entry.height);
+        top += entry.height + kGroupSpacing;
+    }
+}
+
+void ExplorerBar::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(255, 251, 240));
+    // The tiled bevel: a light upper-left and a sky-blue lower-right line.
+    const QRect edge = rect().adjusted(0, 0, -1, -1);
+    painter.setPen(QColor(255, 255, 255));
+    painter.drawLine(edge.topLeft(), edge.topRight());
+    painter.drawLine(edge.topLeft(), edge.bottomLeft());
+    painter.setPen(QColor(166, 202, 240));
+    painter.drawLine(edge.bottomLeft(), edge.bottomRight());
+    painter.drawLine(edge.topRight(), edge.bottomRight());
+}
+
+} // namespace fendrel

@@ -1,0 +1,136 @@
+#include "PocketCalculator.h"
+
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+
+namespace fendrel {
+
+PocketCalculator::PocketCalculator(QWidget* parent)
+    : QFrame(parent, Qt::Popup)
+{
+    setObjectName(QStringLiteral("calculator"));
+    setFrameStyle(QFrame::Box | QFrame::Plain);
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(4, 4, 4, 4);
+    grid->setSpacing(3);
+    display_ = new QLineEdit(this);
+    display_->setObjectName(QStringLiteral("calculatorDisplay"));
+    display_->setReadOnly(true);
+    display_->setAlignment(Qt::AlignRight);
+    display_->setFocusPolicy(Qt::NoFocus);
+    grid->addWidget(display_, 0, 0, 1, 5);
+    addKeys();
+    refresh();
+}
+
+void PocketCalculator::addButton(const QString& text, Kind kind, int row, int column,
+                                 std::function<void()> action)
+{
+    auto* button = new QPushButton(text, this);
+    button->setObjectName(QStringLiteral("calc ") + text);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setAutoDefault(false);
+    button->setMinimumSize(32, 26);
+    connect(button, &QPushButton::clicked, this, [this, action = std::move(action)] {
+        action();
+        refresh();
+    });
+    static_cast<QGridLayout*>(layout())->addWidget(button, row, column);
+    (kind == Kind::Key ? keys_ : services_).push_back(button);
+}
+
+void PocketCalculator::addKeys()
+{
+    addButton(QStringLiteral("Back"), Kind::Service, 1, 1, [this] { engine_.Backspace(); });
+    addButton(QStringLiteral("CE"), Kind::Service, 1, 2, [this] { engine_.ClearEntry(); });
+    addButton(QStringLiteral("C"), Kind::Service, 1, 3, [this] { engine_.Clear(); });
+    addButton(QStringLiteral("OK"), Kind::Service, 1, 4, [this] { accept(); });
+
+    const char* memory[] = {"MC", "MR", "M+", "M-"};
+    const std::function<void()> memoryActions[] = {
+        [this] { engine_.MemoryClear(); }, [this] { engine_.MemoryRecall(); },
+        [this] { engine_.MemoryAdd(); }, [this] { engine_.MemorySubtract(); }};
+    for (int i = 0; i < 4; ++i)
+        addButton(QString::fromLatin1(memory[i]), Kind::Key, 2 + i, 0, memoryActions[i]);
+
+    const int digitRows[] = {5, 4, 4, 4, 3, 3, 3, 2, 2, 2};
+    const int digitColumns[] = {1, 1, 2, 3, 1, 2, 3, 1, 2, 3};
+    for (int digit = 0; digit <= 9; ++digit)
+        addButton(QString::number(digit), Kind::Key, digitRows[digit], digitColumns[digit],
+                  [this, digit] { engine_.Digit(digit); });
+    addButton(locale().decimalPoint(), Kind::Key, 5, 2, [this] { engine_.Point(); });
+    addButton(QStringLiteral("="), Kind::Key, 5, 3, [this] { engine_.Equals(); });
+
+    const char operators[] = {'/', '*', '-', '+'};
+    for (int i = 0; i < 4; ++i) {
+        const char op = operators[i];
+        addButton(QString(QLatin1Char(op)), Kind::Key, 2 + i, 4, [this, op] { engine_.Operator(op); });
+    }
+}
+
+void PocketCalculator::setFonts(const QFont& keysFont, const QString& serviceFamily)
+{
+    for (QPushButton* key : keys_)
+        key->setFont(keysFont);
+    for (QPushButton* service : services_) {
+        QFont font = service->font();
+        font.setFamily(serviceFamily);
+        service->setFont(font);
+    }
+}
+
+void PocketCalculator::popup(QWidget* anchor, double value)
+{
+    engine_.SetValue(value);
+    refresh();
+    adjustSize();
+    move(anchor->mapToGlobal(QPoint(anchor->width() - width(), anchor->height())));
+    show();
+    setFocus(Qt::PopupFocusReason);
+}
+
+void PocketCalculator::accept()
+{
+    engine_.Equals();
+    if (!engine_.HasError())
+        emit accepted(engine_.Value());
+    close();
+}
+
+void PocketCalculator::refresh()
+{
+    QString text = QString::fromStdString(engine_.Display());
+    text.replace(QLatin1Char('.'), locale().decimalPoint());
+    display_->setText((engine_.HasMemory() ? QStringLiteral("M  ") : QString()) + text);
+}
+
+void PocketCalculator::keyPressEvent(QKeyEvent* event)
+{
+    const QString text = event->text();
+    const int key = event->key();
+    if (key >= Qt::Key_0 && key <= Qt::Key_9)
+        engine_.Digit(key - Qt::Key_0);
+    else if (text == QLatin1String(".") || text == QLatin1String(",") || text == locale().decimalPoint())
+        engine_.Point();
+    else if (text.size() == 1 && QStringLiteral("+-*/").contains(text))
+        engine_.Operator(text.at(0).toLatin1());
+    else if (text == QLatin1String("="))
+        engine_.Equals();
+    else if (key == Qt::Key_Backspace)
+        engine_.Backspace();
+    else if (key == Qt::Key_Delete)
+        engine_.ClearEntry();
+    else if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        accept();
+        return;
+    } else {
+        QFrame::keyPressEvent(event); // Escape closes the popup
+        return;
+    }
+    refresh();
+}
+
+} // namespace fendrel

@@ -1,0 +1,159 @@
+#pragma once
+
+#include <QMainWindow>
+
+#include <array>
+#include <memory>
+
+class QAction;
+class QFrame;
+class QLabel;
+class QToolBar;
+
+namespace fendrel {
+
+class CurrencyEdit;
+class DecimalSpinEdit;
+class DesktopServices;
+class ExplorerBar;
+class ExplorerGroup;
+class LoanViewModel;
+struct LoanParameters;
+class MonthYearDateEdit;
+class PageControl;
+class SettingsStore;
+class WholeSpinEdit;
+
+// The one window of the program: toolbar, the explorer bar with the loan inputs, the
+// summary and the online content, the report pages, the status bar and the menu.
+// Every change of an input recalculates (btnCalculateClick) and publishes one view model
+// that the summary, the grid, the charts and the report all read.
+class TMainForm : public QMainWindow {
+    Q_OBJECT
+public:
+    static constexpr const char* kCaption = "Fendrel 1.0";
+    static constexpr int kDesignedWidth = 736;
+    static constexpr int kDesignedHeight = 841;
+    static constexpr int kMinimumWidth = 650;
+    static constexpr int kMinimumHeight = 580;
+    static constexpr int kGroupHeight = 202;
+    static constexpr int kTabHeight = 24;
+    static constexpr double kTabWidthFactor = 1.33;
+
+    // The settings store is owned (its key stays open until the window is destroyed);
+    // the desktop services must outlive the window.
+    TMainForm(std::unique_ptr<SettingsStore> settings, DesktopServices& desktop,
+              QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // The view model of the last recalculation.
+    std::shared_ptr<const LoanViewModel> currentViewModel() const { return viewModel_; }
+    LoanParameters readParameters() const;
+
+    bool allowContent() const { return AllowContent; }
+    float latestVersion() const { return LatestVersion; }
+    int activeTab() const { return ActiveTab; }
+
+    // The recalculation: the change event of all six inputs.
+    void btnCalculateClick();
+    // "New": the six inputs back to their initial values.
+    void resetInputs();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildWindow();
+    QWidget* buildTopPanel();
+    void buildActions();
+    void buildMenu();
+    void buildStatusBar();
+    ExplorerBar* buildExplorerBar();
+    void buildParameters();
+    void buildSummary();
+    void buildContent();
+    QWidget* buildReportPages();
+    void setInputTabOrder();
+    void connectInputs();
+
+    void FormCreate();
+    void readSettings();
+    void FormShow();
+    void FormResize();
+    void FormClose();
+    QSize pcContentMeasureTab(int index) const;
+    void editEnter(QWidget* sender);
+    void editExit(QWidget* sender);
+    QLabel* captionLabelOf(const QWidget* sender) const;
+    void showAbout();
+
+    // Hooks filled by the other parts of the window (schedule grid and charts, online
+    // content, update check, report export). Each is called at its place already.
+    void publishScheduleAndCharts();
+    void layoutSchedule();
+    void PrepareWebPanes();
+    void StartOnlineContent();
+    void CheckForUpdate();
+    void actExportXLSExecute();
+    void actExportHTMLExecute();
+    void actUpdateExecute();
+    void SiteLinkClick(const QString& href);
+    void lblAllowContentLinkClick(const QString& href);
+
+    std::unique_ptr<SettingsStore> settings_;
+    DesktopServices& desktop_;
+    bool settingsKeyOpen_ = false;
+    bool AllowContent = false;
+    float LatestVersion = 0;
+    int ActiveTab = 0;
+    bool shown_ = false;
+    std::shared_ptr<const LoanViewModel> viewModel_;
+
+    // Controls, owned by their Qt parents.
+    QFrame* TopPanel = nullptr;
+    QToolBar* ToolBar = nullptr;
+    QFrame* pnlInfo = nullptr;
+    QAction* actExportXLS = nullptr;
+    QAction* actExportHTML = nullptr;
+    QAction* actUpdate = nullptr;
+    QAction* updateDivider = nullptr;
+    QLabel* Site = nullptr;
+    ExplorerBar* barControl = nullptr;
+    ExplorerGroup* grpParameters = nullptr;
+    ExplorerGroup* grpSummary = nullptr;
+    ExplorerGroup* grpContent = nullptr;
+    QLabel* lblAllowContent = nullptr;
+    PageControl* pcContent = nullptr;
+
+    CurrencyEdit* editAmount = nullptr;
+    DecimalSpinEdit* editInterest = nullptr;
+    MonthYearDateEdit* editDate = nullptr;
+    WholeSpinEdit* editTerm = nullptr;
+    DecimalSpinEdit* editTax = nullptr;
+    DecimalSpinEdit* editPMI = nullptr;
+    QLabel* lblAmount = nullptr;
+    QLabel* lblInterest = nullptr;
+    QLabel* lblDate = nullptr;
+    QLabel* lblTerm = nullptr;
+    QLabel* lblTax = nullptr;
+    QLabel* lblPMI = nullptr;
+
+    QLabel* lblPaymentValue = nullptr;
+    QLabel* lblDateValue = nullptr;
+    QLabel* lblPeriodsValue = nullptr;
+    QLabel* lblInterestValue = nullptr;
+    QLabel* lblTaxValue = nullptr;
+    QLabel* lblPMIValue = nullptr;
+    std::array<QLabel*, 6> summaryCaptions_{};
+
+    QFrame* pnlClient = nullptr;
+    PageControl* ReportPages = nullptr;
+    QWidget* tabSchedule = nullptr;
+    QWidget* tabChart = nullptr;
+    QWidget* tabTotal = nullptr;
+};
+
+} // namespace fendrel

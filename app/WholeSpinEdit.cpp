@@ -1,0 +1,27 @@
+#include "WholeSpinEdit.h"
+
+#include <QRegularExpression>
+
+namespace fendrel {
+
+WholeSpinEdit::WholeSpinEdit(QWidget* parent)
+    : LimitedSpinEdit(parent)
+{
+    showValue();
+}
+
+std::optional<double> WholeSpinEdit::parseText(const QString& text) const
+{
+    // Nine digits at most keep the number exact and far beyond any limit.
+    static const QRegularExpression pattern(QStringLiteral("^-?\\d{1,9}$"));
+    if (!pattern.match(text).hasMatch())
+        return std::nullopt;
+    return text.toDouble();
+}
+
+QString WholeSpinEdit::formatValue(double value) const
+{
+    return QString::number(static_cast<long long>(value));
+}
+
+} // namespace fendrel

@@ -1,0 +1,279 @@
+#include "WindowTestSupport.h"
+
+#include "ExplorerBar.h"
+#include "PageControl.h"
+#include "SettingsStore.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabBar>
+#include <QTest>
+#include <QToolBar>
+
+#include <optional>
+#include <vector>
+
+namespace fendrel::test {
+namespace {
+
+const char* const kHeader = "Windows Registry Editor Version 5.00\r\n\r\n"
+                            "[HKEY_CURRENT_USER\\Software\\Fendrel]\r\n";
+const char* const kConsentQuestion =
+    "Do you allow online content such as interest rates, list of lenders and links to articles?";
+
+bool ContentShown(const QWidget* pcContent)
+{
+    return pcContent && !pcContent->isHidden();
+}
+
+TEST_F(MainFormTest, ConsentIsAskedOnceAndDecidesTheOnlineContent)
+{
+    struct Case {
+        const char* name;
+        std::optional<std::string> values; // lines under the key; none: no settings file at all
+        std::vector<bool> answers;
+        int questions;
+        bool allowContent;
+        bool contentShown;
+        const char* storedConsent; // the line the file holds afterwards
+        const char* error;
+    };
+    const std::vector<Case> cases = {
+        {"first start, No", std::nullopt, {false}, 1, false, false, "\"AllowContent\"=dword:00000000", ""},
+        {"first start, Yes", std::nullopt, {true}, 1, true, true, "\"AllowContent\"=dword:00000001", ""},
+        {"stored No", "\"AllowContent\"=dword:00000000\r\n", {}, 0, false, false, "\"AllowContent\"=dword:00000000", ""},
+        {"stored 5 reads as Yes", "\"AllowContent\"=dword:00000005\r\n", {}, 0, true, true, "\"AllowContent\"=dword:00000005", ""},
+        {"consent as text", "\"AllowContent\"=\"1\"\r\n", {}, 0, false, false, "\"AllowContent\"=\"1\"",
+         "Invalid data type for 'AllowContent'"},
+        {"version as text starts nothing", "\"AllowContent\"=dword:00000001\r\n\"LatestVersion\"=\"1.5\"\r\n",
+         {}, 0, true, false, "\"AllowContent\"=dword:00000001", "Invalid data type for 'LatestVersion'"},
+        {"version of four bytes", "\"AllowContent\"=dword:00000001\r\n\"LatestVersion\"=hex:00,00,c0,3f\r\n",
+         {}, 0, true, false, "\"AllowContent\"=dword:00000001", "Invalid data type for 'LatestVersion'"},
+        {"tab as text", "\"AllowContent\"=dword:00000001\r\n\"ActiveTab\"=\"2\"\r\n",
+         {}, 0, true, false, "\"AllowContent\"=dword:00000001", "Invalid data type for 'ActiveTab'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(SettingsFile());
+        ClearShownErrors();
+        if (c.values)
+            WriteSettings(std::string(kHeader) + *c.values);
+        desktop.questions.clear();
+        desktop.answers.assign(c.answers.begin(), c.answers.end());
+        form = std::make_unique<TMainForm>(CreateUserSettingsStore(), desktop);
+        form->show();
+
+        ASSERT_EQ(static_cast<int>(desktop.questions.size()), c.questions);
+        for (const auto& question : desktop.questions) {
+            EXPECT_EQ(question.text, kConsentQuestion);
+            EXPECT_EQ(question.caption, "Fendrel Online Content");
+        }
+        EXPECT_EQ(ContentShown(Find("pcContent")), c.contentShown);
+        EXPECT_EQ(form->allowContent(), c.allowContent);
+        EXPECT_NE(ReadSettings().find(c.storedConsent), std::string::npos) << ReadSettings();
+        EXPECT_EQ(ShownErrors(), c.error[0] ? QStringList{QString::fromLatin1(c.error)} : QStringList{});
+        // The window opens and calculates whatever the settings held.
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_EQ(Text("lblPaymentValue"), QStringLiteral("$1,944.75"));
+        form.reset();
+    }
+}
+
+TEST_F(MainFormTest, AnsweredConsentIsNotAskedAgain)
+{
+    Open({false});
+    ASSERT_EQ(desktop.questions.size(), 1u);
+    Close();
+    Open({});
+    EXPECT_EQ(desktop.questions.size(), 1u);
+    EXPECT_FALSE(form->allowContent());
+    EXPECT_TRUE(Find("pcContent")->isHidden());
+    EXPECT_TRUE(Find("lblAllowContent")->isVisibleTo(Find("grpContent")));
+}
+
+TEST_F(MainFormTest, StoredVersionAndTabAreRead)
+{
+    // 1.5 as an 8-byte little-endian double.
+    WriteSettings(std::string(kHeader) + "\"AllowContent\"=dword:00000001\r\n"
+                  "\"LatestVersion\"=hex:00,00,00,00,00,00,f8,3f\r\n\"ActiveTab\"=dword:00000002\r\n");
+    Open({});
+    EXPECT_FLOAT_EQ(form->latestVersion(), 1.5f);
+    EXPECT_EQ(form->activeTab(), 2);
+    EXPECT_TRUE(ShownErrors().isEmpty());
+}
+
+TEST_F(MainFormTest, UnreadableSettingsFileMeansNoQuestionAndNoContent)
+{
+    WriteSettings("this is not a registry export\r\n");
+    Open({});
+    EXPECT_TRUE(desktop.questions.empty());
+    EXPECT_FALSE(form->allowContent());
+    EXPECT_TRUE(Find("pcContent")->isHidden());
+    EXPECT_TRUE(ShownErrors().isEmpty());
+    Close(); // nothing to write to: the window still closes quietly
+    EXPECT_TRUE(ShownErrors().isEmpty());
+    EXPECT_EQ(ReadSettings(), "this is not a registry export\r\n");
+}
+
+TEST_F(MainFormTest, ActiveTabIsWrittenOnEveryClose)
+{
+    struct Case {
+        const char* name;
+        const char* consent;
+        int tab; // page chosen before closing; -1 leaves it as it is
+        const char* written;
+    };
+    const Case cases[] = {
+        {"content never allowed", "dword:00000000", -1, "\"ActiveTab\"=dword:00000000"},
+        {"content allowed, Lenders in front", "dword:00000001", 2, "\"ActiveTab\"=dword:00000002"},
+        {"content allowed, Articles in front", "dword:00000001", 1, "\"ActiveTab\"=dword:00000001"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteSettings(std::string(kHeader) + "\"AllowContent\"=" + c.consent + "\r\n");
+        Open({});
+        ASSERT_EQ(ReadSettings().find("ActiveTab"), std::string::npos);
+        if (c.tab >= 0)
+            Find<PageControl>("pcContent")->setCurrentIndex(c.tab);
+        Close();
+        EXPECT_NE(ReadSettings().find(c.written), std::string::npos) << ReadSettings();
+    }
+}
+
+TEST_F(MainFormTest, ContentGroupTakesWhatTheBarLeaves)
+{
+    Open();
+    const auto* bar = Find<ExplorerBar>("barControl");
+    const QSize sizes[] = {{736, 841}, {650, 580}, {1024, 900}, {900, 640}, {800, 1200}};
+    for (const QSize& size : sizes) {
+        SCOPED_TRACE(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height()).toStdString());
+        form->resize(size);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(form->size(), size);
+        EXPECT_EQ(Find("grpParameters")->height(), 202);
+        EXPECT_EQ(Find("grpSummary")->height(), 202);
+        EXPECT_EQ(Find("grpContent")->height(), bar->height() - 417);
+        // Bevel and margin, two groups and two spacings above it.
+        EXPECT_EQ(Find("grpContent")->y(), 2 + 202 + 4 + 202 + 4);
+    }
+}
+
+TEST_F(MainFormTest, ReportTabsAreAThirdWiderThanTheirCaptions)
+{
+    Open();
+    auto* pages = Find<PageControl>("ReportPages");
+    const QTabBar* tabs = pages->tabBar();
+    ASSERT_EQ(tabs->count(), 3);
+    EXPECT_EQ(tabs->tabText(0), QStringLiteral("Amortization schedule"));
+    EXPECT_EQ(tabs->tabText(1), QStringLiteral("Repayment chart"));
+    EXPECT_EQ(tabs->tabText(2), QStringLiteral("Summary chart"));
+    EXPECT_EQ(pages->currentIndex(), 0);
+    EXPECT_EQ(pages->tabPosition(), QTabWidget::South);
+    QFont regular = pages->font();
+    EXPECT_EQ(regular.pixelSize(), 12);
+    QFont bold = regular;
+    bold.setBold(true);
+    for (int active = 0; active < 3; ++active) {
+        pages->setCurrentIndex(active);
+        QCoreApplication::processEvents();
+        for (int i = 0; i < 3; ++i) {
+            const QFont& font = i == active ? bold : regular;
+            const int expected = static_cast<int>(QFontMetrics(font).horizontalAdvance(tabs->tabText(i)) * 1.33);
+            EXPECT_EQ(tabs->tabRect(i).width(), expected) << "tab " << i << " with tab " << active << " active";
+            EXPECT_EQ(tabs->tabRect(i).height(), 24);
+        }
+    }
+}
+
+TEST_F(MainFormTest, WindowHasItsDesignedFrame)
+{
+    Open({false}, false);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Fendrel 1.0"));
+    EXPECT_EQ(QCoreApplication::applicationName(), QStringLiteral("Fendrel"));
+    EXPECT_EQ(form->minimumSize(), QSize(650, 580));
+    EXPECT_EQ(form->size(), QSize(736, 841));
+    EXPECT_EQ(Find("TopPanel")->height(), 68);
+    EXPECT_EQ(Find("pnlInfo")->width(), 242);
+    EXPECT_EQ(Find("barControl")->width(), 300);
+    const std::pair<const char*, const char*> groups[] = {
+        {"grpParameters", "Mortgage parameters"}, {"grpSummary", "Mortgage summary"}, {"grpContent", "Online content"}};
+    for (const auto& [name, caption] : groups)
+        EXPECT_EQ(Find(name)->accessibleName(), QString::fromLatin1(caption));
+    EXPECT_TRUE(Text("lblAllowContent").contains(QStringLiteral("Allow online content")));
+    auto* content = Find<PageControl>("pcContent");
+    ASSERT_EQ(content->count(), 3);
+    EXPECT_EQ(content->tabText(0), QStringLiteral("Tools"));
+    EXPECT_EQ(content->tabText(1), QStringLiteral("Articles"));
+    EXPECT_EQ(content->tabText(2), QStringLiteral("Lenders"));
+    const QString site = Text("Site");
+    EXPECT_TRUE(site.contains(QStringLiteral("href=\"%1/\"").arg(QStringLiteral(FENDREL_SITE_BASE_ADDRESS)))) << site.toStdString();
+}
+
+TEST_F(MainFormTest, ToolbarActionsHaveTheirCaptionsHintsAndGlyphs)
+{
+    Open();
+    struct Case {
+        const char* action;
+        const char* caption;
+        const char* hint;
+        bool visible;
+    };
+    const Case cases[] = {
+        {"actExportXLS", "To Excel", "Export report to MS Excel format", true},
+        {"actExportHTML", "To HTML", "Export report to HTML format", true},
+        {"actUpdate", "Update", "Update Fendrel", false},
+    };
+    auto* toolbar = Find<QToolBar>("ToolBar");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        auto* action = Find<QAction>(c.action);
+        EXPECT_EQ(action->text(), QString::fromLatin1(c.caption));
+        EXPECT_EQ(action->toolTip(), QString::fromLatin1(c.hint));
+        EXPECT_EQ(action->isVisible(), c.visible);
+        EXPECT_EQ(toolbar->widgetForAction(action)->size(), QSize(80, 60));
+        // Normal, hot and disabled glyphs are three different drawings.
+        const QIcon icon = action->icon();
+        const QImage normal = icon.pixmap(32, QIcon::Normal).toImage();
+        const QImage hot = icon.pixmap(32, QIcon::Active).toImage();
+        const QImage disabled = icon.pixmap(32, QIcon::Disabled).toImage();
+        ASSERT_FALSE(normal.isNull());
+        EXPECT_EQ(normal.size(), QSize(32, 32));
+        EXPECT_NE(normal, hot);
+        EXPECT_NE(normal, disabled);
+        EXPECT_NE(hot, disabled);
+    }
+    // The divider before Update follows the action's visibility.
+    auto* divider = Find<QAction>("updateDivider");
+    EXPECT_FALSE(divider->isVisible());
+    Find<QAction>("actUpdate")->setVisible(true);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(divider->isVisible());
+    EXPECT_TRUE(toolbar->widgetForAction(Find<QAction>("actUpdate"))->isVisible());
+}
+
+TEST_F(MainFormTest, MenusHoldTheirCommands)
+{
+    Open();
+    struct Case {
+        const char* menu;
+        QStringList items;
+    };
+    const Case cases[] = {
+        {"mnuFile", {"New", "To Excel", "To HTML", "", "Exit"}},
+        {"mnuHelp", {"About"}},
+    };
+    for (const Case& c : cases) {
+        QStringList items;
+        for (const QAction* action : Find<QMenu>(c.menu)->actions())
+            items << action->text();
+        EXPECT_EQ(items, c.items) << c.menu;
+    }
+    EXPECT_EQ(Find<QAction>("mnuExit")->shortcut(), QKeySequence(Qt::ALT | Qt::Key_F4));
+    Find<QAction>("mnuExit")->trigger();
+    EXPECT_FALSE(form->isVisible());
+}
+
+} // namespace
+} // namespace fendrel::test

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "RecordingDesktopServices.h"
+#include "SettingsTestFolder.h"
+#include "TMainForm.h"
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <memory>
+#include <ostream>
+
+// Readable failure messages for Qt texts.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+inline void PrintTo(const QStringList& texts, std::ostream* out)
+{
+    *out << '{' << texts.join(QStringLiteral(" | ")).toStdString() << '}';
+}
+
+namespace fendrel::test {
+
+// Messages the application's exception display showed since the last ClearShownErrors().
+const QStringList& ShownErrors();
+void ClearShownErrors();
+
+// A main window on a temporary settings folder with the recording desktop double.
+// The application runs in English (United States) regional settings.
+class MainFormTest : public SettingsTestFolder {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Creates the window (running its creation handler) with the given answers queued for
+    // the consent question; `show` also shows and activates it.
+    TMainForm& Open(std::initializer_list<bool> answers = {false}, bool show = true);
+    // Closes and destroys the window, as the user closing it does.
+    void Close();
+
+    template <typename T = QWidget>
+    T* Find(const char* name) const
+    {
+        T* found = form->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << "no control named " << name;
+        return found;
+    }
+    QString Text(const char* label) const;
+
+    RecordingDesktopServices desktop;
+    std::unique_ptr<TMainForm> form;
+};
+
+} // namespace fendrel::test
