@@ -141,7 +141,18 @@ constexpr ValueOption kValueOptions[] = {
          if (v != "text" && v != "csv")
              return false;
          o.format = v == "csv" ? ReportFormat::Csv : ReportFormat::Text;
+         o.formatGiven = true;
          return true;
+     }},
+    {"--xls", "the path of the Excel report to write, such as Report.xls",
+     [](CliOptions& o, std::string_view v) {
+         o.xlsPath = v;
+         return !v.empty();
+     }},
+    {"--html", "the path of the HTML report to write, such as Report.html",
+     [](CliOptions& o, std::string_view v) {
+         o.htmlPath = v;
+         return !v.empty();
      }},
 };
 
@@ -208,6 +219,9 @@ std::string CliUsage()
            "  --locale NAME     money and month names of this locale, e.g. de_DE\n"
            "                    (default: the user's locale)\n"
            "  --format FORMAT   text (default) or csv\n"
+           "  --xls FILE        also write the report as an Excel 97-2003 workbook\n"
+           "  --html FILE       also write the report as an HTML page\n"
+           "                    (with --xls or --html, nothing is printed unless --format)\n"
            "  --help            show this help and exit\n"
            "  --version         show the version and exit\n"
            "\n"

@@ -2,6 +2,7 @@
 #include "CsvReport.h"
 #include "LocaleSettings.h"
 #include "LoanViewModel.h"
+#include "ReportBuilder.h"
 #include "ReportLocale.h"
 #include "TextReport.h"
 #include "UsageError.h"
@@ -20,6 +21,18 @@ fendrel::Date Today()
     return {today.year(), today.month(), today.day()};
 }
 
+// The same report files the window writes for the same inputs and locale.
+void WriteReportFiles(const fendrel::CliOptions& options, const fendrel::LoanViewModel& model)
+{
+    fendrel::ReportSource source;
+    source.viewModel = &model;
+    source.gridColumns = fendrel::DefaultReportGridColumns();
+    if (!options.xlsPath.empty())
+        fendrel::WriteReport(source, fendrel::ReportKind::Excel, options.xlsPath);
+    if (!options.htmlPath.empty())
+        fendrel::WriteReport(source, fendrel::ReportKind::Html, options.htmlPath);
+}
+
 // The whole report is built before anything is written, so a failure leaves stdout empty.
 std::string Report(const fendrel::CliOptions& options)
 {
@@ -29,6 +42,10 @@ std::string Report(const fendrel::CliOptions& options)
         return "fendrel-report " FENDREL_VERSION "\n";
     const QLocale locale = fendrel::ReportLocale(options.locale);
     const fendrel::LoanViewModel model(options.loan, fendrel::RegionalSettingsFromLocale(locale));
+    WriteReportFiles(options, model);
+    const bool exporting = !options.xlsPath.empty() || !options.htmlPath.empty();
+    if (exporting && !options.formatGiven)
+        return {};
     if (options.format == fendrel::ReportFormat::Csv)
         return fendrel::CsvReport(model.schedule());
     return fendrel::TextReport(model);

@@ -1,4 +1,10 @@
+#include "LocaleSettings.h"
+#include "ReportBuilder.h"
+
 #include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -225,6 +231,8 @@ TEST(FendrelReport, RejectsBadInput)
         {{"--format", "xml"}, "--format accepts text or csv; got 'xml'"},
         {{"--locale", "klingon"}, "--locale accepts a locale name such as en_US or de_DE; got 'klingon'"},
         {{"--rate"}, "--rate needs a value: a percentage from 0 to 50, such as 6.5"},
+        {{"--xls"}, "--xls needs a value: the path of the Excel report to write, such as Report.xls"},
+        {{"--html="}, "--html accepts the path of the HTML report to write, such as Report.html; got ''"},
         {{"--foo"}, "unknown option '--foo'; run fendrel-report --help for the options it accepts"},
         {{"extra"}, "unknown option 'extra'; run fendrel-report --help for the options it accepts"},
         {{"-rate", "5"}, "unknown option '-rate'; run fendrel-report --help for the options it accepts"},
@@ -258,6 +266,79 @@ TEST(FendrelReport, AcceptsTheLimits)
         EXPECT_EQ(run.err, "");
         EXPECT_FALSE(run.out.empty());
     }
+}
+
+} // namespace
+
+namespace {
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The window writes its reports through the same builder; a report made here must equal it.
+QByteArray LibraryReport(fendrel::ReportKind kind, const QString& path)
+{
+    const fendrel::LoanViewModel model(fendrel::inputs::Defaults({2026, 12, 12}),
+                                       fendrel::RegionalSettingsFromLocale(QLocale("de_DE")));
+    fendrel::ReportSource source;
+    source.viewModel = &model;
+    source.gridColumns = fendrel::DefaultReportGridColumns();
+    fendrel::WriteReport(source, kind, path.toStdString());
+    return ReadFile(path);
+}
+
+TEST(FendrelReportExport, WritesBothReportsIdenticalToTheWindowsAndPrintsNothing)
+{
+    QTemporaryDir dir;
+    const QString xls = dir.filePath("cli.xls");
+    const QString html = dir.filePath("cli.html");
+    const Outcome run = RunReport({"--start", "2026-12-12", "--locale", "de_DE", "--xls",
+                                   xls.toStdString(), "--html=" + html.toStdString()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "");
+    const QByteArray xlsBytes = ReadFile(xls);
+    EXPECT_TRUE(xlsBytes.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"));
+    EXPECT_EQ(xlsBytes, LibraryReport(fendrel::ReportKind::Excel, dir.filePath("lib.xls")));
+    const QByteArray htmlBytes = ReadFile(html);
+    EXPECT_TRUE(htmlBytes.contains("1.944,75 \xE2\x82\xAC"));
+    EXPECT_EQ(htmlBytes, LibraryReport(fendrel::ReportKind::Html, dir.filePath("lib.html")));
+}
+
+TEST(FendrelReportExport, FormatStillPrintsWhenAskedFor)
+{
+    QTemporaryDir dir;
+    const Outcome run = RunReport({"--start", "2026-12-12", "--locale", "en_US", "--format",
+                                   "csv", "--html", dir.filePath("r.html").toStdString()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out.rfind("period,date,interest,principal", 0), 0u);
+    EXPECT_TRUE(QFile::exists(dir.filePath("r.html")));
+}
+
+TEST(FendrelReportExport, WriteErrorsGiveTheWritersMessageAndExitOne)
+{
+    QTemporaryDir dir;
+    const std::string missing = dir.filePath("Reports").toStdString();
+    const struct {
+        const char* option;
+        std::string path;
+        std::string message;
+    } cases[] = {
+        {"--xls", missing + "/Report.xls", "StgCreateDocFile error -2147287037"},
+        {"--html", missing + "/Report.html",
+         "Cannot create file \"" + missing + "/Report.html\": No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.option);
+        const Outcome run = RunReport({"--locale", "en_US", c.option, c.path});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "fendrel-report: " + c.message + "\n");
+    }
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(missing)));
 }
 
 } // namespace
