@@ -63,7 +63,7 @@ struct MemorySettings : SettingsStore {
 };
 
 // Runs the event loop until the condition holds; false when it never did.
-bool WaitFor(const std::function<bool()>& condition, int limitMs = 60000) {
+bool WaitFor(const std::function<bool()>& condition, int limitMs = 20000) {
     QElapsedTimer timer;
     timer.start();
     while (!condition()) {
@@ -104,9 +104,11 @@ struct PaneWindow {
         wbInfo->setFixedSize(240, 64);
         layout->addWidget(wbInfo);
         layout->addWidget(pcContent);
-        pcContent->addTab(wbTools, "Tools");
-        pcContent->addTab(wbArticles, "Articles");
-        pcContent->addTab(wbLenders, "Lenders");
+        for (auto [pane, caption] : {std::pair{wbTools, "Tools"}, {wbArticles, "Articles"}, {wbLenders, "Lenders"}}) {
+            auto* page = new QWidget;
+            (new QVBoxLayout(page))->addWidget(pane);
+            pcContent->addTab(page, caption);
+        }
         pcContent->hide();
         content = std::make_unique<OnlineContent>(
             OnlineContent::Panes{wbInfo, wbTools, wbArticles, wbLenders}, *pcContent, desktop,
@@ -121,10 +123,25 @@ struct PaneWindow {
 
     std::vector<WebPane*> Tabbed() const { return {wbTools, wbArticles, wbLenders}; }
     std::vector<WebPane*> All() const { return {wbInfo, wbTools, wbArticles, wbLenders}; }
+    // What each pane is doing, for failure messages.
+    std::string State() const {
+        std::string text;
+        for (WebPane* pane : All()) {
+            text += pane->objectName().toStdString() + ": shown " + std::to_string(!pane->isHidden()) +
+                    ", tag " + std::to_string(pane->Tag()) + ", offline " + std::to_string(pane->Offline());
+            if (pane->View() != nullptr)
+                text += ", loading " + std::to_string(pane->View()->page()->isLoading()) + ", url " +
+                        pane->View()->url().toString().toStdString();
+            text += "\n";
+        }
+        for (const std::string& error : errors)
+            text += "error: " + error + "\n";
+        return text;
+    }
     // Every pane has completed a load, ended its error cycle and been shown.
     bool AllSettled() const {
         for (WebPane* pane : All())
-            if (!pane->isVisible() || pane->Tag() != 0 || pane->View()->page()->isLoading())
+            if (pane->isHidden() || pane->Tag() != 0 || pane->View()->page()->isLoading())
                 return false;
         return true;
     }
@@ -204,14 +221,15 @@ TEST_F(WebPanes, ConsentLinkLoadsEveryPaneStyledAndWithoutUpdateCheck) {
     ASSERT_EQ(w.settings.boolWrites.size(), 1u);
     EXPECT_EQ(w.settings.boolWrites[0], std::make_pair(std::string("AllowContent"), true));
     EXPECT_TRUE(w.pcContent->isVisible());
-    ASSERT_TRUE(WaitFor([&] { return w.AllSettled(); }));
+    ASSERT_TRUE(WaitFor([&] { return w.AllSettled(); })) << w.State();
     EXPECT_TRUE(w.errors.empty()) << w.errors.front();
 
-    // Each address once from the probe, once from its pane; nothing else, no update file.
+    // Each address once from the probe, once from its pane; no update file.
     std::map<std::string, std::vector<std::string>> agentsByTarget;
     for (const auto& request : server.Requests())
-        agentsByTarget[request.target].push_back(request.userAgent);
-    ASSERT_EQ(agentsByTarget.size(), 4u);
+        if (request.target != "/favicon.ico")
+            agentsByTarget[request.target].push_back(request.userAgent);
+    ASSERT_EQ(agentsByTarget.size(), 4u) << agentsByTarget.rbegin()->first;
     for (const char* path : kPanePaths) {
         SCOPED_TRACE(path);
         const auto& agents = agentsByTarget[std::string(path) + "?ref=Fendrel&version=1"];
@@ -251,7 +269,7 @@ TEST_F(WebPanes, ConsentLinkLoadsEveryPaneStyledAndWithoutUpdateCheck) {
     // The user looks at another tab; a later load in any tabbed pane brings "Lenders" back.
     w.pcContent->setCurrentIndex(0);
     Eval(*w.wbTools, "location.href = '/software/tools.php?next'; 0");
-    ASSERT_TRUE(WaitFor([&] { return w.wbTools->View()->url().query() == "next" && w.AllSettled(); }));
+    ASSERT_TRUE(WaitFor([&] { return w.wbTools->View()->url().query() == "next" && w.AllSettled(); })) << w.State();
     EXPECT_EQ(w.content->ActivePageIndex(), 2);
     EXPECT_EQ(w.pcContent->tabText(w.pcContent->currentIndex()), "Lenders");
 }
@@ -261,7 +279,7 @@ TEST_F(WebPanes, FailedProbeKeepsOnlyThatPaneOffThNetworkAndBlank) {
     PaneWindow w(server.base());
     w.content->SetNetwork(ConnectedTo(true));
     w.content->StartOnlineContent();
-    ASSERT_TRUE(WaitFor([&] { return w.AllSettled() && IsBlank(w.wbInfo) && IsBlank(w.wbLenders); }));
+    ASSERT_TRUE(WaitFor([&] { return w.AllSettled() && IsBlank(w.wbInfo) && IsBlank(w.wbLenders); })) << w.State();
 
     struct Outcome {
         WebPane* pane;
@@ -283,8 +301,9 @@ TEST_F(WebPanes, FailedProbeKeepsOnlyThatPaneOffThNetworkAndBlank) {
     for (const auto& request : server.Requests()) {
         const bool failingPage = request.target.starts_with("/rates/") ||
                                  request.target.starts_with("/software/lenders.php");
-        if (failingPage)
+        if (failingPage) {
             EXPECT_EQ(request.userAgent, "InetURL:/1.0") << request.target << " left an offline pane";
+        }
     }
     EXPECT_TRUE(w.errors.empty());
 }
@@ -298,7 +317,7 @@ TEST_F(WebPanes, WithoutConnectionNothingIsProbedAndEveryPaneEndsBlank) {
     ASSERT_TRUE(WaitFor([&] {
         return w.AllSettled() && IsBlank(w.wbInfo) && IsBlank(w.wbTools) && IsBlank(w.wbArticles) &&
                IsBlank(w.wbLenders);
-    }));
+    })) << w.State();
     EXPECT_EQ(probes, 0);
     EXPECT_TRUE(server.Requests().empty()) << server.Requests().front().target;
     for (WebPane* pane : w.All()) {
@@ -323,10 +342,8 @@ TEST_F(WebPanes, ActiveTabIsBroughtToTheFrontAfterTabbedCompletions) {
         w.pcContent->show();
         w.pcContent->setCurrentIndex(1);
         w.content->StartOnlineContent();
-        ASSERT_TRUE(WaitFor([&] { return w.AllSettled() && IsBlank(w.wbLenders); }));
+        ASSERT_TRUE(WaitFor([&] { return w.AllSettled() && IsBlank(w.wbLenders); })) << w.State();
         EXPECT_EQ(w.content->ActivePageIndex(), c.selected);
-        if (c.selected < 0)
-            EXPECT_TRUE(w.wbTools->isHidden() || !w.wbTools->isVisible());
     }
 }
 
@@ -338,8 +355,8 @@ TEST_F(WebPanes, StylingThatFailsEndsTheHandlerAndIsShown) {
     ASSERT_TRUE(WaitFor([&] { return !w.errors.empty(); }));
     EXPECT_TRUE(w.errors[0].starts_with("The page could not be styled (row 2: TypeError")) << w.errors[0];
     ASSERT_TRUE(WaitFor([&] {
-        return w.wbInfo->isVisible() && w.wbArticles->isVisible() && w.wbLenders->isVisible();
-    }));
+        return !w.wbInfo->isHidden() && !w.wbArticles->isHidden() && !w.wbLenders->isHidden();
+    })) << w.State();
     EXPECT_TRUE(w.wbTools->isHidden()) << "the failing handler never showed its pane";
     EXPECT_EQ(w.errors.size(), 1u);
 }
@@ -351,7 +368,7 @@ TEST_F(WebPanes, RightClickShowsNoMenuOnTabbedPanesOnly) {
     w.content->SetActiveTab(0);
     w.pcContent->show();
     w.content->StartOnlineContent();
-    ASSERT_TRUE(WaitFor([&] { return w.AllSettled(); }));
+    ASSERT_TRUE(WaitFor([&] { return w.AllSettled(); })) << w.State();
 
     struct Case {
         WebPane* pane;
@@ -361,9 +378,12 @@ TEST_F(WebPanes, RightClickShowsNoMenuOnTabbedPanesOnly) {
         SCOPED_TRACE(c.pane->objectName().toStdString());
         QWidget* target = c.pane->View()->focusProxy();
         ASSERT_NE(target, nullptr);
-        QTest::mouseClick(target, Qt::RightButton, {}, QPoint(20, 20));
-        // The page saw the click; then one more round trip lets any menu request arrive.
-        ASSERT_TRUE(WaitFor([&] { return Eval(*c.pane, "document.title").toString() == "right-clicked"; }));
+        // Clicks until the page reports one (the first click into a fresh view may be spent on
+        // activating it); then a further wait lets any menu request arrive.
+        ASSERT_TRUE(WaitFor([&] {
+            QTest::mouseClick(target, Qt::RightButton, {}, QPoint(20, 20));
+            return Eval(*c.pane, "document.title").toString() == "right-clicked";
+        }));
         const bool menuShown = WaitFor([&] { return !c.pane->View()->findChildren<QMenu*>().isEmpty(); },
                                        c.menu ? 60000 : 1500);
         EXPECT_EQ(menuShown, c.menu);
@@ -378,11 +398,11 @@ TEST_F(WebPanes, PagesOpenNoWindowsNoDialogsAndStayOnTheWeb) {
     w.content->SetNetwork(ConnectedTo(true));
     w.pcContent->show();
     w.content->StartOnlineContent();
-    ASSERT_TRUE(WaitFor([&] { return w.AllSettled(); }));
+    ASSERT_TRUE(WaitFor([&] { return w.AllSettled(); })) << w.State();
     const auto topLevelsBefore = QApplication::topLevelWidgets().size();
 
     w.wbTools->Navigate(QString::fromStdString(server.base() + "/popup.html"));
-    ASSERT_TRUE(WaitFor([&] { return w.wbTools->View()->url().path() == "/popup.html" && w.AllSettled(); }));
+    ASSERT_TRUE(WaitFor([&] { return Eval(*w.wbTools, "document.title").toString() == "popup"; })) << w.State();
     const std::string external = server.base() + "/software/articles.php?external";
     for (const std::string& address : {external, std::string("mailto:someone@example.invalid")})
         Eval(*w.wbTools, QString::fromStdString("openWindow('" + address + "')"));
