@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -7,18 +8,28 @@
 
 namespace fendrel {
 
-// The body of one BIFF record, built field by field in little-endian order.
+// The body of one BIFF record, built field by field in little-endian order. Most records
+// are a few bytes long, so the bytes live in the object until they outgrow it.
 class BiffRecordData {
 public:
     BiffRecordData() = default;
-    explicit BiffRecordData(std::size_t reserve) { bytes_.reserve(reserve); }
+    explicit BiffRecordData(std::size_t reserve) { Reserve(reserve); }
+    BiffRecordData(const BiffRecordData&) = delete;
+    BiffRecordData& operator=(const BiffRecordData&) = delete;
 
     BiffRecordData& U8(std::uint8_t v)
     {
-        bytes_.push_back(v);
+        Reserve(size_ + 1);
+        buffer_[size_++] = v;
         return *this;
     }
-    BiffRecordData& U16(std::uint16_t v) { return U8(v & 0xFF).U8(static_cast<std::uint8_t>(v >> 8)); }
+    BiffRecordData& U16(std::uint16_t v)
+    {
+        Reserve(size_ + 2);
+        buffer_[size_++] = static_cast<std::uint8_t>(v);
+        buffer_[size_++] = static_cast<std::uint8_t>(v >> 8);
+        return *this;
+    }
     BiffRecordData& U32(std::uint32_t v)
     {
         return U16(static_cast<std::uint16_t>(v)).U16(static_cast<std::uint16_t>(v >> 16));
@@ -31,18 +42,23 @@ public:
     }
     BiffRecordData& Bytes(const void* data, std::size_t size)
     {
-        const auto* p = static_cast<const std::uint8_t*>(data);
-        bytes_.insert(bytes_.end(), p, p + size);
+        Reserve(size_ + size);
+        if (size > 0)
+            std::memcpy(buffer_ + size_, data, size);
+        size_ += size;
         return *this;
     }
     BiffRecordData& Zeros(std::size_t count)
     {
-        bytes_.insert(bytes_.end(), count, 0);
+        Reserve(size_ + count);
+        std::memset(buffer_ + size_, 0, count);
+        size_ += count;
         return *this;
     }
     // UTF-16LE code units without count or option byte.
     BiffRecordData& Chars(std::u16string_view text)
     {
+        Reserve(size_ + 2 * text.size());
         for (char16_t c : text)
             U16(static_cast<std::uint16_t>(c));
         return *this;
@@ -58,11 +74,26 @@ public:
         return U8(static_cast<std::uint8_t>(text.size())).U8(1).Chars(text);
     }
 
-    const std::uint8_t* data() const { return bytes_.data(); }
-    std::size_t size() const { return bytes_.size(); }
+    const std::uint8_t* data() const { return buffer_; }
+    std::size_t size() const { return size_; }
 
 private:
-    std::vector<std::uint8_t> bytes_;
+    void Reserve(std::size_t capacity)
+    {
+        if (capacity <= capacity_)
+            return;
+        capacity_ = std::max(capacity, 2 * capacity_);
+        std::vector<std::uint8_t> grown(capacity_);
+        std::memcpy(grown.data(), buffer_, size_);
+        heap_ = std::move(grown);
+        buffer_ = heap_.data();
+    }
+
+    std::uint8_t inline_[64];
+    std::vector<std::uint8_t> heap_;
+    std::uint8_t* buffer_ = inline_;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = sizeof inline_;
 };
 
 } // namespace fendrel

@@ -188,24 +188,25 @@ void EmitTable(const std::vector<std::uint32_t>& table, const Cfw::Sink& sink)
     sink(bytes.data(), bytes.size());
 }
 
-void EmitPadded(const std::vector<std::uint8_t>& data, std::size_t sectors, const Cfw::Sink& sink)
+void EmitPadded(const std::uint8_t* data, std::size_t size, std::size_t sectors, const Cfw::Sink& sink)
 {
-    sink(data.data(), data.size());
-    const std::vector<std::uint8_t> padding(sectors * Cfw::SECTOR_SIZE - data.size(), 0);
+    if (size > 0)
+        sink(data, size);
+    const std::vector<std::uint8_t> padding(sectors * Cfw::SECTOR_SIZE - size, 0);
     sink(padding.data(), padding.size());
 }
 
 } // namespace
 
-void CompoundFileWriter::Layout(std::u16string_view name, const std::vector<std::uint8_t>& data,
+void CompoundFileWriter::Layout(std::u16string_view name, const std::uint8_t* data, std::size_t size,
                                 const Sink& sink)
 {
-    const SectorPlan plan = PlanSectors(data.size());
+    const SectorPlan plan = PlanSectors(size);
     const Sector header = BuildHeader(plan);
     sink(header.data(), header.size());
-    EmitPadded(data, plan.dataSectors, sink);
+    EmitPadded(data, size, plan.dataSectors, sink);
     EmitTable(BuildMiniFat(plan), sink);
-    const Sector directory = BuildDirectory(plan, name, data.size());
+    const Sector directory = BuildDirectory(plan, name, size);
     sink(directory.data(), directory.size());
     for (const Sector& s : BuildDifat(plan))
         sink(s.data(), s.size());
@@ -272,9 +273,8 @@ ByteStream& CompoundFileWriter::CreateStream(std::u16string_view name)
 
 void CompoundFileWriter::Commit()
 {
-    static const std::vector<std::uint8_t> kNoData;
     try {
-        Layout(streamName_, stream_ ? stream_->Bytes() : kNoData,
+        Layout(streamName_, stream_ ? stream_->Data() : nullptr, stream_ ? stream_->Size() : 0,
                [this](const void* data, std::size_t size) { file_->Write(data, size); });
         file_->Commit();
     } catch (const FileError& e) {

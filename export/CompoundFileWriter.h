@@ -60,7 +60,7 @@ public:
     void Commit();
 
     // Emits a complete compound file holding `data` as the stream `name`.
-    static void Layout(std::u16string_view name, const std::vector<std::uint8_t>& data,
+    static void Layout(std::u16string_view name, const std::uint8_t* data, std::size_t size,
                        const Sink& sink);
     // The STG_E_* code that matches a system error number.
     static std::int32_t StorageErrorCode(int systemError);

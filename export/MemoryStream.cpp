@@ -5,24 +5,34 @@
 
 namespace fendrel {
 
+void MemoryStream::Grow(std::size_t capacity)
+{
+    // Amortised growth: the writer appends millions of small records.
+    capacity = std::max({capacity, 2 * capacity_, std::size_t{4096}});
+    std::unique_ptr<std::uint8_t[]> grown(new std::uint8_t[capacity]);
+    if (size_ > 0)
+        std::memcpy(grown.get(), data_.get(), size_);
+    data_ = std::move(grown);
+    capacity_ = capacity;
+}
+
 void MemoryStream::Write(const void* data, std::size_t size)
 {
     if (size == 0)
         return;
     const std::size_t end = position_ + size;
-    if (end > bytes_.size()) {
-        // Amortised growth: the writer appends millions of small records.
-        if (end > bytes_.capacity())
-            bytes_.reserve(std::max(end, bytes_.capacity() * 2));
-        bytes_.resize(end);
-    }
-    std::memcpy(bytes_.data() + position_, data, size);
+    if (end > capacity_)
+        Grow(end);
+    if (position_ > size_) // a seek past the end leaves a gap of zero bytes
+        std::memset(data_.get() + size_, 0, position_ - size_);
+    std::memcpy(data_.get() + position_, data, size);
     position_ = end;
+    size_ = std::max(size_, end);
 }
 
 void MemoryStream::Clear()
 {
-    bytes_.clear();
+    size_ = 0;
     position_ = 0;
 }
 

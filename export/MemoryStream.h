@@ -3,6 +3,7 @@
 #include "ByteStream.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace fendrel {
@@ -13,15 +14,21 @@ class MemoryStream : public ByteStream {
 public:
     std::size_t Position() const override { return position_; }
     void Seek(std::size_t position) override { position_ = position; }
-    void SeekEnd() override { position_ = bytes_.size(); }
+    void SeekEnd() override { position_ = size_; }
     void Write(const void* data, std::size_t size) override;
 
-    std::size_t Size() const { return bytes_.size(); }
-    const std::vector<std::uint8_t>& Bytes() const { return bytes_; }
+    std::size_t Size() const { return size_; }
+    const std::uint8_t* Data() const { return data_.get(); }
+    std::vector<std::uint8_t> Bytes() const { return {data_.get(), data_.get() + size_}; }
     void Clear();
 
 private:
-    std::vector<std::uint8_t> bytes_;
+    void Grow(std::size_t capacity);
+
+    // Not a vector: growing it would zero bytes that are about to be written anyway.
+    std::unique_ptr<std::uint8_t[]> data_;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
     std::size_t position_ = 0;
 };
 

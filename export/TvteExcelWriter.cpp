@@ -96,6 +96,8 @@ constexpr std::array<std::uint8_t, 20> kFillPatternCodes = {
 
 bool HasLine(const TvteXLSBorder& border) { return border.LineStyle != vtelsNone; }
 
+bool IsMerged(const CellRect& p) { return p.Left != p.Right || p.Top != p.Bottom; }
+
 } // namespace
 
 // The standard BIFF8 palette, colour indexes 8 to 63.
@@ -166,7 +168,8 @@ void TvteExcelWriter::SaveAsBIFFToStream(const TvteXLSWorkbook& workbook, ByteSt
     }
     for (const rXLSSheetRec& rec : SheetRecs) {
         stream.Seek(static_cast<std::size_t>(rec.BoundSheetPatchPos));
-        const BiffRecordData offset = BiffRecordData(4).U32(static_cast<std::uint32_t>(rec.SheetStreamPos));
+        BiffRecordData offset(4);
+        offset.U32(static_cast<std::uint32_t>(rec.SheetStreamPos));
         stream.Write(offset.data(), offset.size());
     }
     stream.SeekEnd();
@@ -329,9 +332,7 @@ void TvteExcelWriter::BuildXFRecord(const TvteXLSRange& range, rb8XF& xf, const 
                                              | (range.WrapText() ? 0x08 : 0)
                                              | (range.VerticalAlignment() & 0x07) << 4);
     xf.rotation = range.Rotation();
-    const CellRect& p = range.Place();
-    const bool merged = p.Left != p.Right || p.Top != p.Bottom;
-    xf.usedAttributes = static_cast<std::uint16_t>(0x7C00 | (merged ? 0x0020 : 0));
+    xf.usedAttributes = static_cast<std::uint16_t>(0x7C00 | (IsMerged(range.Place()) ? 0x0020 : 0));
 
     // Colours are looked up in this order: it decides which palette slot a new colour takes.
     const TvteXLSBorders& borders = range.Borders();
@@ -371,9 +372,22 @@ void TvteExcelWriter::BuildXFList(XFList& xfs)
                                                     0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xC0, 0x20};
     xfs.assign(1, kDefaultCellXF);
     std::size_t last = 0;
+    const CellFont* lastFont = nullptr;
+    bool lastMerged = false;
     for (std::size_t n = 0; n < ranges_.size(); ++n) {
+        const TvteXLSRange& range = RangeAt(n);
+        // Ranges that never changed their format share one format object (and so one font
+        // object): the same object and merge state give the same XF, with the same colours
+        // already looked up.
+        const bool merged = IsMerged(range.Place());
+        if (n > 0 && &range.Font() == lastFont && merged == lastMerged) {
+            RangeRecs[n].XFIndex = static_cast<std::int32_t>(last) + kFirstListXF;
+            continue;
+        }
+        lastFont = &range.Font();
+        lastMerged = merged;
         rb8XF xf;
-        BuildXFRecord(RangeAt(n), xf, RangeRecs[n]);
+        BuildXFRecord(range, xf, RangeRecs[n]);
         const rb8XF::Bytes bytes = xf.ToBytes();
         if (xfs[last] != bytes) {
             last = static_cast<std::size_t>(std::find(xfs.begin(), xfs.end(), bytes) - xfs.begin());
@@ -384,20 +398,20 @@ void TvteExcelWriter::BuildXFList(XFList& xfs)
     }
 }
 
-std::vector<std::u16string> TvteExcelWriter::BuildSharedStrings()
+std::vector<std::string_view> TvteExcelWriter::BuildSharedStrings(std::deque<std::string>& textForms)
 {
-    std::vector<std::u16string> strings;
+    std::vector<std::string_view> strings;
     for (std::size_t n = 0; n < ranges_.size(); ++n) {
         const TvteXLSRange& range = RangeAt(n);
         if (range.GetCellDataType() != vtecdtString)
             continue;
         const CellValue& value = range.Value();
-        std::u16string text = value.Holds<std::string>() ? Utf8ToUtf16(value.Get<std::string>())
-                                                         : Utf8ToUtf16(value.AsText());
+        const std::string_view text = value.Holds<std::string>() ? std::string_view(value.Get<std::string>())
+                                                                 : std::string_view(textForms.emplace_back(value.AsText()));
         if (text.empty())
             continue; // written as a BLANK: an empty text has no shared string
         RangeRecs[n].SSTIndex = static_cast<std::int32_t>(strings.size());
-        strings.push_back(std::move(text));
+        strings.push_back(text);
     }
     return strings;
 }

@@ -7,6 +7,7 @@
 #include "TvteXLSWorkbook.h"
 
 #include <array>
+#include <deque>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -99,7 +100,8 @@ private:
     void EndSave();
     const TvteXLSRange& RangeAt(std::size_t n) const { return *ranges_[n]; }
     static const rXLSRangeRec& RecOf(const TvteXLSRange& range);
-    std::vector<std::u16string> BuildSharedStrings();
+    // The texts of the SST in entry order, UTF-8; `textForms` keeps texts made from other kinds.
+    std::vector<std::string_view> BuildSharedStrings(std::deque<std::string>& textForms);
 
     // Workbook globals, in stream order
     void WriteGlobals(ByteStream& s);
@@ -134,7 +136,7 @@ private:
     void WriteUSESELFS(ByteStream& s);
     void WriteBOUNDSHEET(ByteStream& s, const TvteXLSWorksheet& sheet, rXLSSheetRec& rec);
     void WriteCOUNTRY(ByteStream& s);
-    void WriteSSTAndEXTSST(ByteStream& s, const std::vector<std::u16string>& strings);
+    void WriteSSTAndEXTSST(ByteStream& s, const std::vector<std::string_view>& strings);
     void WriteEOF(ByteStream& s);
 
     // Worksheet substream, in stream order

@@ -4,6 +4,10 @@
 #include "TvteExcelWriter.h"
 #include "TextConversion.h"
 
+#include <algorithm>
+#include <deque>
+#include <type_traits>
+
 namespace fendrel {
 namespace {
 
@@ -44,13 +48,24 @@ public:
         std::uint16_t recordOffset; // from the start of the record holding it, header included
     };
 
-    SharedStringBlock(const std::vector<std::u16string>& strings, std::uint32_t stringsPerBucket)
+    SharedStringBlock(const std::vector<std::string_view>& strings, std::uint32_t stringsPerBucket)
     {
+        std::size_t estimate = 12;
+        for (std::string_view text : strings)
+            estimate += 3 + 2 * text.size();
+        bytes_.reserve(estimate + estimate / kMax * 5 + 5);
         Open(SST);
         PutU32(static_cast<std::uint32_t>(strings.size())); // total references
         PutU32(static_cast<std::uint32_t>(strings.size())); // unique entries
-        for (std::size_t i = 0; i < strings.size(); ++i)
-            AddEntry(strings[i], i % stringsPerBucket == 0);
+        for (std::size_t i = 0; i < strings.size(); ++i) {
+            const std::string_view text = strings[i];
+            const bool startsBucket = i % stringsPerBucket == 0;
+            // ASCII needs no decoding: each byte is its own UTF-16 unit.
+            if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+                AddEntry(text, startsBucket);
+            else
+                AddEntry(std::u16string_view(Utf8ToUtf16(text)), startsBucket);
+        }
         Close();
     }
 
@@ -79,7 +94,7 @@ private:
             bytes_.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
     }
 
-    void AddEntry(std::u16string_view text, bool startsBucket)
+    template <typename CharT> void AddEntry(std::basic_string_view<CharT> text, bool startsBucket)
     {
         // The 3-byte entry header is never split over two records.
         if (Room() <= 4) {
@@ -94,9 +109,12 @@ private:
         bytes_.push_back(1); // uncompressed UTF-16
         for (;;) {
             const std::size_t piece = std::min(text.size(), Room() / 2);
-            for (char16_t c : text.substr(0, piece)) {
-                bytes_.push_back(static_cast<std::uint8_t>(c));
-                bytes_.push_back(static_cast<std::uint8_t>(c >> 8));
+            const std::size_t at = bytes_.size();
+            bytes_.resize(at + 2 * piece);
+            for (std::size_t i = 0; i < piece; ++i) {
+                const auto unit = static_cast<std::uint16_t>(static_cast<std::make_unsigned_t<CharT>>(text[i]));
+                bytes_[at + 2 * i] = static_cast<std::uint8_t>(unit);
+                bytes_[at + 2 * i + 1] = static_cast<std::uint8_t>(unit >> 8);
             }
             text.remove_prefix(piece);
             if (text.empty())
@@ -160,7 +178,8 @@ void TvteExcelWriter::WriteGlobals(ByteStream& s)
     for (int i = 0; i < Workbook->GetSheetsCount(); ++i)
         WriteBOUNDSHEET(s, Workbook->GetXLSWorkSheet(i), SheetRecs[static_cast<std::size_t>(i)]);
     WriteCOUNTRY(s);
-    const std::vector<std::u16string> strings = BuildSharedStrings();
+    std::deque<std::string> textForms;
+    const std::vector<std::string_view> strings = BuildSharedStrings(textForms);
     if (!strings.empty())
         WriteSSTAndEXTSST(s, strings);
     WriteEOF(s);
@@ -317,7 +336,7 @@ void TvteExcelWriter::WriteCOUNTRY(ByteStream& s)
     WriteData(s, 0x008C, BiffRecordData(4).U16(7).U16(7));
 }
 
-void TvteExcelWriter::WriteSSTAndEXTSST(ByteStream& s, const std::vector<std::u16string>& strings)
+void TvteExcelWriter::WriteSSTAndEXTSST(ByteStream& s, const std::vector<std::string_view>& strings)
 {
     // Strings per bucket as [MS-XLS] requires it: 8, or more so that there are at most 128.
     const auto perBucket = std::max<std::uint32_t>(static_cast<std::uint32_t>(strings.size() / 128 + 1),

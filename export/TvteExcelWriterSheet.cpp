@@ -276,7 +276,7 @@ std::vector<std::uint32_t> TvteExcelWriter::WriteRowBlocks(ByteStream& s, const 
             WriteRangeToStream(block, *range, r);
         if ((r - d.Top) % kRowsPerBlock == kRowsPerBlock - 1 || r == d.Bottom) {
             offsets[0] = static_cast<std::uint16_t>(s.Position() - (firstRowPos + kRowRecordSize));
-            s.Write(block.Bytes().data(), block.Size());
+            s.Write(block.Data(), block.Size());
             block.Clear();
             dbcells.push_back(static_cast<std::uint32_t>(s.Position() - static_cast<std::size_t>(StreamStart)));
             WriteDBCELL(s, firstRowPos, offsets);

@@ -1,0 +1,35 @@
+#pragma once
+
+// The workbooks the Excel benchmarks and the peer comparison write: 8 columns of distinct
+// texts or of numbers, on one or more sheets of 65,536 rows.
+
+#include "TvteXLSWorkbook.h"
+
+#include <memory>
+#include <string>
+
+namespace fendrel::bench {
+
+inline constexpr int kRows = 65536;
+inline constexpr int kColumns = 8;
+
+enum class CellKind { Text, Number };
+
+inline std::unique_ptr<TvteXLSWorkbook> MakeWorkbook(CellKind kind, int sheets)
+{
+    auto book = std::make_unique<TvteXLSWorkbook>();
+    for (int s = 0; s < sheets; ++s) {
+        TvteXLSWorksheet& sheet = book->AddSheet();
+        for (int r = 0; r < kRows; ++r)
+            for (int c = 0; c < kColumns; ++c) {
+                TvteXLSRange& range = sheet.GetRange(c, r, c, r);
+                if (kind == CellKind::Text)
+                    range.SetValue("Cell " + std::to_string(s) + ":" + std::to_string(r) + ":" + std::to_string(c));
+                else
+                    range.SetValue(r * 8.0 + c + 0.5);
+            }
+    }
+    return book;
+}
+
+} // namespace fendrel::bench
