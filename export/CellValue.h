@@ -30,17 +30,14 @@ struct CellNull {
 class CellValue {
 public:
     using Storage = std::variant<std::monostate, // empty, the default
-                                 std::int16_t, std::int32_t, float, double, CellCurrency,
-                                 std::uint8_t, std::string, std::u16string, CellDate, bool,
-                                 CellNull, std::int8_t, std::uint16_t, std::uint32_t,
-                                 std::int64_t>;
+        std::int16_t, std::int32_t, float, double, CellCurrency, std::uint8_t, std::string,
+        std::u16string, CellDate, bool, CellNull, std::int8_t, std::uint16_t, std::uint32_t,
+        std::int64_t>;
 
     CellValue() = default;
     template <typename T>
-        requires requires(T v) { Storage(std::in_place_type<T>, v); }
-    CellValue(T value) : data_(std::in_place_type<T>, std::move(value))
-    {
-    }
+    requires requires(T v) { Storage(std::in_place_type<T>, v); }
+    CellValue(T value) : data_(std::in_place_type<T>, std::move(value)) {}
     CellValue(const char* text) : data_(std::in_place_type<std::string>, text) {}
     CellValue(const char16_t* text) : data_(std::in_place_type<std::u16string>, text) {}
 

@@ -16,18 +16,17 @@ constexpr std::string_view vteBLOCKSEPARATOR = "\r\n";
 constexpr std::string_view vteMAXMARGINSTRING = "                                "; // 32
 constexpr std::string_view kDocType = "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0//EN\">";
 // Without it a browser guesses the encoding, and "€" or "déc." come out garbled.
-constexpr std::string_view kCharsetMeta =
-    "<META http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">";
+constexpr std::string_view kCharsetMeta
+    = "<META http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">";
 
 // CSS side names of the edge borders, by TvteXLSBorderType.
-constexpr std::array<std::string_view, kBorderTypeCount> aHtmlCellBorders = {
-    "", "", "bottom", "left", "right", "top"};
+constexpr std::array<std::string_view, kBorderTypeCount> aHtmlCellBorders
+    = {"", "", "bottom", "left", "right", "top"};
 
-constexpr std::array<std::string_view, vtelsSlantedDashDot + 1> aBorderLineStyles = {
-    "none",           ".5pt solid",        "1.0pt solid",        ".5pt dashed",
-    ".5pt dotted",    "1.5pt solid",       "2.0pt double",       ".5pt hairline",
-    "1.0pt dashed",   ".5pt dot-dash",     "1.0pt dot-dash",     ".5pt dot-dot-dash",
-    "1.0pt dot-dot-dash", "1.0pt dot-dash-slanted"};
+constexpr std::array<std::string_view, vtelsSlantedDashDot + 1> aBorderLineStyles
+    = {"none", ".5pt solid", "1.0pt solid", ".5pt dashed", ".5pt dotted", "1.5pt solid",
+        "2.0pt double", ".5pt hairline", "1.0pt dashed", ".5pt dot-dash", "1.0pt dot-dash",
+        ".5pt dot-dot-dash", "1.0pt dot-dot-dash", "1.0pt dot-dash-slanted"};
 
 constexpr std::size_t kFlushSize = 1 << 16;
 
@@ -215,8 +214,8 @@ std::string TvteHTMLWriter::GenStyle(const TvteXLSRange& range)
     css += font.Style.Contains(CellFontStyle::Bold) ? "bold" : "normal";
     css += "; font-style : ";
     css += font.Style.Contains(CellFontStyle::Italic) ? "italic" : "normal";
-    css += ";  text-decoration : " + DecorationCss(font.Style) + " ; color : "
-        + ColorToHtml(font.Color) + "; ";
+    css += ";  text-decoration : " + DecorationCss(font.Style)
+        + " ; color : " + ColorToHtml(font.Color) + "; ";
     css += VerticalAlignmentCss(range.VerticalAlignment());
     css += ' ';
     css += HorizontalAlignmentCss(range.HorizontalAlignment());
@@ -256,7 +255,7 @@ TvteHTMLWriter::GridCell* TvteHTMLWriter::CellAt(std::int32_t row, std::int32_t 
     if (row < 0 || col < 0 || row >= RowCount || col >= ColCount)
         return nullptr;
     return &CellGrid[static_cast<std::size_t>(row) * static_cast<std::size_t>(ColCount)
-                     + static_cast<std::size_t>(col)];
+        + static_cast<std::size_t>(col)];
 }
 
 void TvteHTMLWriter::AddRange(const TvteXLSRange& range, std::uint32_t number)
@@ -300,8 +299,8 @@ void TvteHTMLWriter::WriteRowTag(const TvteXLSWorksheet& sheet, std::int32_t row
         OpenTag("TR", indent);
 }
 
-void TvteHTMLWriter::WriteCellTag(const TvteXLSWorksheet& sheet, std::int32_t row, int indent,
-                                  std::int32_t col)
+void TvteHTMLWriter::WriteCellTag(
+    const TvteXLSWorksheet& sheet, std::int32_t row, int indent, std::int32_t col)
 {
     std::string tag = "<TD";
     if (row == FirstIndex && col >= 0) {
@@ -333,8 +332,7 @@ void TvteHTMLWriter::CheckGeometry(const TvteXLSWorksheet& sheet)
     }
     if (!fits)
         throw Error("Cannot write sheet \"" + sheet.Title() + "\": its cells must lie within "
-                    + std::to_string(kMaxRows) + " rows and " + std::to_string(kMaxCols)
-                    + " columns");
+            + std::to_string(kMaxRows) + " rows and " + std::to_string(kMaxCols) + " columns");
 }
 
 void TvteHTMLWriter::WriteDocumentHead(std::string_view title)
@@ -380,8 +378,8 @@ void TvteHTMLWriter::SaveSheet(const TvteXLSWorksheet& sheet, const std::string&
     HasSpans = false;
     RowCount = sheet.Dimensions().Bottom + 1;
     ColCount = sheet.Dimensions().Right + 1;
-    CellGrid.assign(static_cast<std::size_t>(RowCount) * static_cast<std::size_t>(ColCount),
-                    GridCell{});
+    CellGrid.assign(
+        static_cast<std::size_t>(RowCount) * static_cast<std::size_t>(ColCount), GridCell{});
     for (int i = 0; i < sheet.GetRangesCount(); ++i)
         AddRange(sheet.GetXLSRange(i), static_cast<std::uint32_t>(i) + 1);
     FirstIndex = HasSpans ? -1 : 0;
@@ -413,8 +411,8 @@ void TvteHTMLWriter::InitStrings(const std::string& fileName)
     BasePath = hasExtension ? FileName.substr(0, dot) : FileName;
     FilesFolder = BasePath + "_files";
     const auto folderSlash = FilesFolder.find_last_of('/');
-    FilesFolderName =
-        folderSlash == std::string::npos ? FilesFolder : FilesFolder.substr(folderSlash + 1);
+    FilesFolderName
+        = folderSlash == std::string::npos ? FilesFolder : FilesFolder.substr(folderSlash + 1);
 }
 
 std::string TvteHTMLWriter::GetSheetFileName(int n) const
@@ -428,9 +426,9 @@ void TvteHTMLWriter::SaveMainFile()
     WriteDocumentHead(BasePath);
     CloseTag("HEAD", 0);
     WriteLine("<FRAMESET rows=\"39,*\" border=0 width=0 frameborder=no framespacing=0>", 1);
-    WriteLine("<FRAME name=\"header\" src=\"" + folder
-                  + "/header.htm\" marginwidth=0 marginheight=0>",
-              2);
+    WriteLine(
+        "<FRAME name=\"header\" src=\"" + folder + "/header.htm\" marginwidth=0 marginheight=0>",
+        2);
     WriteLine("<FRAME name=\"sheet\" src=\"" + folder + "/Sheet0.htm\">", 2);
     CloseTag("FRAMESET", 1);
     CloseTag("HTML", 0);
@@ -444,7 +442,7 @@ void TvteHTMLWriter::SaveHeadFile()
     OpenTag("STYLE", 0);
     WriteLine("<!--\r\nA { text-decoration:none; color:#000000; font-size:9pt; } "
               "A:Active { color : #0000E0}\r\n-->",
-              1);
+        1);
     CloseTag("STYLE", 0);
     CloseTag("HEAD", 0);
     WriteLine("<body topmargin=0 leftmargin=0 bgcolor=\"#808080\">", 0);
@@ -454,9 +452,9 @@ void TvteHTMLWriter::SaveHeadFile()
     // The tabs form one line, closed by the row's end tag.
     for (int n = 0; n < Workbook->GetSheetsCount(); ++n)
         Stream->Put("<td bgcolor=\"#FFFFFF\" nowrap><b><small><small>&nbsp;<A href=\"Sheet"
-                    + std::to_string(n) + ".htm\" target=sheet><font face=\"Arial\">"
-                    + HtmlEscape(Workbook->GetXLSWorkSheet(n).Title())
-                    + "</FONT></A>&nbsp;</small></small></b></td>");
+            + std::to_string(n) + ".htm\" target=sheet><font face=\"Arial\">"
+            + HtmlEscape(Workbook->GetXLSWorkSheet(n).Title())
+            + "</FONT></A>&nbsp;</small></small></b></td>");
     CloseTag("TR", 0);
     CloseTag("TABLE", 0);
     CloseTag("BODY", 0);

@@ -12,8 +12,8 @@ public:
     TvteXLSCol& operator=(const TvteXLSCol&) = delete;
     virtual ~TvteXLSCol() = default;
 
-    const std::int32_t Index;   // zero-based column number
-    std::int32_t Width = 2048;  // 1/256 of a character width: 8 characters
+    const std::int32_t Index; // zero-based column number
+    std::int32_t Width = 2048; // 1/256 of a character width: 8 characters
 };
 
 } // namespace fendrel

@@ -12,8 +12,8 @@ public:
     TvteXLSRow& operator=(const TvteXLSRow&) = delete;
     virtual ~TvteXLSRow() = default;
 
-    const std::int32_t Index;   // zero-based row number
-    std::int32_t Height = 255;  // points; the Excel writer keeps the low 16 bits
+    const std::int32_t Index; // zero-based row number
+    std::int32_t Height = 255; // points; the Excel writer keeps the low 16 bits
 };
 
 } // namespace fendrel

@@ -72,21 +72,30 @@ void TvteXLSWorksheet::SetTitle(std::string_view title)
     title_ = TrimText(Utf8Left(title, kTitleMaxChars));
 }
 
-TvteXLSRange& TvteXLSWorksheet::GetXLSRange(int position) { return At(ranges_, position); }
+TvteXLSRange& TvteXLSWorksheet::GetXLSRange(int position)
+{
+    return At(ranges_, position);
+}
 
 const TvteXLSRange& TvteXLSWorksheet::GetXLSRange(int position) const
 {
     return At(ranges_, position);
 }
 
-TvteXLSCol& TvteXLSWorksheet::GetColByIndex(int position) { return At(cols_, position); }
+TvteXLSCol& TvteXLSWorksheet::GetColByIndex(int position)
+{
+    return At(cols_, position);
+}
 
 const TvteXLSCol& TvteXLSWorksheet::GetColByIndex(int position) const
 {
     return At(cols_, position);
 }
 
-TvteXLSRow& TvteXLSWorksheet::GetRowByIndex(int position) { return At(rows_, position); }
+TvteXLSRow& TvteXLSWorksheet::GetRowByIndex(int position)
+{
+    return At(rows_, position);
+}
 
 const TvteXLSRow& TvteXLSWorksheet::GetRowByIndex(int position) const
 {
@@ -133,8 +142,8 @@ TvteXLSRow& TvteXLSWorksheet::GetRow(std::int32_t row)
     return record ? *record : AddRow(row);
 }
 
-TvteXLSRange* TvteXLSWorksheet::FindRange(std::int32_t left, std::int32_t top,
-                                          std::int32_t right, std::int32_t bottom) const
+TvteXLSRange* TvteXLSWorksheet::FindRange(
+    std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) const
 {
     return rangeIndex_.FindExact({left, top, right, bottom});
 }
@@ -159,8 +168,8 @@ void TvteXLSWorksheet::GrowDimensions(const CellRect& rect)
     Widen(dimensions_.Top, dimensions_.Bottom, rect.Top, rect.Bottom);
 }
 
-TvteXLSRange& TvteXLSWorksheet::AddRange(std::int32_t left, std::int32_t top,
-                                         std::int32_t right, std::int32_t bottom)
+TvteXLSRange& TvteXLSWorksheet::AddRange(
+    std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom)
 {
     const CellRect rect{left, top, right, bottom};
     DiscardOverlapped(rect);
@@ -175,8 +184,8 @@ TvteXLSRange& TvteXLSWorksheet::AddRange(std::int32_t left, std::int32_t top,
     return range;
 }
 
-TvteXLSRange& TvteXLSWorksheet::GetRange(std::int32_t left, std::int32_t top,
-                                         std::int32_t right, std::int32_t bottom)
+TvteXLSRange& TvteXLSWorksheet::GetRange(
+    std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom)
 {
     TvteXLSRange* range = FindRange(left, top, right, bottom);
     return range ? *range : AddRange(left, top, right, bottom);

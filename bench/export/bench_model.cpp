@@ -40,7 +40,10 @@ void operator delete(void* p) noexcept
     std::free(p);
 }
 
-void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
+void operator delete(void* p, std::size_t) noexcept
+{
+    operator delete(p);
+}
 
 namespace fendrel {
 namespace {
@@ -98,8 +101,7 @@ void BM_BuildSheet(benchmark::State& state)
     }
     state.counters["cells"] = static_cast<double>(texts.size());
     state.counters["bytes_per_cell"] = bytesPerCell;
-    state.counters["ns_per_cell"] = benchmark::Counter(
-        static_cast<double>(texts.size()),
+    state.counters["ns_per_cell"] = benchmark::Counter(static_cast<double>(texts.size()),
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_BuildSheet)->Arg(65536)->Arg(131072)->Unit(benchmark::kMillisecond);
@@ -111,7 +113,7 @@ void BM_SaveSheet(benchmark::State& state)
     TvteXLSWorksheet& sheet = book.AddSheet();
     Fill(sheet, CellTexts(rows), rows);
     const std::string path = (std::filesystem::temp_directory_path()
-                              / ("fendrel-bench-" + std::to_string(::getpid()) + ".html"))
+        / ("fendrel-bench-" + std::to_string(::getpid()) + ".html"))
                                  .string();
     for (auto _ : state)
         TvteHTMLWriter().SaveSheet(sheet, path);

@@ -78,10 +78,11 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
 
 // Compares with fixtures/html/<name>; on a difference the actual bytes are kept beside the
 // test binary as <name>.actual for a diff.
-void ExpectFixture(const std::string& name, const std::string& actual,
-                   const std::string& basePath = {})
+void ExpectFixture(
+    const std::string& name, const std::string& actual, const std::string& basePath = {})
 {
-    const std::string fixture = std::string(FENDREL_SOURCE_DIR) + "/tests/export/fixtures/html/" + name;
+    const std::string fixture
+        = std::string(FENDREL_SOURCE_DIR) + "/tests/export/fixtures/html/" + name;
     const std::string expected = ReplaceAll(ReadFile(fixture), "@BASE@", basePath);
     if (actual == expected)
         return;
@@ -117,7 +118,9 @@ void SpanA1D1(TvteXLSWorksheet& sheet)
     sheet.GetRange(0, 1, 0, 1).SetValue("Loan amount:");
 }
 
-void Empty(TvteXLSWorksheet&) {}
+void Empty(TvteXLSWorksheet&)
+{
+}
 
 void FirstCellC3(TvteXLSWorksheet& sheet)
 {
@@ -183,7 +186,10 @@ struct SheetCase {
     std::function<void(TvteXLSWorksheet&)> build;
 };
 
-void PrintTo(const SheetCase& c, std::ostream* os) { *os << c.fixture; }
+void PrintTo(const SheetCase& c, std::ostream* os)
+{
+    *os << c.fixture;
+}
 
 class SheetDocument : public ::testing::TestWithParam<SheetCase> {};
 
@@ -199,19 +205,19 @@ TEST_P(SheetDocument, MatchesTheFixture)
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, SheetDocument,
-                         ::testing::ValuesIn(std::vector<SheetCase>{
-                             {"no_spans.html", NoSpans},
-                             {"span_a1d1.html", SpanA1D1},
-                             {"empty.html", Empty},
-                             {"first_cell_c3.html", FirstCellC3},
-                             {"escaping.html", Escaping},
-                             {"formats.html", Formats},
-                             {"tall_spans.html", TallSpans},
-                         }),
-                         [](const auto& info) {
-                             std::string name = info.param.fixture;
-                             return name.substr(0, name.find('.'));
-                         });
+    ::testing::ValuesIn(std::vector<SheetCase>{
+        {"no_spans.html", NoSpans},
+        {"span_a1d1.html", SpanA1D1},
+        {"empty.html", Empty},
+        {"first_cell_c3.html", FirstCellC3},
+        {"escaping.html", Escaping},
+        {"formats.html", Formats},
+        {"tall_spans.html", TallSpans},
+    }),
+    [](const auto& info) {
+        std::string name = info.param.fixture;
+        return name.substr(0, name.find('.'));
+    });
 
 TEST(SheetDocument, SecondSheetOfOneWriterContinuesTheClassNumbers)
 {
@@ -245,7 +251,7 @@ TEST(SheetDocument, RangeOpenedForFormattingButUnchangedSharesTheDefaultClass)
     EXPECT_NE(text.find("<TD CLASS=c1>\r\n  <PRE>untouched</PRE>\r\n </TD>\r\n  <TD CLASS=c1>\r\n"
                         "  <PRE></PRE>\r\n </TD>\r\n  <TD CLASS=c2>\r\n  <PRE></PRE>\r\n </TD>\r\n"
                         "  <TD CLASS=c1>"),
-              std::string::npos)
+        std::string::npos)
         << text;
     EXPECT_EQ(text.find(".c3"), std::string::npos);
 }
@@ -256,7 +262,10 @@ struct StyleCase {
     std::string style;
 };
 
-void PrintTo(const StyleCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const StyleCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class GenStyle : public ::testing::TestWithParam<StyleCase> {};
 
@@ -268,67 +277,71 @@ TEST_P(GenStyle, GivesTheDeclarationsOfARange)
     EXPECT_EQ(TvteHTMLWriter::GenStyle(range), GetParam().style);
 }
 
-const std::string kDefaultStyle =
-    "font-family : 'Arial'; font-size : 10pt; font-weight : normal; font-style : normal;  "
-    "text-decoration : none ; color : #000000; vertical-align:text-bottom;   border:none #000000;";
+const std::string kDefaultStyle
+    = "font-family : 'Arial'; font-size : 10pt; font-weight : normal; font-style : normal;  "
+      "text-decoration : none ; color : #000000; vertical-align:text-bottom;   border:none "
+      "#000000;";
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, GenStyle,
+INSTANTIATE_TEST_SUITE_P(Cases, GenStyle,
     ::testing::ValuesIn(std::vector<StyleCase>{
         {"defaultRange", [](TvteXLSRange&) {}, kDefaultStyle},
         {"underlineAndStrikeOut",
-         [](TvteXLSRange& r) {
-             r.Font().Style.Include(CellFontStyle::Underline);
-             r.Font().Style.Include(CellFontStyle::StrikeOut);
-         },
-         ReplaceAll(kDefaultStyle, "decoration : none ;", "decoration : underline line-through  ;")},
+            [](TvteXLSRange& r) {
+                r.Font().Style.Include(CellFontStyle::Underline);
+                r.Font().Style.Include(CellFontStyle::StrikeOut);
+            },
+            ReplaceAll(
+                kDefaultStyle, "decoration : none ;", "decoration : underline line-through  ;")},
         {"fourEqualBorders",
-         [](TvteXLSRange& r) {
-             for (auto side : {vtexlEdgeBottom, vtexlEdgeLeft, vtexlEdgeRight, vtexlEdgeTop})
-                 r.Borders().GetItem(side).LineStyle = vtelsThin;
-         },
-         ReplaceAll(kDefaultStyle, "border:none #000000;", "border:.5pt solid #000000;")},
+            [](TvteXLSRange& r) {
+                for (auto side : {vtexlEdgeBottom, vtexlEdgeLeft, vtexlEdgeRight, vtexlEdgeTop})
+                    r.Borders().GetItem(side).LineStyle = vtelsThin;
+            },
+            ReplaceAll(kDefaultStyle, "border:none #000000;", "border:.5pt solid #000000;")},
         {"topBorderOnly",
-         [](TvteXLSRange& r) { r.Borders().GetItem(vtexlEdgeTop).LineStyle = vtelsThin; },
-         ReplaceAll(kDefaultStyle, "border:none #000000;", "border-top: .5pt solid #000000;")},
+            [](TvteXLSRange& r) { r.Borders().GetItem(vtexlEdgeTop).LineStyle = vtelsThin; },
+            ReplaceAll(kDefaultStyle, "border:none #000000;", "border-top: .5pt solid #000000;")},
         {"bordersDifferingInWeightOnly",
-         [](TvteXLSRange& r) {
-             for (auto side : {vtexlEdgeBottom, vtexlEdgeLeft, vtexlEdgeRight, vtexlEdgeTop})
-                 r.Borders().GetItem(side).LineStyle = vtelsMedium;
-             r.Borders().GetItem(vtexlEdgeRight).Weight = vtexlThick;
-         },
-         ReplaceAll(kDefaultStyle, "border:none #000000;",
-                    "border-bottom: 1.0pt solid #000000;border-left: 1.0pt solid #000000;"
-                    "border-right: 1.0pt solid #000000;border-top: 1.0pt solid #000000;")},
+            [](TvteXLSRange& r) {
+                for (auto side : {vtexlEdgeBottom, vtexlEdgeLeft, vtexlEdgeRight, vtexlEdgeTop})
+                    r.Borders().GetItem(side).LineStyle = vtelsMedium;
+                r.Borders().GetItem(vtexlEdgeRight).Weight = vtexlThick;
+            },
+            ReplaceAll(kDefaultStyle, "border:none #000000;",
+                "border-bottom: 1.0pt solid #000000;border-left: 1.0pt solid #000000;"
+                "border-right: 1.0pt solid #000000;border-top: 1.0pt solid #000000;")},
         {"solidRedFill",
-         [](TvteXLSRange& r) {
-             r.SetFillPattern(vtefpSolid);
-             r.SetForegroundFillPatternColor(0x0000FF);
-         },
-         ReplaceAll(kDefaultStyle, "text-bottom;   border", "text-bottom;  background-color:#FF0000; border")},
+            [](TvteXLSRange& r) {
+                r.SetFillPattern(vtefpSolid);
+                r.SetForegroundFillPatternColor(0x0000FF);
+            },
+            ReplaceAll(kDefaultStyle, "text-bottom;   border",
+                "text-bottom;  background-color:#FF0000; border")},
         {"anyPatternPaintsTheForeground",
-         [](TvteXLSRange& r) {
-             r.SetFillPattern(vtefpGray50);
-             r.SetForegroundFillPatternColor(0x00C0DCC0);
-         },
-         ReplaceAll(kDefaultStyle, "text-bottom;   border", "text-bottom;  background-color:#C0DCC0; border")},
+            [](TvteXLSRange& r) {
+                r.SetFillPattern(vtefpGray50);
+                r.SetForegroundFillPatternColor(0x00C0DCC0);
+            },
+            ReplaceAll(kDefaultStyle, "text-bottom;   border",
+                "text-bottom;  background-color:#C0DCC0; border")},
         {"boldSizeAndColour",
-         [](TvteXLSRange& r) {
-             r.Font().Style.Include(CellFontStyle::Bold);
-             r.Font().Size = 14;
-             r.Font().Color = 0x00F0CAA6; // sky blue
-         },
-         ReplaceAll(ReplaceAll(ReplaceAll(kDefaultStyle, "10pt", "14pt"), "weight : normal", "weight : bold"),
-                    "color : #000000", "color : #A6CAF0")},
+            [](TvteXLSRange& r) {
+                r.Font().Style.Include(CellFontStyle::Bold);
+                r.Font().Size = 14;
+                r.Font().Color = 0x00F0CAA6; // sky blue
+            },
+            ReplaceAll(ReplaceAll(ReplaceAll(kDefaultStyle, "10pt", "14pt"), "weight : normal",
+                           "weight : bold"),
+                "color : #000000", "color : #A6CAF0")},
         {"justifiedVerticalAndCentredHorizontal",
-         [](TvteXLSRange& r) {
-             r.SetVerticalAlignment(vtexlVAlignJustify);
-             r.SetHorizontalAlignment(vtexlHAlignCenter);
-         },
-         ReplaceAll(kDefaultStyle, "vertical-align:text-bottom; ", " text-align:center;")},
+            [](TvteXLSRange& r) {
+                r.SetVerticalAlignment(vtexlVAlignJustify);
+                r.SetHorizontalAlignment(vtexlHAlignCenter);
+            },
+            ReplaceAll(kDefaultStyle, "vertical-align:text-bottom; ", " text-align:center;")},
         {"fillAndCentreAcrossAddNothing",
-         [](TvteXLSRange& r) { r.SetHorizontalAlignment(vtexlHAlignCenterAcrossSelection); },
-         kDefaultStyle},
+            [](TvteXLSRange& r) { r.SetHorizontalAlignment(vtexlHAlignCenterAcrossSelection); },
+            kDefaultStyle},
     }),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -338,8 +351,7 @@ TEST(CellTag, SpansAndColours)
     TvteXLSWorksheet& sheet = book.AddSheet();
     EXPECT_EQ(TvteHTMLWriter::GetCellTagString(sheet.GetRange(0, 0, 3, 0)), " colspan=4");
     EXPECT_EQ(TvteHTMLWriter::GetCellTagString(sheet.GetRange(0, 2, 0, 4)), " rowspan=3");
-    EXPECT_EQ(TvteHTMLWriter::GetCellTagString(sheet.GetRange(5, 5, 6, 6)),
-              " rowspan=2 colspan=2");
+    EXPECT_EQ(TvteHTMLWriter::GetCellTagString(sheet.GetRange(5, 5, 6, 6)), " rowspan=2 colspan=2");
     EXPECT_EQ(TvteHTMLWriter::GetCellTagString(sheet.GetRange(9, 9, 9, 9)), "");
     EXPECT_EQ(TvteHTMLWriter::ColorToHtml(0x00123456), "#563412");
     EXPECT_EQ(TvteHTMLWriter::ColorToHtml(0x80000008), "#080000");
@@ -360,9 +372,8 @@ TEST(FramesetSet, MainHeaderAndOneDocumentPerSheet)
     book.SaveAsHTMLToFile(folder.File("Report.html"));
 
     EXPECT_EQ(folder.Names(),
-              (std::set<std::string>{"Report.html", "Report_files", "Report_files/header.htm",
-                                     "Report_files/Sheet0.htm", "Report_files/Sheet1.htm",
-                                     "Report_files/Sheet2.htm"}));
+        (std::set<std::string>{"Report.html", "Report_files", "Report_files/header.htm",
+            "Report_files/Sheet0.htm", "Report_files/Sheet1.htm", "Report_files/Sheet2.htm"}));
     const std::string base = folder.File("Report");
     ExpectFixture("frameset_main.html", ReadFile(folder.File("Report.html")), base);
     ExpectFixture("frameset_header.htm", ReadFile(folder.File("Report_files/header.htm")), base);
@@ -371,7 +382,7 @@ TEST(FramesetSet, MainHeaderAndOneDocumentPerSheet)
         const std::string alone = folder.File("alone.html");
         TvteHTMLWriter().SaveSheet(book.GetXLSWorkSheet(n), alone);
         EXPECT_EQ(ReadFile(folder.File("Report_files/Sheet" + std::to_string(n) + ".htm")),
-                  ReadFile(alone))
+            ReadFile(alone))
             << "sheet " << n;
     }
 }
@@ -385,12 +396,12 @@ TEST(FramesetSet, DotInAFolderNameIsNoExtensionAndAnExistingFolderIsKept)
     WriteFile(folder.File("out.d/Report_files/keep.txt"), "mine");
     book.SaveAsHTMLToFile(folder.File("out.d/Report"));
     EXPECT_EQ(folder.Names(),
-              (std::set<std::string>{"out.d", "out.d/Report", "out.d/Report_files",
-                                     "out.d/Report_files/keep.txt", "out.d/Report_files/header.htm",
-                                     "out.d/Report_files/Sheet0.htm"}));
+        (std::set<std::string>{"out.d", "out.d/Report", "out.d/Report_files",
+            "out.d/Report_files/keep.txt", "out.d/Report_files/header.htm",
+            "out.d/Report_files/Sheet0.htm"}));
     EXPECT_EQ(ReadFile(folder.File("out.d/Report_files/keep.txt")), "mine");
     EXPECT_NE(ReadFile(folder.File("out.d/Report")).find("src=\"Report_files/Sheet0.htm\""),
-              std::string::npos);
+        std::string::npos);
 }
 
 // ---- failures
@@ -402,15 +413,15 @@ TEST(Failures, MissingFolderNamesTheFileAndLeavesNothing)
     sheet.GetRange(0, 0, 0, 0).SetValue("x");
     ScratchFolder folder;
     const std::string target = folder.File("Reports/Report.html");
-    for (const auto& save : std::vector<std::function<void()>>{
-             [&] { TvteHTMLWriter().SaveSheet(sheet, target); },
-             [&] { book.SaveAsHTMLToFile(target); }}) {
+    for (const auto& save :
+        std::vector<std::function<void()>>{[&] { TvteHTMLWriter().SaveSheet(sheet, target); },
+            [&] { book.SaveAsHTMLToFile(target); }}) {
         try {
             save();
             ADD_FAILURE() << "no error";
         } catch (const FileError& e) {
             EXPECT_EQ(std::string(e.what()),
-                      "Cannot create file \"" + target + "\": No such file or directory");
+                "Cannot create file \"" + target + "\": No such file or directory");
         }
         EXPECT_TRUE(folder.Names().empty());
     }
@@ -427,8 +438,9 @@ TEST(Failures, EarlierReportStaysWhenTheCompanionFolderCannotBeMade)
         book.SaveAsHTMLToFile(folder.File("Report.html"));
         ADD_FAILURE() << "no error";
     } catch (const FileError& e) {
-        EXPECT_EQ(std::string(e.what()), "Cannot create file \"" + folder.File("Report_files")
-                                             + "/header.htm\": Not a directory");
+        EXPECT_EQ(std::string(e.what()),
+            "Cannot create file \"" + folder.File("Report_files")
+                + "/header.htm\": Not a directory");
     }
     EXPECT_EQ(ReadFile(folder.File("Report.html")), "earlier report");
     EXPECT_EQ(folder.Names(), (std::set<std::string>{"Report.html", "Report_files"}));
@@ -447,7 +459,7 @@ TEST(Failures, TargetThatCannotBeReplacedIsKept)
         ADD_FAILURE() << "no error";
     } catch (const FileError& e) {
         EXPECT_EQ(std::string(e.what()),
-                  "Cannot create file \"" + folder.File("Report.html") + "\": Is a directory");
+            "Cannot create file \"" + folder.File("Report.html") + "\": Is a directory");
     }
     EXPECT_EQ(folder.Names(), (std::set<std::string>{"Report.html", "Report.html/inside.txt"}));
 }
@@ -457,7 +469,10 @@ struct GeometryCase {
     std::function<void(TvteXLSWorksheet&)> build;
 };
 
-void PrintTo(const GeometryCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const GeometryCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class BadGeometry : public ::testing::TestWithParam<GeometryCase> {};
 
@@ -468,8 +483,8 @@ TEST_P(BadGeometry, IsRefusedBeforeAnyFileIsCreated)
     TvteXLSWorksheet& sheet = book.AddSheet();
     GetParam().build(sheet);
     ScratchFolder folder;
-    const std::string message =
-        "Cannot write sheet \"Sheet2\": its cells must lie within 65536 rows and 256 columns";
+    const std::string message
+        = "Cannot write sheet \"Sheet2\": its cells must lie within 65536 rows and 256 columns";
     for (const auto& save : std::vector<std::function<void()>>{
              [&] { TvteHTMLWriter().SaveSheet(sheet, folder.File("Report.html")); },
              [&] { book.SaveAsHTMLToFile(folder.File("Report.html")); }}) {
@@ -483,8 +498,7 @@ TEST_P(BadGeometry, IsRefusedBeforeAnyFileIsCreated)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BadGeometry,
+INSTANTIATE_TEST_SUITE_P(Cases, BadGeometry,
     ::testing::ValuesIn(std::vector<GeometryCase>{
         {"rowBeyondTheLast", [](TvteXLSWorksheet& s) { s.GetRange(0, 65536, 0, 65536); }},
         {"columnRecordBeyondTheLast", [](TvteXLSWorksheet& s) { s.AddCol(256); }},
@@ -522,7 +536,7 @@ TEST(Geometry, UnnormalisedRangeCoversNoCell)
     EXPECT_EQ(text.find("nowhere"), std::string::npos);
     // Its columns 1 and 0 make the used area one column wide.
     EXPECT_NE(text.find("<TABLE class=c0 >\r\n <TR>\r\n  <TD>\r\n </TD>\r\n </TR>\r\n </TABLE>"),
-              std::string::npos);
+        std::string::npos);
 }
 
 } // namespace

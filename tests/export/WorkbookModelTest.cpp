@@ -47,7 +47,10 @@ struct CutCase {
     std::string expected;
 };
 
-void PrintTo(const CutCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CutCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 const std::vector<CutCase> kTitleCases = {
     {"spacesAround", "  Loans  ", "Loans"},
@@ -57,7 +60,7 @@ const std::vector<CutCase> kTitleCases = {
     {"controlCharacters", "\t\r\nData\x01", "Data"},
     {"twoByteCharacters", Repeat("\xC3\xA9", 40), Repeat("\xC3\xA9", 31)},
     {"threeByteAtTheCut", std::string(30, 'a') + "\xE2\x82\xAC\xE2\x82\xAC",
-     std::string(30, 'a') + "\xE2\x82\xAC"},
+        std::string(30, 'a') + "\xE2\x82\xAC"},
     {"empty", "", ""},
 };
 
@@ -72,7 +75,7 @@ TEST_P(SheetTitle, KeepsThirtyOneCharactersThenTrims)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SheetTitle, ::testing::ValuesIn(kTitleCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 const std::vector<CutCase> kUserNameCases = {
     {"seventyLetters", std::string(70, 'u'), std::string(66, 'u')},
@@ -92,7 +95,7 @@ TEST_P(UserName, KeepsSixtySixCharactersThenTrims)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, UserName, ::testing::ValuesIn(kUserNameCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Workbook, StartsEmptyWithTheDefaultUserName)
 {
@@ -109,7 +112,10 @@ struct DefaultTitleCase {
     std::string expected;
 };
 
-void PrintTo(const DefaultTitleCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DefaultTitleCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class DefaultSheetTitle : public ::testing::TestWithParam<DefaultTitleCase> {};
 
@@ -121,8 +127,7 @@ TEST_P(DefaultSheetTitle, CountsExistingSheetsAndSkipsTakenNames)
     EXPECT_EQ(book.AddSheet().Title(), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DefaultSheetTitle,
+INSTANTIATE_TEST_SUITE_P(Cases, DefaultSheetTitle,
     ::testing::ValuesIn(std::vector<DefaultTitleCase>{
         {"first", {}, "Sheet1"},
         {"second", {"Sheet1"}, "Sheet2"},
@@ -203,7 +208,10 @@ struct DiscardCase {
     CellRect dimensions;
 };
 
-void PrintTo(const DiscardCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DiscardCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class RangeDiscard : public ::testing::TestWithParam<DiscardCase> {};
 
@@ -221,41 +229,21 @@ TEST_P(RangeDiscard, NewRangeReplacesWhatItOverlaps)
     EXPECT_EQ(added.Font(), CellFont{});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RangeDiscard,
+INSTANTIATE_TEST_SUITE_P(Cases, RangeDiscard,
     ::testing::ValuesIn(std::vector<DiscardCase>{
         {"cellInsideWideRange", {{0, 0, 3, 0}}, {2, 0, 2, 0}, {{2, 0, 2, 0}}, {0, 0, 3, 0}},
         {"crossingWithNoCornerInside", {{1, 0, 1, 4}}, {0, 2, 3, 2}, {{0, 2, 3, 2}}, {0, 0, 3, 4}},
-        {"touchingRangesStay",
-         {{0, 0, 1, 0}},
-         {2, 0, 3, 0},
-         {{0, 0, 1, 0}, {2, 0, 3, 0}},
-         {0, 0, 3, 0}},
-        {"mergeOverSeveralCells",
-         {{0, 0, 0, 0}, {1, 0, 1, 0}, {5, 5, 5, 5}, {3, 0, 3, 0}},
-         {0, 0, 3, 0},
-         {{5, 5, 5, 5}, {0, 0, 3, 0}},
-         {0, 0, 5, 5}},
-        {"orderOfTheRestKept",
-         {{0, 0, 0, 0}, {1, 0, 1, 0}, {2, 0, 2, 0}},
-         {1, 0, 1, 1},
-         {{0, 0, 0, 0}, {2, 0, 2, 0}, {1, 0, 1, 1}},
-         {0, 0, 2, 1}},
-        {"largeRangeFoundFromAnyCell",
-         {{0, 0, 99, 99}},
-         {99, 99, 100, 100},
-         {{99, 99, 100, 100}},
-         {0, 0, 100, 100}},
-        {"cornerOnlyShared",
-         {{0, 0, 2, 2}},
-         {2, 2, 4, 4},
-         {{2, 2, 4, 4}},
-         {0, 0, 4, 4}},
-        {"unnormalisedOverlapsNothingHere",
-         {{1, 0, 1, 0}},
-         {3, 0, 0, 0},
-         {{1, 0, 1, 0}, {3, 0, 0, 0}},
-         {1, 0, 1, 0}},
+        {"touchingRangesStay", {{0, 0, 1, 0}}, {2, 0, 3, 0}, {{0, 0, 1, 0}, {2, 0, 3, 0}},
+            {0, 0, 3, 0}},
+        {"mergeOverSeveralCells", {{0, 0, 0, 0}, {1, 0, 1, 0}, {5, 5, 5, 5}, {3, 0, 3, 0}},
+            {0, 0, 3, 0}, {{5, 5, 5, 5}, {0, 0, 3, 0}}, {0, 0, 5, 5}},
+        {"orderOfTheRestKept", {{0, 0, 0, 0}, {1, 0, 1, 0}, {2, 0, 2, 0}}, {1, 0, 1, 1},
+            {{0, 0, 0, 0}, {2, 0, 2, 0}, {1, 0, 1, 1}}, {0, 0, 2, 1}},
+        {"largeRangeFoundFromAnyCell", {{0, 0, 99, 99}}, {99, 99, 100, 100}, {{99, 99, 100, 100}},
+            {0, 0, 100, 100}},
+        {"cornerOnlyShared", {{0, 0, 2, 2}}, {2, 2, 4, 4}, {{2, 2, 4, 4}}, {0, 0, 4, 4}},
+        {"unnormalisedOverlapsNothingHere", {{1, 0, 1, 0}}, {3, 0, 0, 0},
+            {{1, 0, 1, 0}, {3, 0, 0, 0}}, {1, 0, 1, 0}},
     }),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -292,10 +280,10 @@ TEST(RectOverRect, IsSharingACellForNormalisedRectangles)
                     rects.push_back({l, t, r, b});
     for (const CellRect& a : rects)
         for (const CellRect& b : rects) {
-            const bool share = a.Left <= b.Right && b.Left <= a.Right && a.Top <= b.Bottom
-                && b.Top <= a.Bottom;
-            ASSERT_EQ(RectOverRect(a, b), share) << ::testing::PrintToString(a) << " and "
-                                                 << ::testing::PrintToString(b);
+            const bool share
+                = a.Left <= b.Right && b.Left <= a.Right && a.Top <= b.Bottom && b.Top <= a.Bottom;
+            ASSERT_EQ(RectOverRect(a, b), share)
+                << ::testing::PrintToString(a) << " and " << ::testing::PrintToString(b);
         }
 }
 
@@ -305,7 +293,10 @@ struct RectCase {
     bool overlap;
 };
 
-void PrintTo(const RectCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RectCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class RectOverRectRules : public ::testing::TestWithParam<RectCase> {};
 
@@ -315,8 +306,7 @@ TEST_P(RectOverRectRules, FollowsTheFourRulesAsWritten)
     EXPECT_EQ(RectOverRect(GetParam().b, GetParam().a), GetParam().overlap);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RectOverRectRules,
+INSTANTIATE_TEST_SUITE_P(Cases, RectOverRectRules,
     ::testing::ValuesIn(std::vector<RectCase>{
         {"verticalCross", {1, 0, 1, 4}, {0, 2, 3, 2}, true},
         {"touchingEdges", {0, 0, 1, 0}, {2, 0, 3, 0}, false},
@@ -424,7 +414,10 @@ struct TextCase {
     std::string stored;
 };
 
-void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TextCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class SetValueText : public ::testing::TestWithParam<TextCase> {};
 
@@ -437,14 +430,15 @@ TEST_P(SetValueText, StoresUtf8WithCrLfReducedToLf)
     EXPECT_EQ(range.Value().Get<std::string>(), GetParam().stored);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SetValueText,
+INSTANTIATE_TEST_SUITE_P(Cases, SetValueText,
     ::testing::ValuesIn(std::vector<TextCase>{
         {"crLfPair", "a\r\nb", "a\nb"},
         {"loneCrAndLfStay", "a\rb\nc\n\rd", "a\rb\nc\n\rd"},
         {"crBeforePair", "\r\r\n", "\r\n"},
         {"trailingCr", "end\r", "end\r"},
-        {"sixteenBitText", u"x\r\ny \u20AC d\u00E9c.", "x\ny \xE2\x82\xAC d\xC3\xA9" "c."},
+        {"sixteenBitText", u"x\r\ny \u20AC d\u00E9c.",
+            "x\ny \xE2\x82\xAC d\xC3\xA9"
+            "c."},
         {"sixteenBitSurrogatePair", u"\U0001F3E0", "\xF0\x9F\x8F\xA0"},
         {"emptyText", "", ""},
     }),
@@ -468,7 +462,10 @@ struct KindCase {
     std::string text;
 };
 
-void PrintTo(const KindCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const KindCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ValueKinds : public ::testing::TestWithParam<KindCase> {};
 
@@ -482,8 +479,7 @@ TEST_P(ValueKinds, ClassifyAndConvert)
     EXPECT_EQ(range.Value().AsText(), GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ValueKinds,
+INSTANTIATE_TEST_SUITE_P(Cases, ValueKinds,
     ::testing::ValuesIn(std::vector<KindCase>{
         {"empty", CellValue(), vtecdtString, 0, ""},
         {"int16", std::int16_t{-3}, vtecdtNumber, -3, "-3"},
@@ -529,9 +525,9 @@ TEST(Defaults, PageSetup)
     EXPECT_EQ(p.Order, vtexlDownThenOver);
     EXPECT_EQ(p.Orientation, vtexlPortrait);
     EXPECT_FALSE(p.BlackAndWhite || p.CenterHorizontally || p.CenterVertically || p.Draft
-                 || p.PrintGridLines || p.PrintHeaders || p.PrintNotes);
-    for (const std::string* text : {&p.LeftHeader, &p.CenterHeader, &p.RightHeader,
-                                    &p.LeftFooter, &p.CenterFooter, &p.RightFooter})
+        || p.PrintGridLines || p.PrintHeaders || p.PrintNotes);
+    for (const std::string* text : {&p.LeftHeader, &p.CenterHeader, &p.RightHeader, &p.LeftFooter,
+             &p.CenterFooter, &p.RightFooter})
         EXPECT_EQ(*text, "");
 }
 
