@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """A stand-in for the product web site, on 127.0.0.1 only, for the web pane tests.
 
-Usage: pane_site.py LOGFILE [--fail PATH]... [--svg PATH]...
-Prints "PORT <n>" once listening. Every request is appended to LOGFILE as one line
-"<path with query>\t<User-Agent>". The four pane pages answer with a small HTML page
-that reports right-clicks in its title; a path given to --fail answers 404, one given
-to --svg answers with an SVG document (a document without a body). /popup.html and
+Usage: pane_site.py LOGFILE [--port N] [--fail PATH]... [--svg PATH]...
+Prints "PORT <n>" once listening (a free port unless --port names one). Every
+request is appended to LOGFILE as one line "<path with query>\t<User-Agent>". The
+four pane pages answer with a small HTML page that reports right-clicks in its title;
+a path given to --fail answers 404, one given to --svg answers with an SVG document
+(a document without a body). /popup.html and
 /dialogs.html exercise new windows and script dialogs.
 """
 import http.server
@@ -70,7 +71,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
 def main():
     args = sys.argv[1:]
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+    port = int(args[args.index("--port") + 1]) if "--port" in args else 0
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", port), Handler)
     server.daemon_threads = True
     server.log_path = args[0]
     server.failing = {args[i + 1] for i, a in enumerate(args) if a == "--fail"}
