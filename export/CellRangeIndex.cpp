@@ -62,10 +62,15 @@ TvteXLSRange* CellRangeIndex::Lookup(std::int32_t top, std::int32_t left) const
     if (count_ == 0)
         return nullptr;
     const std::uint64_t key = KeyOf(top, left);
+    if (missSlot_ != kNoSlot && missKey_ == key)
+        return nullptr;
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t i = Home(key);; i = (i + 1) & mask) {
-        if (slots_[i].range == nullptr)
+        if (slots_[i].range == nullptr) {
+            missKey_ = key;
+            missSlot_ = i;
             return nullptr;
+        }
         if (slots_[i].key == key)
             return slots_[i].range;
     }
@@ -75,10 +80,17 @@ void CellRangeIndex::Grow()
 {
     std::vector<Slot> old(std::max(kFirstCapacity, slots_.size() * 2));
     old.swap(slots_);
-    count_ = 0;
-    for (const Slot& slot : old)
-        if (slot.range)
-            InsertSmall(slot.range);
+    missSlot_ = kNoSlot;
+    // Rehash from the stored keys: reading each range's place would visit every range.
+    const std::size_t mask = slots_.size() - 1;
+    for (const Slot& slot : old) {
+        if (!slot.range)
+            continue;
+        std::size_t i = Home(slot.key);
+        while (slots_[i].range != nullptr)
+            i = (i + 1) & mask;
+        slots_[i] = slot;
+    }
 }
 
 bool CellRangeIndex::InsertSmall(TvteXLSRange* range)
@@ -89,9 +101,14 @@ bool CellRangeIndex::InsertSmall(TvteXLSRange* range)
     const std::uint64_t key = KeyOf(place.Top, place.Left);
     const std::size_t mask = slots_.size() - 1;
     std::size_t i = Home(key);
-    for (; slots_[i].range != nullptr; i = (i + 1) & mask)
-        if (slots_[i].key == key)
-            return false;
+    if (missSlot_ != kNoSlot && missKey_ == key) {
+        i = missSlot_; // the key is absent and this is the free slot its walk ends at
+    } else {
+        for (; slots_[i].range != nullptr; i = (i + 1) & mask)
+            if (slots_[i].key == key)
+                return false;
+    }
+    missSlot_ = kNoSlot;
     slots_[i] = {key, range};
     ++count_;
     maxHeight_ = std::max(maxHeight_, place.Bottom - place.Top + 1);
@@ -126,6 +143,7 @@ void CellRangeIndex::EraseSmall(const TvteXLSRange* range)
     }
     slots_[hole] = Slot{};
     --count_;
+    missSlot_ = kNoSlot;
 }
 
 void CellRangeIndex::Erase(const TvteXLSRange* range)
@@ -196,6 +214,7 @@ void CellRangeIndex::Clear()
 {
     slots_.clear();
     count_ = 0;
+    missSlot_ = kNoSlot;
     maxHeight_ = maxWidth_ = 1;
     others_.clear();
 }

@@ -45,11 +45,18 @@ private:
     void Grow();
     void CollectSmall(const CellRect& rect, std::vector<TvteXLSRange*>& out) const;
 
+    static constexpr std::size_t kNoSlot = SIZE_MAX;
+
     std::vector<Slot> slots_; // capacity is a power of two
     std::size_t count_ = 0;
     std::int32_t maxHeight_ = 1; // of any small range indexed so far
     std::int32_t maxWidth_ = 1;
     std::vector<TvteXLSRange*> others_;
+    // The last key a lookup did not find and the free slot that ended its walk, until the
+    // table changes. GetRange of a new cell looks it up, tests it for overlaps and inserts
+    // it: all three would walk the same cluster of slots.
+    mutable std::uint64_t missKey_ = 0;
+    mutable std::size_t missSlot_ = kNoSlot;
 };
 
 } // namespace fendrel
