@@ -13,7 +13,10 @@
 #include "LocaleSettings.h"
 #include "MonthYearDateEdit.h"
 #include "PageControl.h"
+#include "RepaymentChart.h"
+#include "SchedulePane.h"
 #include "SettingsStore.h"
+#include "SummaryPie.h"
 #include "UiFont.h"
 #include "WholeSpinEdit.h"
 
@@ -400,7 +403,7 @@ QWidget* TMainForm::buildReportPages()
         this->*pages[i].first = page;
         ReportPages->addTab(page, tr(pages[i].second));
     }
-    // The grid and the two charts fill these pages.
+    fillReportPages();
     ReportPages->setCurrentWidget(tabSchedule);
     layout->addWidget(ReportPages);
     return pnlClient;
@@ -456,9 +459,43 @@ void TMainForm::btnCalculateClick()
     publishScheduleAndCharts();
 }
 
+void TMainForm::fillReportPages()
+{
+    schedulePane_ = new SchedulePane(tabSchedule);
+    PaymentChart = new RepaymentChart(tabChart);
+    chTotal = new SummaryPie(tabTotal);
+    const std::array<std::pair<QWidget*, QWidget*>, 3> fills{{
+        {tabSchedule, schedulePane_}, {tabChart, PaymentChart}, {tabTotal, chTotal}}};
+    for (const auto& [page, content] : fills) {
+        auto* layout = new QVBoxLayout(page);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(content);
+    }
+    connect(ReportPages, &QTabWidget::currentChanged, this, [this](int index) {
+        if (ReportPages->widget(index) == tabChart)
+            tabChartShow();
+        else if (ReportPages->widget(index) == tabTotal)
+            tabTotalShow();
+    });
+}
+
 void TMainForm::publishScheduleAndCharts()
 {
-    // The schedule grid and the two charts read viewModel_ here, after the summary.
+    // After the summary: the grid rows, the line series, then the pie.
+    schedulePane_->setViewModel(viewModel_);
+    PaymentChart->publish(*viewModel_);
+    chTotal->publish(*viewModel_);
+}
+
+void TMainForm::tabChartShow()
+{
+    // Leaving the grid this way hides its details strip.
+    grpSummary->setFocus(Qt::OtherFocusReason);
+}
+
+void TMainForm::tabTotalShow()
+{
+    chTotal->tabTotalShow();
 }
 
 void TMainForm::FormCreate()
@@ -537,7 +574,7 @@ void TMainForm::FormResize()
 
 void TMainForm::layoutSchedule()
 {
-    // The schedule grid lays out its columns and the details strip here.
+    schedulePane_->layoutColumns();
 }
 
 QSize TMainForm::pcContentMeasureTab(int index) const

@@ -21,6 +21,9 @@ class LoanViewModel;
 struct LoanParameters;
 class MonthYearDateEdit;
 class PageControl;
+class RepaymentChart;
+class SchedulePane;
+class SummaryPie;
 class SettingsStore;
 class WholeSpinEdit;
 
@@ -94,6 +97,9 @@ private:
     // content, update check, report export). Each is called at its place already.
     void publishScheduleAndCharts();
     void layoutSchedule();
+    void fillReportPages();
+    void tabChartShow();
+    void tabTotalShow();
     void PrepareWebPanes();
     void StartOnlineContent();
     void CheckForUpdate();
@@ -154,6 +160,9 @@ private:
     QWidget* tabSchedule = nullptr;
     QWidget* tabChart = nullptr;
     QWidget* tabTotal = nullptr;
+    SchedulePane* schedulePane_ = nullptr;
+    RepaymentChart* PaymentChart = nullptr;
+    SummaryPie* chTotal = nullptr;
 };
 
 } // namespace fendrel

@@ -1,0 +1,110 @@
+#include "HtmlStatusBar.h"
+#include "LimitedSpinEdit.h"
+#include "PaymentScheduleView.h"
+#include "RepaymentChart.h"
+#include "ScheduleColumnLayout.h"
+#include "SchedulePane.h"
+#include "SummaryPie.h"
+#include "WindowTestSupport.h"
+
+#include <QLabel>
+#include <QLineSeries>
+#include <QPieSeries>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QValueAxis>
+
+#include <gtest/gtest.h>
+
+namespace fendrel::test {
+namespace {
+
+// The schedule grid and the two charts as the main window hosts and feeds them.
+class ReportPagesTest : public MainFormTest {
+protected:
+    PaymentScheduleView* grid() const { return Find<PaymentScheduleView>("PaymentSchedule"); }
+    RepaymentChart* chart() const { return Find<RepaymentChart>("PaymentChart"); }
+    SummaryPie* pie() const { return Find<SummaryPie>("chTotal"); }
+    QWidget* strip() const { return Find("pnlStatus"); }
+    QTabWidget* pages() const { return Find<QTabWidget>("ReportPages"); }
+
+    void setTerm(int years) { Find<LimitedSpinEdit>("editTerm")->setNumericValue(years); }
+
+    void clickRow(int row)
+    {
+        const QModelIndex index = grid()->model()->index(row, 1);
+        grid()->scrollTo(index);
+        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, grid()->visualRect(index).center());
+    }
+};
+
+TEST_F(ReportPagesTest, EveryRecalculationRefillsGridSeriesAndPie)
+{
+    struct Case {
+        int termYears;
+        int rows;
+    };
+    const Case cases[] = {{30, 360}, {15, 180}, {1, 12}, {50, 600}};
+    Open();
+    for (const auto& c : cases) {
+        setTerm(c.termYears);
+        EXPECT_EQ(grid()->model()->rowCount(), c.rows) << c.termYears;
+        EXPECT_EQ(chart()->sePrincipal()->count(), c.rows + 1) << c.termYears;
+        EXPECT_EQ(chart()->seInterest()->count(), c.rows + 1) << c.termYears;
+        EXPECT_EQ(chart()->seBalance()->count(), c.rows + 1) << c.termYears;
+        EXPECT_EQ(chart()->bottomAxis()->max(), c.rows) << c.termYears;
+        EXPECT_EQ(pie()->sePie()->count(), 4) << c.termYears;
+    }
+    setTerm(30);
+    const char* marks[] = {"35.71%", "45.54%", "13.39%", "5.36%"};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(pie()->sePie()->slices()[i]->label(), marks[i]);
+}
+
+TEST_F(ReportPagesTest, RepaymentChartTabTakesTheFocusFromTheGrid)
+{
+    Open();
+    clickRow(0);
+    ASSERT_TRUE(strip()->isVisible());
+    pages()->setCurrentWidget(Find("tabChart"));
+    EXPECT_TRUE(Find("grpSummary")->hasFocus());
+    EXPECT_FALSE(grid()->selectionModel()->hasSelection());
+    pages()->setCurrentWidget(Find("tabSchedule"));
+    EXPECT_FALSE(strip()->isVisible());
+    clickRow(1);
+    EXPECT_TRUE(strip()->isVisible());
+}
+
+TEST_F(ReportPagesTest, SummaryChartTabTurnsThePieOnlyTheFirstTime)
+{
+    Open();
+    EXPECT_FALSE(pie()->PieTimer()->isActive());
+    pages()->setCurrentWidget(Find("tabTotal"));
+    EXPECT_TRUE(pie()->PieTimer()->isActive());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !pie()->PieTimer()->isActive(); }));
+    EXPECT_EQ(pie()->rotationAngle(), 0);
+    pages()->setCurrentWidget(Find("tabSchedule"));
+    pages()->setCurrentWidget(Find("tabTotal"));
+    EXPECT_FALSE(pie()->PieTimer()->isActive());
+}
+
+TEST_F(ReportPagesTest, ResizingKeepsTheVisibleColumnsFillingTheGrid)
+{
+    Open();
+    for (const QSize size : {QSize(900, 700), QSize(1400, 900), QSize(650, 580)}) {
+        form->resize(size);
+        QApplication::processEvents();
+        const auto expected = ScheduleColumnWidths(grid()->viewport()->width());
+        const auto* panels = Find<HtmlStatusBar>("sbSchedule");
+        for (int column : {1, 2, 3, 6}) {
+            EXPECT_EQ(grid()->columnWidth(column), expected[column]) << size.width();
+            EXPECT_EQ(panels->panel(column)->width(), expected[column]) << size.width();
+        }
+        const int used = expected[1] + expected[2] + expected[3] + expected[6];
+        EXPECT_GE(used, grid()->viewport()->width() - 3) << size.width();
+    }
+}
+
+} // namespace
+} // namespace fendrel::test
