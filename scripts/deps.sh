@@ -7,7 +7,7 @@ packages=(
   cmake make g++ pkg-config
   qt6-base-dev qt6-charts-dev qt6-webengine-dev qt6-svg-dev libqt6svg6
   libcurl4-openssl-dev
-  xvfb xauth fonts-dejavu-core
+  xvfb xauth fonts-dejavu-core time
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-xlrd python3-olefile python3-xlwt
   openssl
