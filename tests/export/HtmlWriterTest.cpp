@@ -358,6 +358,32 @@ TEST(CellTag, SpansAndColours)
     EXPECT_EQ(TvteHTMLWriter::HtmlEscape("a<b>&\"c'"), "a&lt;b&gt;&amp;&quot;c'");
 }
 
+// LibreOffice Calc reads the table back: spans, the extra row and column, escaped and
+// UTF-8 text land in the cells they were written for.
+TEST(SheetDocument, ReadBackByAnIndependentReader)
+{
+    TvteXLSWorkbook book;
+    TvteXLSWorksheet& sheet = book.AddSheet();
+    sheet.GetRange(0, 0, 3, 0).SetValue("Title & <Co>");
+    sheet.GetRange(0, 1, 0, 1).SetValue(u"d\u00E9c. \u20AC");
+    sheet.GetRange(1, 1, 1, 1).SetValue("a\r\nb");
+    sheet.GetRange(3, 1, 3, 2).SetValue("tall");
+    sheet.GetRange(0, 2, 0, 2).SetValue("after");
+    ScratchFolder folder;
+    TvteHTMLWriter().SaveSheet(sheet, folder.File("Report.html"));
+    const std::string command = std::string(FENDREL_READER_PYTHON) + " " + FENDREL_SOURCE_DIR
+        + "/tests/export/html_cells.py " + folder.File("Report.html") + " " + folder.Path() + " > "
+        + folder.File("cells.txt");
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    EXPECT_EQ(ReadFile(folder.File("cells.txt")),
+        "R2C2=Title & <Co>\n"
+        "R3C2=d\xC3\xA9"
+        "c. \xE2\x82\xAC\n"
+        "R3C3=a\\nb\n"
+        "R3C5=tall\n"
+        "R4C2=after\n");
+}
+
 // ---- the frameset set
 
 TEST(FramesetSet, MainHeaderAndOneDocumentPerSheet)
