@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 
 namespace fendrel {
 namespace {
@@ -219,6 +220,15 @@ const rXLSRangeRec& TvteExcelWriter::RecOf(const TvteXLSRange& range)
 void TvteExcelWriter::WriteRecord(ByteStream& stream, std::uint16_t id, const void* data, std::size_t size)
 {
     const auto* bytes = static_cast<const std::uint8_t*>(data);
+    // Most records are cell records of a few bytes: one write of header and data.
+    if (size <= 124) {
+        std::uint8_t record[128] = {static_cast<std::uint8_t>(id), static_cast<std::uint8_t>(id >> 8),
+                                    static_cast<std::uint8_t>(size), 0};
+        if (size > 0)
+            std::memcpy(record + 4, bytes, size);
+        stream.Write(record, 4 + size);
+        return;
+    }
     do {
         const std::size_t len = std::min(size, kMaxRecordData);
         const std::uint8_t header[4] = {static_cast<std::uint8_t>(id), static_cast<std::uint8_t>(id >> 8),
