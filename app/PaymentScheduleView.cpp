@@ -70,6 +70,8 @@ void PaymentScheduleView::configureLook()
     setAlternatingRowColors(true);
     setItemDelegate(new NoFocusRectDelegate(this));
     setFont(Verdana(13));
+    verticalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
 
     QPalette look = palette();
     for (auto group : {QPalette::Active, QPalette::Inactive}) {

@@ -43,6 +43,8 @@ RepaymentChart::RepaymentChart(QWidget* parent)
     setObjectName(QStringLiteral("PaymentChart"));
     setRenderHint(QPainter::Antialiasing);
     setRubberBand(QChartView::NoRubberBand);
+    setFrameShape(QFrame::NoFrame);
+    setBackgroundBrush(colours::Cream());
     configureChart();
     configureAxes();
     // The balance is kept for whoever reads the series, but only the two running sums
@@ -57,7 +59,7 @@ QLineSeries* RepaymentChart::addSeries(const QString& title, const QColor& colou
 {
     auto* series = new QLineSeries(chart());
     series->setName(title);
-    series->setColor(colour);
+    series->setPen(QPen(colour, 2));
     series->setPointsVisible(false);
     series->setPointLabelsVisible(false);
     chart()->addSeries(series);

@@ -35,6 +35,8 @@ SummaryPie::SummaryPie(QWidget* parent)
 {
     setObjectName(QStringLiteral("chTotal"));
     setRenderHint(QPainter::Antialiasing);
+    setFrameShape(QFrame::NoFrame);
+    setBackgroundBrush(Qt::white);
     pie_->setObjectName(QStringLiteral("sePie"));
     configureChart();
     addSlices();
