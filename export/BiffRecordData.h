@@ -78,10 +78,15 @@ public:
     std::size_t size() const { return size_; }
 
 private:
+    // The check stays inline; growing, which is rare, does not.
     void Reserve(std::size_t capacity)
     {
-        if (capacity <= capacity_)
-            return;
+        if (capacity > capacity_)
+            Grow(capacity);
+    }
+
+    [[gnu::noinline]] void Grow(std::size_t capacity)
+    {
         capacity_ = std::max(capacity, 2 * capacity_);
         std::vector<std::uint8_t> grown(capacity_);
         std::memcpy(grown.data(), buffer_, size_);

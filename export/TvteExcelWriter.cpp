@@ -149,16 +149,21 @@ rb8XF::Bytes rb8XF::ToBytes() const
 
 void TvteExcelWriter::Save(const TvteXLSWorkbook& workbook, const std::string& fileName)
 {
-    CheckCoordinates(workbook);
+    CheckCoordinates(workbook); // before the file is created
     CompoundFileWriter file(fileName);
     ByteStream& stream = file.CreateStream(u"Workbook");
-    SaveAsBIFFToStream(workbook, stream);
+    WriteWorkbookStream(workbook, stream);
     file.Commit();
 }
 
 void TvteExcelWriter::SaveAsBIFFToStream(const TvteXLSWorkbook& workbook, ByteStream& stream)
 {
     CheckCoordinates(workbook);
+    WriteWorkbookStream(workbook, stream);
+}
+
+void TvteExcelWriter::WriteWorkbookStream(const TvteXLSWorkbook& workbook, ByteStream& stream)
+{
     BeginSave(workbook, stream);
     ScopeExit end{[this] { EndSave(); }};
 

@@ -96,6 +96,7 @@ public:
 
 private:
     // Save state
+    void WriteWorkbookStream(const TvteXLSWorkbook& workbook, ByteStream& stream);
     void BeginSave(const TvteXLSWorkbook& workbook, ByteStream& stream);
     void EndSave();
     const TvteXLSRange& RangeAt(std::size_t n) const { return *ranges_[n]; }
