@@ -53,13 +53,31 @@ std::string DescribeRect(const CellRect& r)
 bool ValidRow(std::int32_t r) { return r >= 0 && r < TvteExcelWriter::kMaxRows; }
 bool ValidColumn(std::int32_t c) { return c >= 0 && c < TvteExcelWriter::kMaxColumns; }
 
+// An SST entry counts its characters in 16 bits, and Excel keeps 32,767 in a cell: a longer
+// text would corrupt the table, so it is refused rather than written.
+void CheckTextLength(const TvteXLSWorksheet& sheet, const TvteXLSRange& range)
+{
+    constexpr std::size_t kMaxCellText = 32767;
+    const CellValue& value = range.Value();
+    // A UTF-8 text never has fewer bytes than UTF-16 units: only long ones need counting.
+    if (!value.Holds<std::string>() || value.Get<std::string>().size() <= kMaxCellText)
+        return;
+    const std::size_t units = Utf8ToUtf16(value.Get<std::string>()).size();
+    if (units > kMaxCellText)
+        throw Error("Cannot export sheet \"" + sheet.Title() + "\": the text of the cell range with "
+                    + DescribeRect(range.Place()) + " has " + std::to_string(units)
+                    + " characters; an Excel cell holds at most 32767.");
+}
+
 void CheckSheet(const TvteXLSWorksheet& sheet)
 {
     for (int i = 0; i < sheet.GetRangesCount(); ++i) {
-        const CellRect& p = sheet.GetXLSRange(i).Place();
+        const TvteXLSRange& range = sheet.GetXLSRange(i);
+        const CellRect& p = range.Place();
         if (!ValidColumn(p.Left) || !ValidColumn(p.Right) || !ValidRow(p.Top) || !ValidRow(p.Bottom)
             || p.Left > p.Right || p.Top > p.Bottom)
             CoordinateError(sheet, "the cell range with " + DescribeRect(p));
+        CheckTextLength(sheet, range);
     }
     for (int i = 0; i < sheet.GetColsCount(); ++i)
         if (!ValidColumn(sheet.GetColByIndex(i).Index))

@@ -141,7 +141,8 @@ INSTANTIATE_TEST_SUITE_P(
         SSTCase{"fiveBytesLeft", {4104, 7}, 1},
         // 8 + 3 + 2 * 4102 leaves 9: the next header and three characters, odd byte unused.
         SSTCase{"oddRoomRoundsDown", {4102, 7}, 1},
-        SSTCase{"manyTextsWiderBuckets", std::vector<std::size_t>(2000, 3), 2}),
+        SSTCase{"manyTextsWiderBuckets", std::vector<std::size_t>(2000, 3), 2},
+        SSTCase{"longestCellText", {32767}, 7}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ExcelSharedStrings, EqualTextsGetSeparateEntries)
@@ -555,7 +556,22 @@ INSTANTIATE_TEST_SUITE_P(
                      "65535, columns 0 to 255)."},
         BadPlaceCase{"rowRecord", [](TvteXLSWorksheet& s) { s.GetRow(-2); },
                      "Cannot export sheet \"Sheet2\": row -2 lies outside an Excel worksheet (rows 0 to 65535, "
-                     "columns 0 to 255)."}),
+                     "columns 0 to 255)."},
+        // 70,000 characters would overflow the 16-bit count of the shared string.
+        BadPlaceCase{"textTooLong", [](TvteXLSWorksheet& s) { s.GetRange(1, 2, 1, 2).SetValue(std::string(70000, 'x')); },
+                     "Cannot export sheet \"Sheet2\": the text of the cell range with left 1, top 2, right 1, "
+                     "bottom 2 has 70000 characters; an Excel cell holds at most 32767."},
+        // Two bytes of UTF-8 per character: 40,000 bytes, but 20,000 characters are fine...
+        BadPlaceCase{"multiByteTextCountsCharacters",
+                     [](TvteXLSWorksheet& s) {
+                         std::string text;
+                         for (int i = 0; i < 20000; ++i)
+                             text += "\xC3\xA9";
+                         s.GetRange(0, 0, 0, 0).SetValue(text);
+                         s.GetRange(0, 1, 0, 1).SetValue(std::string(32768, 'y')); // ...one more than 32,767 is not
+                     },
+                     "Cannot export sheet \"Sheet2\": the text of the cell range with left 0, top 1, right 0, "
+                     "bottom 1 has 32768 characters; an Excel cell holds at most 32767."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ExcelSheet, LargestAddressableCellIsWritten)
