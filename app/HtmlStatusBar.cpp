@@ -5,18 +5,18 @@
 
 namespace fendrel {
 
-HtmlStatusBar::HtmlStatusBar(const std::vector<PanelSpec>& panels, QWidget* parent)
+HtmlStatusBar::HtmlStatusBar(const std::vector<PanelLayout>& panels, QWidget* parent)
     : QWidget(parent)
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    for (const auto& spec : panels) {
+    for (const auto& panel : panels) {
         auto* label = new QLabel(this);
         label->setTextFormat(Qt::RichText);
-        label->setAlignment(spec.alignment | Qt::AlignVCenter);
-        label->setFixedWidth(spec.width);
-        label->setVisible(spec.visible);
+        label->setAlignment(panel.alignment | Qt::AlignVCenter);
+        label->setFixedWidth(panel.width);
+        label->setVisible(panel.visible);
         layout->addWidget(label);
         panels_.push_back(label);
     }

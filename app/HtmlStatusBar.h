@@ -14,13 +14,13 @@ namespace fendrel {
 class HtmlStatusBar : public QWidget {
     Q_OBJECT
 public:
-    struct PanelSpec {
+    struct PanelLayout {
         bool visible;
         Qt::Alignment alignment;
         int width;
     };
 
-    HtmlStatusBar(const std::vector<PanelSpec>& panels, QWidget* parent = nullptr);
+    HtmlStatusBar(const std::vector<PanelLayout>& panels, QWidget* parent = nullptr);
 
     int panelCount() const { return static_cast<int>(panels_.size()); }
     QLabel* panel(int index) const { return panels_.at(static_cast<std::size_t>(index)); }

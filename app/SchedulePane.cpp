@@ -16,7 +16,7 @@ namespace {
 
 constexpr int kScrollBarPanel = 8;
 
-std::vector<HtmlStatusBar::PanelSpec> StatusPanels()
+std::vector<HtmlStatusBar::PanelLayout> StatusPanels()
 {
     return {
         {false, Qt::AlignHCenter, 92}, {true, Qt::AlignHCenter, 100},
