@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +15,14 @@ using namespace fendrel::testing_support;
 using Cfw = CompoundFileWriter;
 
 namespace {
+
+// Table rows print as their names in test output.
+template <typename Case>
+    requires requires(const Case& c) { c.name; }
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 std::vector<std::uint8_t> Pattern(std::size_t size)
 {

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <functional>
 #include <set>
 #include <sstream>
@@ -17,6 +19,14 @@ using namespace fendrel;
 using namespace fendrel::testing_support;
 
 namespace {
+
+// Table rows print as their names in test output.
+template <typename Case>
+    requires requires(const Case& c) { c.name; }
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 TvteXLSRange& Put(TvteXLSWorksheet& sheet, int l, int t, int r, int b, CellValue value)
 {

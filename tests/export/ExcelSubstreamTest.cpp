@@ -8,12 +8,22 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <functional>
 
 using namespace fendrel;
 using namespace fendrel::testing_support;
 
 namespace {
+
+// Table rows print as their names in test output.
+template <typename Case>
+    requires requires(const Case& c) { c.name; }
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 std::vector<BiffRecord> Write(const TvteXLSWorkbook& workbook)
 {
