@@ -1,5 +1,10 @@
 #include "TMainForm.h"
 
+#include "Error.h"
+#include "MyDocHandler.h"
+#include "OnlineContent.h"
+#include "WebPane.h"
+
 #include "CurrencyEdit.h"
 #include "DecimalSpinEdit.h"
 #include "DesktopServices.h"
@@ -28,11 +33,11 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QSignalBlocker>
-#include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
 
 #include <array>
+#include <tuple>
 #include <utility>
 
 #ifndef FENDREL_SITE_BASE_ADDRESS
@@ -90,6 +95,7 @@ TMainForm::TMainForm(std::unique_ptr<SettingsStore> settings, DesktopServices& d
     : QMainWindow(parent)
     , settings_(std::move(settings))
     , desktop_(desktop)
+    , docHandler_(MyDocHandler::Create())
 {
     InitWindowResources();
     setObjectName(QStringLiteral("MainForm"));
@@ -100,7 +106,6 @@ TMainForm::TMainForm(std::unique_ptr<SettingsStore> settings, DesktopServices& d
     if (const QScreen* screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
     buildWindow();
-    FormCreate();
 }
 
 TMainForm::~TMainForm() = default;
@@ -121,8 +126,8 @@ void TMainForm::buildWindow()
     row->addWidget(buildExplorerBar());
     row->addWidget(buildReportPages(), 1);
     column->addLayout(row, 1);
+    column->addWidget(buildStatusBar());
     buildMenu();
-    buildStatusBar();
     setInputTabOrder();
     connectInputs();
 }
@@ -217,14 +222,17 @@ void TMainForm::buildMenu()
     help->addAction(tr("About"), this, &TMainForm::showAbout)->setObjectName(QStringLiteral("mnuAbout"));
 }
 
-void TMainForm::buildStatusBar()
+QWidget* TMainForm::buildStatusBar()
 {
-    QStatusBar* bar = statusBar();
+    // A plain strip rather than QStatusBar, which keeps three pixels above its items and
+    // would clip a 13-pixel line in the designed 16 pixels.
+    auto* bar = new QFrame;
     bar->setObjectName(QStringLiteral("StatusBar"));
     bar->setFixedHeight(16);
     bar->setFont(UiFont(13));
-    bar->setSizeGripEnabled(false);
     Fill(bar, kMoneyGreen);
+    auto* layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(0, 0, 0, 0);
     Site = new QLabel(bar);
     Site->setObjectName(QStringLiteral("Site"));
     Site->setAlignment(Qt::AlignCenter);
@@ -232,7 +240,8 @@ void TMainForm::buildStatusBar()
     Site->setText(tr("<b>Fendrel is free. Rates, tools and news on <a href=\"%1/\">the Fendrel web site</a></b>")
                       .arg(QStringLiteral(FENDREL_SITE_BASE_ADDRESS)));
     connect(Site, &QLabel::linkActivated, this, &TMainForm::SiteLinkClick);
-    bar->addWidget(Site, 1);
+    layout->addWidget(Site, 1);
+    return bar;
 }
 
 ExplorerBar* TMainForm::buildExplorerBar()
@@ -598,7 +607,7 @@ void TMainForm::FormClose()
     if (!settingsKeyOpen_)
         return;
     try {
-        settings_->WriteInteger("ActiveTab", pcContent->currentIndex());
+        settings_->WriteInteger("ActiveTab", online_ ? online_->ActivePageIndex() : pcContent->currentIndex());
     } catch (...) {
         FendrelApplication::ShowException(std::current_exception());
     }
@@ -642,13 +651,61 @@ void TMainForm::showAbout()
 }
 
 // Online content, the update check and the report export fill these in.
-void TMainForm::PrepareWebPanes() {}
-void TMainForm::StartOnlineContent() {}
 void TMainForm::CheckForUpdate() {}
 void TMainForm::actExportXLSExecute() {}
 void TMainForm::actExportHTMLExecute() {}
 void TMainForm::actUpdateExecute() {}
-void TMainForm::SiteLinkClick(const QString&) {}
-void TMainForm::lblAllowContentLinkClick(const QString&) {}
+
+// The four web panes: the information strip in pnlInfo and one pane on each content tab.
+// Their web engine views are made only when online content starts.
+void TMainForm::PrepareWebPanes()
+{
+    wbInfo = new WebPane(QStringLiteral("wbInfo"), desktop_, pnlInfo);
+    wbInfo->setFixedSize(240, 64);
+    static_cast<QBoxLayout*>(pnlInfo->layout())->insertWidget(1, wbInfo);
+    const std::array<std::tuple<WebPane* TMainForm::*, const char*, const char*>, 3> tabs{{
+        {&TMainForm::wbTools, "wbTools", "tabTools"},
+        {&TMainForm::wbArticles, "wbArticles", "tabArticles"},
+        {&TMainForm::wbLenders, "wbLenders", "tabLenders"}}};
+    for (const auto& [pane, paneName, pageName] : tabs) {
+        auto* page = pcContent->findChild<QWidget*>(QString::fromLatin1(pageName));
+        auto* layout = new QVBoxLayout(page);
+        layout->setContentsMargins(0, 0, 0, 0);
+        this->*pane = new WebPane(QString::fromLatin1(paneName), desktop_, page);
+        layout->addWidget(this->*pane);
+    }
+    online_ = new OnlineContent({wbInfo, wbTools, wbArticles, wbLenders}, *pcContent, desktop_,
+                                docHandler_.get(), this);
+    online_->SetApplicationTitle(QCoreApplication::applicationName().toStdString());
+    online_->SetErrorDisplay([](const std::string& message) {
+        FendrelApplication::ShowException(std::make_exception_ptr(Error(message)));
+    });
+    online_->PreparePanes();
+}
+
+void TMainForm::StartOnlineContent()
+{
+    online_->SetActiveTab(ActiveTab);
+    online_->StartOnlineContent();
+}
+
+void TMainForm::SiteLinkClick(const QString& href)
+{
+    if (online_)
+        online_->SiteLinkClick(href.toStdString());
+}
+
+void TMainForm::lblAllowContentLinkClick(const QString&)
+{
+    if (!online_)
+        return; // creation failed before the panes were made
+    try {
+        AllowContent = true;
+        online_->SetActiveTab(ActiveTab);
+        online_->lblAllowContentLinkClick(*settings_);
+    } catch (...) {
+        FendrelApplication::ShowException(std::current_exception());
+    }
+}
 
 } // namespace fendrel

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "DocHostUIHandler.h"
+#include "HostPtr.h"
+
 #include <QMainWindow>
 
 #include <array>
@@ -20,11 +23,13 @@ class ExplorerGroup;
 class LoanViewModel;
 struct LoanParameters;
 class MonthYearDateEdit;
+class OnlineContent;
 class PageControl;
 class RepaymentChart;
 class SchedulePane;
 class SummaryPie;
 class SettingsStore;
+class WebPane;
 class WholeSpinEdit;
 
 // The one window of the program: toolbar, the explorer bar with the loan inputs, the
@@ -43,8 +48,19 @@ public:
     static constexpr int kTabHeight = 24;
     static constexpr double kTabWidthFactor = 1.33;
 
-    // The settings store is owned (its key stays open until the window is destroyed);
-    // the desktop services must outlive the window.
+    // Builds the window, then runs its creation handler (first calculation, settings,
+    // consent, online start). The settings store is owned (its key stays open until the
+    // window is destroyed); the desktop services must outlive the window. `Form` may be a
+    // subclass, whose overrides the creation handler then reaches.
+    template <typename Form = TMainForm>
+    static std::unique_ptr<Form> Create(std::unique_ptr<SettingsStore> settings, DesktopServices& desktop)
+    {
+        auto form = std::make_unique<Form>(std::move(settings), desktop);
+        static_cast<TMainForm&>(*form).FormCreate();
+        return form;
+    }
+
+    // Builds the window only; Create() also runs the creation handler.
     TMainForm(std::unique_ptr<SettingsStore> settings, DesktopServices& desktop,
               QWidget* parent = nullptr);
     ~TMainForm() override;
@@ -63,6 +79,10 @@ public:
     void resetInputs();
 
 protected:
+    // Online content and the update check, started by the creation handler with consent.
+    virtual void StartOnlineContent();
+    virtual void CheckForUpdate();
+
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -73,7 +93,7 @@ private:
     QWidget* buildTopPanel();
     void buildActions();
     void buildMenu();
-    void buildStatusBar();
+    QWidget* buildStatusBar();
     ExplorerBar* buildExplorerBar();
     void buildParameters();
     void buildSummary();
@@ -101,8 +121,6 @@ private:
     void tabChartShow();
     void tabTotalShow();
     void PrepareWebPanes();
-    void StartOnlineContent();
-    void CheckForUpdate();
     void actExportXLSExecute();
     void actExportHTMLExecute();
     void actUpdateExecute();
@@ -111,6 +129,8 @@ private:
 
     std::unique_ptr<SettingsStore> settings_;
     DesktopServices& desktop_;
+    // The host handler of the tabbed web panes; this reference is released with the window.
+    HostPtr<IDocHostUIHandler> docHandler_;
     bool settingsKeyOpen_ = false;
     bool AllowContent = false;
     float LatestVersion = 0;
@@ -133,6 +153,11 @@ private:
     ExplorerGroup* grpContent = nullptr;
     QLabel* lblAllowContent = nullptr;
     PageControl* pcContent = nullptr;
+    WebPane* wbInfo = nullptr;
+    WebPane* wbTools = nullptr;
+    WebPane* wbArticles = nullptr;
+    WebPane* wbLenders = nullptr;
+    OnlineContent* online_ = nullptr;
 
     CurrencyEdit* editAmount = nullptr;
     DecimalSpinEdit* editInterest = nullptr;

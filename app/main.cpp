@@ -58,10 +58,10 @@ int main(int argc, char** argv)
     fendrel::FendrelApplication app(argc, argv);
     try {
         fendrel::QtDesktopServices desktop;
-        fendrel::TMainForm form(fendrel::CreateUserSettingsStore(), desktop);
+        const auto form = fendrel::TMainForm::Create(fendrel::CreateUserSettingsStore(), desktop);
         if (const char* probe = std::getenv("FENDREL_EXIT_AFTER_FIRST_PAINT"); probe && *probe == '1')
-            new FirstPaintProbe(&form, sinceMain);
-        form.showMaximized();
+            new FirstPaintProbe(form.get(), sinceMain);
+        form->showMaximized();
         app.exec();
     } catch (...) {
         fendrel::FendrelApplication::ShowException(std::current_exception());

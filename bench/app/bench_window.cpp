@@ -38,15 +38,15 @@ void BM_RecalculateFiftyYears(benchmark::State& state)
 {
     QTemporaryDir folder;
     QuietDesktop desktop;
-    TMainForm form(DeclinedContentStore(folder), desktop);
-    form.show();
+    const auto form = TMainForm::Create(DeclinedContentStore(folder), desktop);
+    form->show();
     QApplication::processEvents();
-    form.findChild<WholeSpinEdit*>(QStringLiteral("editTerm"))->setValue(50);
+    form->findChild<WholeSpinEdit*>(QStringLiteral("editTerm"))->setValue(50);
     for (auto _ : state) {
-        form.btnCalculateClick();
-        benchmark::DoNotOptimize(form.currentViewModel().get());
+        form->btnCalculateClick();
+        benchmark::DoNotOptimize(form->currentViewModel().get());
     }
-    state.counters["periods"] = form.currentViewModel()->rowCount();
+    state.counters["periods"] = form->currentViewModel()->rowCount();
 }
 BENCHMARK(BM_RecalculateFiftyYears)->Unit(benchmark::kMillisecond);
 

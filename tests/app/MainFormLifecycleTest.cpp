@@ -61,9 +61,7 @@ TEST_F(MainFormTest, ConsentIsAskedOnceAndDecidesTheOnlineContent)
         if (c.values)
             WriteSettings(std::string(kHeader) + *c.values);
         desktop.questions.clear();
-        desktop.answers.assign(c.answers.begin(), c.answers.end());
-        form = std::make_unique<TMainForm>(CreateUserSettingsStore(), desktop);
-        form->show();
+        Open(c.answers);
 
         ASSERT_EQ(static_cast<int>(desktop.questions.size()), c.questions);
         for (const auto& question : desktop.questions) {
@@ -71,6 +69,8 @@ TEST_F(MainFormTest, ConsentIsAskedOnceAndDecidesTheOnlineContent)
             EXPECT_EQ(question.caption, "Fendrel Online Content");
         }
         EXPECT_EQ(ContentShown(Find("pcContent")), c.contentShown);
+        const QStringList started{QStringLiteral("StartOnlineContent"), QStringLiteral("CheckForUpdate")};
+        EXPECT_EQ(OnlineCalls(), c.contentShown ? started : QStringList{});
         EXPECT_EQ(form->allowContent(), c.allowContent);
         EXPECT_NE(ReadSettings().find(c.storedConsent), std::string::npos) << ReadSettings();
         EXPECT_EQ(ShownErrors(), c.error[0] ? QStringList{QString::fromLatin1(c.error)} : QStringList{});
@@ -202,10 +202,15 @@ TEST_F(MainFormTest, WindowHasItsDesignedFrame)
     for (const auto& [name, caption] : groups)
         EXPECT_EQ(Find(name)->accessibleName(), QString::fromLatin1(caption));
     EXPECT_TRUE(Text("lblAllowContent").contains(QStringLiteral("Allow online content")));
+    // Pages 0 to 2 are the three content tabs; nothing else shows a tab.
     auto* content = Find<PageControl>("pcContent");
-    ASSERT_EQ(content->count(), 3);
+    QStringList visibleTabs;
+    for (int i = 0; i < content->count(); ++i) {
+        if (content->tabBar()->isTabVisible(i))
+            visibleTabs << content->tabText(i);
+    }
+    EXPECT_EQ(visibleTabs, (QStringList{QStringLiteral("Tools"), QStringLiteral("Articles"), QStringLiteral("Lenders")}));
     EXPECT_EQ(content->tabText(0), QStringLiteral("Tools"));
-    EXPECT_EQ(content->tabText(1), QStringLiteral("Articles"));
     EXPECT_EQ(content->tabText(2), QStringLiteral("Lenders"));
     const QString site = Text("Site");
     EXPECT_TRUE(site.contains(QStringLiteral("href=\"%1/\"").arg(QStringLiteral(FENDREL_SITE_BASE_ADDRESS)))) << site.toStdString();

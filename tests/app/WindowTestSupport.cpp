@@ -56,10 +56,12 @@ void MainFormTest::TearDown()
     SettingsTestFolder::TearDown();
 }
 
-TMainForm& MainFormTest::Open(std::initializer_list<bool> answers, bool show)
+TMainForm& MainFormTest::Open(const std::vector<bool>& answers, bool show)
 {
     desktop.answers.assign(answers.begin(), answers.end());
-    form = std::make_unique<TMainForm>(CreateUserSettingsStore(), desktop);
+    auto created = TMainForm::Create<RecordingMainForm>(CreateUserSettingsStore(), desktop);
+    recorded_ = created.get();
+    form = std::move(created);
     if (show) {
         form->show();
         form->activateWindow();

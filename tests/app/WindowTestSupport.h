@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <ostream>
+#include <vector>
 
 // Readable failure messages for Qt texts.
 inline void PrintTo(const QString& text, std::ostream* out)
@@ -27,6 +28,19 @@ namespace fendrel::test {
 const QStringList& ShownErrors();
 void ClearShownErrors();
 
+// The main window with its online start and update check recorded instead of run, so that
+// no test reaches beyond this machine.
+class RecordingMainForm : public TMainForm {
+public:
+    using TMainForm::TMainForm;
+
+    QStringList onlineCalls; // "StartOnlineContent", "CheckForUpdate" in call order
+
+protected:
+    void StartOnlineContent() override { onlineCalls << QStringLiteral("StartOnlineContent"); }
+    void CheckForUpdate() override { onlineCalls << QStringLiteral("CheckForUpdate"); }
+};
+
 // A main window on a temporary settings folder with the recording desktop double.
 // The application runs in English (United States) regional settings.
 class MainFormTest : public SettingsTestFolder {
@@ -36,7 +50,7 @@ protected:
 
     // Creates the window (running its creation handler) with the given answers queued for
     // the consent question; `show` also shows and activates it.
-    TMainForm& Open(std::initializer_list<bool> answers = {false}, bool show = true);
+    TMainForm& Open(const std::vector<bool>& answers = {false}, bool show = true);
     // Closes and destroys the window, as the user closing it does.
     void Close();
 
@@ -49,8 +63,14 @@ protected:
     }
     QString Text(const char* label) const;
 
+    // The online calls of the window that Open() created last.
+    QStringList OnlineCalls() const { return recorded_ ? recorded_->onlineCalls : QStringList{}; }
+
     RecordingDesktopServices desktop;
     std::unique_ptr<TMainForm> form;
+
+private:
+    RecordingMainForm* recorded_ = nullptr;
 };
 
 } // namespace fendrel::test
