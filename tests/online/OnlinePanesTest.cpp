@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <unistd.h>
 #include <map>
 #include <memory>
 
@@ -30,6 +31,10 @@ public:
         // The panes must reach the local server directly, never through a proxy.
         for (const char* name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
             unsetenv(name);
+        // The engine refuses to start its sandbox as root; tests may well run as root.
+        if (geteuid() == 0)
+            setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
         app_ = std::make_unique<QApplication>(argc_, argv_);
     }
@@ -274,7 +279,7 @@ TEST_F(WebPanes, ConsentLinkLoadsEveryPaneStyledAndWithoutUpdateCheck) {
     EXPECT_EQ(w.pcContent->tabText(w.pcContent->currentIndex()), "Lenders");
 }
 
-TEST_F(WebPanes, FailedProbeKeepsOnlyThatPaneOffThNetworkAndBlank) {
+TEST_F(WebPanes, FailedProbeKeepsOnlyThatPaneOffTheNetworkAndBlank) {
     PaneSiteServer server({"--fail", "/rates/view.php", "--fail", "/software/lenders.php"});
     PaneWindow w(server.base());
     w.content->SetNetwork(ConnectedTo(true));

@@ -6,7 +6,6 @@
 
 PaneSiteServer::PaneSiteServer(const QStringList& options) {
     const QString script = QStringLiteral(FENDREL_SOURCE_DIR "/tests/online/pane_site.py");
-    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process_.start(QStringLiteral("python3"),
                    QStringList{script, folder_.filePath(QStringLiteral("requests.log"))} + options);
     if (!process_.waitForStarted() || !process_.waitForReadyRead(30000))

@@ -10,8 +10,10 @@ a path given to --fail answers 404, one given to --svg answers with an SVG docum
 /dialogs.html exercise new windows and script dialogs.
 """
 import http.server
+import os
 import sys
 import threading
+import time
 import urllib.parse
 
 LOG_LOCK = threading.Lock()
@@ -78,7 +80,15 @@ def main():
     server.failing = {args[i + 1] for i, a in enumerate(args) if a == "--fail"}
     server.svg = {args[i + 1] for i, a in enumerate(args) if a == "--svg"}
     print(f"PORT {server.server_address[1]}", flush=True)
+    threading.Thread(target=exit_with_parent, args=(os.getppid(),), daemon=True).start()
     server.serve_forever()
+
+
+def exit_with_parent(parent):
+    """A test that crashes leaves no server behind."""
+    while os.getppid() == parent:
+        time.sleep(0.2)
+    os._exit(0)
 
 
 if __name__ == "__main__":
