@@ -69,6 +69,8 @@ TEST_F(MainFormTest, ShowsTheSummaryOfTheInitialInputs)
         EXPECT_EQ(Text(kSummaryLabels[i]), expected[i]);
         QString captionName = QString::fromLatin1(kSummaryLabels[i]).replace(QStringLiteral("Value"), QStringLiteral("Caption"));
         EXPECT_EQ(Text(captionName.toLatin1().constData()), QString::fromLatin1(captions[i]));
+        // A screen reader reads the value with its caption.
+        EXPECT_EQ(Find(kSummaryLabels[i])->accessibleDescription(), QString::fromLatin1(captions[i]));
         // The grid, the charts and the report read this same object.
         EXPECT_EQ(QString::fromStdString(form->currentViewModel()->summary()[i].text), expected[i]);
     }
