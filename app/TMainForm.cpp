@@ -108,7 +108,13 @@ TMainForm::TMainForm(std::unique_ptr<SettingsStore> settings, DesktopServices& d
     buildWindow();
 }
 
-TMainForm::~TMainForm() = default;
+TMainForm::~TMainForm()
+{
+    // The designed order: the settings (closing their key), the host handler, the running sums.
+    settings_.reset();
+    docHandler_.reset();
+    viewModel_.reset();
+}
 
 void TMainForm::buildWindow()
 {
