@@ -1,6 +1,7 @@
 #include "WindowTestSupport.h"
 
 #include "ExplorerBar.h"
+#include "GradientBackground.h"
 #include "PageControl.h"
 #include "SettingsStore.h"
 
@@ -197,6 +198,11 @@ TEST_F(MainFormTest, WindowHasItsDesignedFrame)
     EXPECT_EQ(Find("TopPanel")->height(), 68);
     EXPECT_EQ(Find("pnlInfo")->width(), 242);
     EXPECT_EQ(Find("barControl")->width(), 300);
+    // Sky blue at the top to money green at the bottom, in 256 bands.
+    const auto* background = Find<GradientBackground>("background");
+    EXPECT_EQ(background->bandColor(0), QColor(166, 202, 240));
+    EXPECT_EQ(background->bandColor(255), QColor(192, 220, 192));
+    EXPECT_EQ(background->bandColor(128), QColor(179, 211, 216));
     const std::pair<const char*, const char*> groups[] = {
         {"grpParameters", "Mortgage parameters"}, {"grpSummary", "Mortgage summary"}, {"grpContent", "Online content"}};
     for (const auto& [name, caption] : groups)
