@@ -1,18 +1,23 @@
 #include "MemoryStream.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace fendrel {
+
+void MemoryStream::Free::operator()(std::uint8_t* p) const { std::free(p); }
 
 void MemoryStream::Grow(std::size_t capacity)
 {
     // Amortised growth: the writer appends millions of small records.
     capacity = std::max({capacity, 2 * capacity_, std::size_t{4096}});
-    std::unique_ptr<std::uint8_t[]> grown(new std::uint8_t[capacity]);
-    if (size_ > 0)
-        std::memcpy(grown.get(), data_.get(), size_);
-    data_ = std::move(grown);
+    void* grown = std::realloc(data_.get(), capacity);
+    if (grown == nullptr)
+        throw std::bad_alloc();
+    data_.release();
+    data_.reset(static_cast<std::uint8_t*>(grown));
     capacity_ = capacity;
 }
 

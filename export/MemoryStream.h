@@ -25,8 +25,13 @@ public:
 private:
     void Grow(std::size_t capacity);
 
-    // Not a vector: growing it would zero bytes that are about to be written anyway.
-    std::unique_ptr<std::uint8_t[]> data_;
+    struct Free {
+        void operator()(std::uint8_t* p) const;
+    };
+
+    // Not a vector: growing it would zero bytes that are about to be written anyway, and
+    // realloc can move a large block by remapping it instead of copying.
+    std::unique_ptr<std::uint8_t, Free> data_;
     std::size_t size_ = 0;
     std::size_t capacity_ = 0;
     std::size_t position_ = 0;
