@@ -1,14 +1,13 @@
 #include "WebPane.h"
 
-#include "PanePage.h"
-#include "PaneRequestInterceptor.h"
 #include "DesktopServices.h"
+#include "Error.h"
+#include "PaneView.h"
 
-#include <QContextMenuEvent>
-#include <QMenu>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLibrary>
 #include <QVBoxLayout>
-#include <QWebEngineLoadingInfo>
-#include <QWebEngineView>
 
 namespace fendrel {
 
@@ -35,6 +34,23 @@ QString InsertStyleScript(const QString& css) {
         .arg(QLatin1Char('\'') + css + QLatin1Char('\''));
 }
 
+// The engine module beside the executable, else where the build left it. Loaded once
+// and kept: the web engine cannot be unloaded from a running process.
+CreatePaneViewFunction PaneViewFactory() {
+    static const CreatePaneViewFunction factory = [] {
+        const QString fileName = QFileInfo(QStringLiteral(FENDREL_PANE_ENGINE_FILE)).fileName();
+        for (const QString& path : {QCoreApplication::applicationDirPath() + QLatin1Char('/') + fileName,
+                                    QStringLiteral(FENDREL_PANE_ENGINE_FILE)}) {
+            QLibrary module(path);
+            module.setLoadHints(QLibrary::PreventUnloadHint);
+            if (auto create = reinterpret_cast<CreatePaneViewFunction>(module.resolve(kCreatePaneViewSymbol)))
+                return create;
+        }
+        return CreatePaneViewFunction{};
+    }();
+    return factory;
+}
+
 } // namespace
 
 WebPane::WebPane(const QString& name, DesktopServices& desktop, QWidget* parent)
@@ -48,63 +64,53 @@ WebPane::~WebPane() = default;
 
 void WebPane::SetOffline(bool offline) {
     offline_ = offline;
-    if (interceptor_)
-        interceptor_->SetOffline(offline);
+    if (view_)
+        view_->SetOffline(offline);
 }
 
 void WebPane::SetSilent(bool silent) {
     silent_ = silent;
-    if (page_)
-        page_->SetSilent(silent);
+    if (view_)
+        view_->SetSilent(silent);
 }
 
 void WebPane::EnsureView() {
     if (view_)
         return;
-    interceptor_ = std::make_unique<PaneRequestInterceptor>();
-    interceptor_->SetOffline(offline_);
-    page_ = std::make_unique<PanePage>([this](const QUrl& url) {
+    const CreatePaneViewFunction create = PaneViewFactory();
+    if (!create)
+        throw Error("The web engine could not be loaded, so online content cannot be shown.");
+    PaneView::Events events;
+    events.loadStarted = [this] { handler_.reset(); }; // the old document and its reference go
+    events.loadSucceeded = [this] { emit NavigateComplete(this); };
+    events.loadFailed = [this] {
+        emit NavigateError(this);
+        emit NavigateComplete(this); // of the error page that replaces the failed one
+    };
+    events.contextMenuRequested = [this](const QPoint& at) { OnContextMenu(at); };
+    events.newWindowRequested = [this](const QUrl& url) {
         desktop_.ShellOpen(url.toString(QUrl::FullyEncoded).toStdString(), 1);
-    });
-    page_->SetSilent(silent_);
-    page_->setUrlRequestInterceptor(interceptor_.get());
-    connect(page_.get(), &QWebEnginePage::loadingChanged, this, &WebPane::OnLoadingChanged);
-
-    view_ = std::make_unique<QWebEngineView>();
-    view_->setPage(page_.get());
-    // Right-clicks are put to the host handler first, when the document has one.
-    view_->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(view_.get(), &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        const POINT pt{at.x(), at.y()};
-        if (handler_ && handler_->ShowContextMenu(0, &pt, nullptr, nullptr) == S_OK)
-            return;
-        QMenu* menu = view_->createStandardContextMenu();
-        menu->setAttribute(Qt::WA_DeleteOnClose);
-        menu->popup(view_->mapToGlobal(at));
-    });
-    layout()->addWidget(view_.get());
+    };
+    view_.reset(create(events));
+    view_->SetOffline(offline_);
+    view_->SetSilent(silent_);
+    layout()->addWidget(view_->Widget());
 }
 
 void WebPane::Navigate(const QString& address) {
     EnsureView();
-    view_->setUrl(QUrl(address));
+    view_->Load(QUrl(address));
 }
 
-void WebPane::OnLoadingChanged(const QWebEngineLoadingInfo& info) {
-    switch (info.status()) {
-    case QWebEngineLoadingInfo::LoadStartedStatus:
-        handler_.reset(); // the old document and its reference are gone
-        break;
-    case QWebEngineLoadingInfo::LoadSucceededStatus:
-        emit NavigateComplete(this);
-        break;
-    case QWebEngineLoadingInfo::LoadFailedStatus:
-        emit NavigateError(this);
-        emit NavigateComplete(this);
-        break;
-    case QWebEngineLoadingInfo::LoadStoppedStatus:
-        break;
-    }
+QWidget* WebPane::ViewWidget() const { return view_ ? view_->Widget() : nullptr; }
+QUrl WebPane::Url() const { return view_ ? view_->Url() : QUrl(); }
+bool WebPane::IsLoading() const { return view_ && view_->IsLoading(); }
+
+void WebPane::OnContextMenu(const QPoint& at) {
+    const POINT pt{at.x(), at.y()};
+    if (handler_ && handler_->ShowContextMenu(0, &pt, nullptr, nullptr) == S_OK)
+        return; // the host "showed" it: no menu at all
+    view_->ShowStandardContextMenu(at);
 }
 
 void WebPane::SetUIHandler(IDocHostUIHandler* handler) {
@@ -124,15 +130,12 @@ void WebPane::ApplyHostInfo(const DOCHOSTUIINFO& info) {
     if (info.dwFlags & DOCHOSTUIFLAG_NO3DBORDER)
         css += QLatin1String(kNoBorderCss);
     if (!css.isEmpty())
-        page_->runJavaScript(InsertStyleScript(css));
+        view_->RunScript(InsertStyleScript(css), nullptr);
 }
 
 void WebPane::RunScript(const QString& script, std::function<void(const QVariant&)> done) {
     EnsureView();
-    if (done)
-        page_->runJavaScript(script, [done = std::move(done)](const QVariant& v) { done(v); });
-    else
-        page_->runJavaScript(script);
+    view_->RunScript(script, std::move(done));
 }
 
 } // namespace fendrel

@@ -3,23 +3,21 @@
 #include "DocHostUIHandler.h"
 #include "HostPtr.h"
 
+#include <QUrl>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
 
-class QWebEngineLoadingInfo;
-class QWebEngineView;
-
 namespace fendrel {
 
 class DesktopServices;
-class PanePage;
-class PaneRequestInterceptor;
+class PaneView;
 
 // One embedded web pane. The web engine view behind it is made by the first Navigate,
-// so a window whose panes never load pays nothing for the engine; until then the pane
-// just keeps its Offline, Silent and Tag settings for the view to take over.
+// which also loads the engine's module, so a window whose panes never load pays nothing
+// for the engine; until then the pane keeps its Offline, Silent and Tag settings for the
+// view to take over.
 // Completion and failure arrive as NavigateComplete / NavigateError on the GUI thread;
 // a failed navigation reports NavigateError first, then NavigateComplete for the
 // error page that replaces it.
@@ -29,6 +27,7 @@ public:
     WebPane(const QString& name, DesktopServices& desktop, QWidget* parent = nullptr);
     ~WebPane() override;
 
+    // Throws fendrel::Error when the web engine module cannot be loaded.
     void Navigate(const QString& address);
 
     bool Offline() const { return offline_; }
@@ -46,7 +45,12 @@ public:
     // Runs a script on the current document; `done` receives its result.
     void RunScript(const QString& script, std::function<void(const QVariant&)> done);
 
-    QWebEngineView* View() const { return view_.get(); }
+    bool HasView() const { return view_ != nullptr; }
+    // The engine's widget, the current address and whether a load is under way; only
+    // once the pane has navigated.
+    QWidget* ViewWidget() const;
+    QUrl Url() const;
+    bool IsLoading() const;
 
 signals:
     void NavigateComplete(fendrel::WebPane* pane);
@@ -54,7 +58,7 @@ signals:
 
 private:
     void EnsureView();
-    void OnLoadingChanged(const QWebEngineLoadingInfo& info);
+    void OnContextMenu(const QPoint& at);
     void ApplyHostInfo(const DOCHOSTUIINFO& info);
 
     DesktopServices& desktop_;
@@ -62,10 +66,7 @@ private:
     bool silent_ = true;
     int tag_ = 0;
     HostPtr<IDocHostUIHandler> handler_;
-    // Declared in the order they must outlive each other: the view goes first.
-    std::unique_ptr<PaneRequestInterceptor> interceptor_;
-    std::unique_ptr<PanePage> page_;
-    std::unique_ptr<QWebEngineView> view_;
+    std::unique_ptr<PaneView> view_;
 };
 
 } // namespace fendrel

@@ -53,7 +53,8 @@ bool AllPanesLoaded(const QWidget& window) {
 int main(int argc, char** argv) {
     fendrel::FendrelApplication app(argc, argv);
     fendrel::QtDesktopServices desktop;
-    fendrel::TMainForm form(fendrel::CreateUserSettingsStore(), desktop);
+    const auto window = fendrel::TMainForm::Create(fendrel::CreateUserSettingsStore(), desktop);
+    fendrel::TMainForm& form = *window;
     desktop.SetOwner(&form);
     new FirstPaint(&form);
     int status = 1;

@@ -12,7 +12,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QVBoxLayout>
-#include <QWebEngineView>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -134,9 +134,9 @@ struct PaneWindow {
         for (WebPane* pane : All()) {
             text += pane->objectName().toStdString() + ": shown " + std::to_string(!pane->isHidden()) +
                     ", tag " + std::to_string(pane->Tag()) + ", offline " + std::to_string(pane->Offline());
-            if (pane->View() != nullptr)
-                text += ", loading " + std::to_string(pane->View()->page()->isLoading()) + ", url " +
-                        pane->View()->url().toString().toStdString();
+            if (pane->HasView())
+                text += ", loading " + std::to_string(pane->IsLoading()) + ", url " +
+                        pane->Url().toString().toStdString();
             text += "\n";
         }
         for (const std::string& error : errors)
@@ -146,7 +146,7 @@ struct PaneWindow {
     // Every pane has completed a load, ended its error cycle and been shown.
     bool AllSettled() const {
         for (WebPane* pane : All())
-            if (pane->isHidden() || pane->Tag() != 0 || pane->View()->page()->isLoading())
+            if (pane->isHidden() || pane->Tag() != 0 || pane->IsLoading())
                 return false;
         return true;
     }
@@ -159,7 +159,12 @@ OnlineContent::Network ConnectedTo(bool online) {
     return {[online] { return online; }, [](const std::string& a) { return ProbeUrl(a); }};
 }
 
-bool IsBlank(WebPane* pane) { return pane->View()->url() == QUrl("about:blank"); }
+bool WebEngineLoaded() {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6WebEngineCore");
+}
+
+bool IsBlank(WebPane* pane) { return pane->Url() == QUrl("about:blank"); }
 
 class WebPanes : public ::testing::Test {
 protected:
@@ -181,9 +186,9 @@ TEST(PanesBeforeConsent, WaitHiddenOfflineAndSilentWithoutAWebEngine) {
         EXPECT_TRUE(pane->Offline());
         EXPECT_TRUE(pane->Silent());
         EXPECT_EQ(pane->Tag(), 0);
-        EXPECT_EQ(pane->View(), nullptr) << "no web engine view before the panes start";
+        EXPECT_FALSE(pane->HasView()) << "no web engine view before the panes start";
     }
-    EXPECT_TRUE(w.window.findChildren<QWebEngineView*>().isEmpty());
+    EXPECT_FALSE(WebEngineLoaded()) << "a start without consent loads no web engine";
 }
 
 TEST(PanesBeforeConsent, AddressesCarryTheEncodedTitleAndTheVersion) {
@@ -228,6 +233,7 @@ TEST_F(WebPanes, ConsentLinkLoadsEveryPaneStyledAndWithoutUpdateCheck) {
     EXPECT_TRUE(w.pcContent->isVisible());
     ASSERT_TRUE(WaitFor([&] { return w.AllSettled(); })) << w.State();
     EXPECT_TRUE(w.errors.empty()) << w.errors.front();
+    EXPECT_TRUE(WebEngineLoaded()) << "the engine comes with the first navigation";
 
     // Each address once from the probe, once from its pane; no update file.
     std::map<std::string, std::vector<std::string>> agentsByTarget;
@@ -259,7 +265,7 @@ TEST_F(WebPanes, ConsentLinkLoadsEveryPaneStyledAndWithoutUpdateCheck) {
         SCOPED_TRACE(e.pane->objectName().toStdString());
         EXPECT_FALSE(e.pane->Offline());
         EXPECT_EQ(Eval(*e.pane, "document.title").toString().toStdString(),
-                  e.pane->View()->url().path().toStdString()) << "the site's page is shown";
+                  e.pane->Url().path().toStdString()) << "the site's page is shown";
         EXPECT_EQ(Eval(*e.pane, "document.bgColor").toString().toLower().toStdString(), e.bgColor);
         EXPECT_EQ(Eval(*e.pane, "document.body.style.overflowX").toString(), "hidden");
         EXPECT_EQ(Eval(*e.pane, "document.body.style.overflowY").toString(), e.overflowY);
@@ -274,7 +280,7 @@ TEST_F(WebPanes, ConsentLinkLoadsEveryPaneStyledAndWithoutUpdateCheck) {
     // The user looks at another tab; a later load in any tabbed pane brings "Lenders" back.
     w.pcContent->setCurrentIndex(0);
     Eval(*w.wbTools, "location.href = '/software/tools.php?next'; 0");
-    ASSERT_TRUE(WaitFor([&] { return w.wbTools->View()->url().query() == "next" && w.AllSettled(); })) << w.State();
+    ASSERT_TRUE(WaitFor([&] { return w.wbTools->Url().query() == "next" && w.AllSettled(); })) << w.State();
     EXPECT_EQ(w.content->ActivePageIndex(), 2);
     EXPECT_EQ(w.pcContent->tabText(w.pcContent->currentIndex()), "Lenders");
 }
@@ -381,7 +387,7 @@ TEST_F(WebPanes, RightClickShowsNoMenuOnTabbedPanesOnly) {
     };
     for (const Case& c : {Case{w.wbTools, false}, Case{w.wbInfo, true}}) {
         SCOPED_TRACE(c.pane->objectName().toStdString());
-        QWidget* target = c.pane->View()->focusProxy();
+        QWidget* target = c.pane->ViewWidget()->focusProxy();
         ASSERT_NE(target, nullptr);
         // Clicks until the page reports one (the first click into a fresh view may be spent on
         // activating it); then a further wait lets any menu request arrive.
@@ -389,7 +395,7 @@ TEST_F(WebPanes, RightClickShowsNoMenuOnTabbedPanesOnly) {
             QTest::mouseClick(target, Qt::RightButton, {}, QPoint(20, 20));
             return Eval(*c.pane, "document.title").toString() == "right-clicked";
         }));
-        const bool menuShown = WaitFor([&] { return !c.pane->View()->findChildren<QMenu*>().isEmpty(); },
+        const bool menuShown = WaitFor([&] { return !c.pane->ViewWidget()->findChildren<QMenu*>().isEmpty(); },
                                        c.menu ? 60000 : 1500);
         EXPECT_EQ(menuShown, c.menu);
         if (QWidget* popup = QApplication::activePopupWidget())
@@ -416,7 +422,7 @@ TEST_F(WebPanes, PagesOpenNoWindowsNoDialogsAndStayOnTheWeb) {
     Eval(*w.wbTools, "0");
     ASSERT_EQ(w.desktop.opened.size(), 1u) << "only web addresses go to the user's browser";
     EXPECT_EQ(w.desktop.opened[0].first, external);
-    EXPECT_EQ(w.wbTools->View()->url().path(), "/popup.html") << "the pane left the web";
+    EXPECT_EQ(w.wbTools->Url().path(), "/popup.html") << "the pane left the web";
 
     w.wbArticles->Navigate(QString::fromStdString(server.base() + "/dialogs.html"));
     ASSERT_TRUE(WaitFor([&] { return Eval(*w.wbArticles, "document.title").toString().startsWith("["); }));
