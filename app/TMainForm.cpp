@@ -18,6 +18,8 @@
 #include "LocaleSettings.h"
 #include "MonthYearDateEdit.h"
 #include "PageControl.h"
+#include "PaymentScheduleView.h"
+#include "ReportExport.h"
 #include "RepaymentChart.h"
 #include "SchedulePane.h"
 #include "SettingsStore.h"
@@ -656,11 +658,32 @@ void TMainForm::showAbout()
                           "the web.</p>"));
 }
 
-// Online content, the update check and the report export fill these in.
-void TMainForm::CheckForUpdate() {}
-void TMainForm::actExportXLSExecute() {}
-void TMainForm::actExportHTMLExecute() {}
-void TMainForm::actUpdateExecute() {}
+// A newer version found on the site shows the Update command; the check never hides it.
+void TMainForm::CheckForUpdate()
+{
+    if (fendrel::CheckForUpdate(*settings_, desktop_, LatestVersion, updateSite_))
+        actUpdate->setVisible(true);
+}
+
+void TMainForm::actUpdateExecute()
+{
+    fendrel::actUpdateExecute(desktop_, updateSite_.baseAddress);
+}
+
+void TMainForm::actExportXLSExecute() { exportReport(true); }
+void TMainForm::actExportHTMLExecute() { exportReport(false); }
+
+// The report holds what the window shows: the input captions, the view model's texts and
+// the grid's columns as they are shown now.
+void TMainForm::exportReport(bool excel)
+{
+    const std::array<std::string, 6> captions{
+        lblAmount->text().toStdString(), lblInterest->text().toStdString(),
+        lblDate->text().toStdString(),   lblTerm->text().toStdString(),
+        lblTax->text().toStdString(),    lblPMI->text().toStdString()};
+    ExportReport(excel ? ReportKind::Excel : ReportKind::Html, *viewModel_, captions,
+                 *schedulePane_->PaymentSchedule(), desktop_);
+}
 
 // The four web panes: the information strip in pnlInfo and one pane on each content tab.
 // Their web engine views are made only when online content starts.

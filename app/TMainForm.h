@@ -2,6 +2,7 @@
 
 #include "DocHostUIHandler.h"
 #include "HostPtr.h"
+#include "UpdateCheck.h"
 
 #include <QMainWindow>
 
@@ -83,6 +84,9 @@ protected:
     virtual void StartOnlineContent();
     virtual void CheckForUpdate();
 
+    // Where the update check looks; tests point it at a local server.
+    UpdateSite updateSite_;
+
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -123,6 +127,7 @@ private:
     void PrepareWebPanes();
     void actExportXLSExecute();
     void actExportHTMLExecute();
+    void exportReport(bool excel);
     void actUpdateExecute();
     void SiteLinkClick(const QString& href);
     void lblAllowContentLinkClick(const QString& href);

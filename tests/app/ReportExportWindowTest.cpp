@@ -1,0 +1,171 @@
+#include "WindowTestSupport.h"
+
+#include "LoanViewModel.h"
+#include "PaymentScheduleView.h"
+#include "ReportBuilder.h"
+#include "SettingsStore.h"
+#include "WholeSpinEdit.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <filesystem>
+
+namespace fendrel::test {
+namespace {
+
+QByteArray ReadFile(const std::string& path)
+{
+    QFile file(QString::fromStdString(path));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// "To Excel" and "To HTML" from a window whose executable folder is a temporary one.
+class ReportExportWindowTest : public MainFormTest {
+protected:
+    void SetUp() override
+    {
+        MainFormTest::SetUp();
+        desktop.executableFolder = exeFolder.path().toStdString() + "/";
+        reports = desktop.executableFolder + "Reports/";
+    }
+
+    // Through the event loop, as a click does, so that the application's exception
+    // display sees what the command throws.
+    void Trigger(const char* action)
+    {
+        QMetaObject::invokeMethod(Find<QAction>(action), &QAction::trigger, Qt::QueuedConnection);
+        QCoreApplication::sendPostedEvents();
+    }
+
+    // The report the builder makes from the window's view model and the default grid.
+    QByteArray Expected(ReportKind kind, const std::string& name)
+    {
+        ReportSource source;
+        source.viewModel = form->currentViewModel().get();
+        source.gridColumns = DefaultReportGridColumns();
+        const std::string path = exeFolder.path().toStdString() + "/" + name;
+        WriteReport(source, kind, path);
+        return ReadFile(path);
+    }
+
+    QTemporaryDir exeFolder;
+    std::string reports;
+};
+
+TEST_F(ReportExportWindowTest, BothCommandsWriteWhatTheWindowShowsAndOpenIt)
+{
+    std::filesystem::create_directory(reports);
+    Open();
+    const struct {
+        const char* action;
+        ReportKind kind;
+        const char* file;
+    } cases[] = {{"actExportXLS", ReportKind::Excel, "Report.xls"},
+                 {"actExportHTML", ReportKind::Html, "Report.html"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.action);
+        desktop.opened.clear();
+        Trigger(c.action);
+        EXPECT_EQ(ShownErrors(), QStringList{});
+        ASSERT_EQ(desktop.opened.size(), 1u);
+        EXPECT_EQ(desktop.opened[0].target, reports + c.file);
+        EXPECT_EQ(desktop.opened[0].showMode, 1);
+        const QByteArray written = ReadFile(reports + c.file);
+        EXPECT_FALSE(written.isEmpty());
+        EXPECT_EQ(written, Expected(c.kind, std::string("expected-") + c.file));
+        // Exporting again overwrites the file with the same report.
+        Trigger(c.action);
+        EXPECT_EQ(ReadFile(reports + c.file), written);
+    }
+}
+
+TEST_F(ReportExportWindowTest, ReportFollowsTheInputsAndTheGridsVisibleColumns)
+{
+    std::filesystem::create_directory(reports);
+    Open();
+    auto* term = Find<WholeSpinEdit>("editTerm");
+    ASSERT_NE(term, nullptr);
+    term->setValue(1);
+    ASSERT_EQ(form->currentViewModel()->rowCount(), 12);
+    auto* grid = Find<PaymentScheduleView>("PaymentSchedule");
+    ASSERT_NE(grid, nullptr);
+    grid->setColumnHidden(2, true); // Interest paid
+
+    Trigger("actExportHTML");
+    const QByteArray html = ReadFile(reports + "Report.html");
+    EXPECT_TRUE(html.contains("1 years"));
+    EXPECT_TRUE(html.contains("Principal paid"));
+    EXPECT_FALSE(html.contains("Interest paid"));
+    EXPECT_TRUE(html.contains(QByteArray::fromStdString(form->currentViewModel()->cellText(11, 1))));
+}
+
+TEST_F(ReportExportWindowTest, MissingReportsFolderShowsTheWritersErrorAndOpensNothing)
+{
+    Open();
+    const struct {
+        const char* action;
+        std::string message;
+    } cases[] = {
+        {"actExportXLS", "StgCreateDocFile error -2147287037"},
+        {"actExportHTML",
+         "Cannot create file \"" + reports + "Report.html\": No such file or directory"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.action);
+        ClearShownErrors();
+        Trigger(c.action);
+        EXPECT_EQ(ShownErrors(), QStringList{QString::fromStdString(c.message)});
+        EXPECT_TRUE(desktop.opened.empty());
+    }
+    EXPECT_FALSE(std::filesystem::exists(reports));
+    // The window keeps working after the error.
+    EXPECT_EQ(Text("lblPaymentValue"), QStringLiteral("$1,944.75"));
+}
+
+// The real update check, offline: the stored version alone decides the Update command.
+class OfflineUpdateForm : public TMainForm {
+public:
+    OfflineUpdateForm(std::unique_ptr<SettingsStore> settings, DesktopServices& desktop)
+        : TMainForm(std::move(settings), desktop)
+    {
+        updateSite_.baseAddress = "http://127.0.0.1:9";
+        updateSite_.isOnline = [] { return false; };
+    }
+
+protected:
+    void StartOnlineContent() override {}
+};
+
+TEST_F(ReportExportWindowTest, StoredNewerVersionShowsUpdateWhichOpensTheDownloadPage)
+{
+    const std::string header = "Windows Registry Editor Version 5.00\r\n\r\n"
+                               "[HKEY_CURRENT_USER\\Software\\Fendrel]\r\n"
+                               "\"AllowContent\"=dword:00000001\r\n";
+    const struct {
+        const char* name;
+        const char* latest;
+        bool updateVisible;
+    } cases[] = {{"newer", "\"LatestVersion\"=hex:00,00,00,00,00,00,f8,3f\r\n", true},
+                 {"same", "\"LatestVersion\"=hex:00,00,00,00,00,00,f0,3f\r\n", false},
+                 {"none", "", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteSettings(header + c.latest);
+        desktop.opened.clear();
+        form = TMainForm::Create<OfflineUpdateForm>(CreateUserSettingsStore(), desktop);
+        QAction* update = Find<QAction>("actUpdate");
+        ASSERT_NE(update, nullptr);
+        EXPECT_EQ(update->isVisible(), c.updateVisible);
+        EXPECT_EQ(ShownErrors(), QStringList{});
+        update->trigger();
+        ASSERT_EQ(desktop.opened.size(), 1u);
+        EXPECT_EQ(desktop.opened[0].target, "http://127.0.0.1:9/software/download.php?version=1");
+        EXPECT_EQ(desktop.opened[0].showMode, 5);
+        form.reset();
+    }
+}
+
+} // namespace
+} // namespace fendrel::test
