@@ -3,11 +3,32 @@
 #include "PanePage.h"
 #include "PaneRequestInterceptor.h"
 
+#include <QCoreApplication>
 #include <QMenu>
+#include <QOpenGLContext>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineView>
 
+// Qt's own hook for the context that the engine's drawing shares (exported by Qt GUI,
+// declared only in its private headers).
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
+
 namespace fendrel {
+
+namespace {
+
+// The engine draws through a context shared with the application. Qt makes that context
+// at start-up only when asked before the application object exists, which would cost
+// every start; this module comes later, so it makes the context itself, once.
+void ProvideSharedContext() {
+    if (QOpenGLContext::globalShareContext() != nullptr)
+        return;
+    auto* context = new QOpenGLContext(QCoreApplication::instance()); // owned by the application
+    context->create();
+    qt_gl_set_global_share_context(context);
+}
+
+} // namespace
 
 EnginePaneView::EnginePaneView(Events events)
     : events_(std::move(events)),
@@ -68,5 +89,7 @@ void EnginePaneView::OnLoadingChanged(const QWebEngineLoadingInfo& info) {
 
 extern "C" Q_DECL_EXPORT fendrel::PaneView* fendrel_create_pane_view(
     const fendrel::PaneView::Events& events) {
+    static const bool contextReady = (fendrel::ProvideSharedContext(), true);
+    (void)contextReady;
     return new fendrel::EnginePaneView(events); // owned by the caller
 }

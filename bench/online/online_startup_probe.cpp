@@ -8,7 +8,6 @@
 #include "WebPane.h"
 
 #include <QTimer>
-#include <QWebEngineView>
 
 #include <cstdio>
 #include <ctime>
@@ -43,7 +42,7 @@ bool AllPanesLoaded(const QWidget& window) {
     if (panes.size() != 4)
         return false;
     for (const fendrel::WebPane* pane : panes)
-        if (pane->isHidden() || pane->Tag() != 0 || !pane->View() || pane->View()->page()->isLoading())
+        if (pane->isHidden() || pane->Tag() != 0 || !pane->HasView() || pane->IsLoading())
             return false;
     return true;
 }

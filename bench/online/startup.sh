@@ -22,7 +22,10 @@ cleanup() { [[ -n "$server_pid" ]] && kill "$server_pid" 2>/dev/null; rm -rf "$w
 trap cleanup EXIT
 python3 "$source_dir/tests/online/pane_site.py" "$work/requests.log" --port "$port" > "$work/port" &
 server_pid=$!
-until grep -q PORT "$work/port" 2>/dev/null; do sleep 0.05; done
+until grep -q PORT "$work/port" 2>/dev/null; do
+  kill -0 "$server_pid" 2>/dev/null || { echo "startup.sh: the site stand-in did not start (port $port taken?)" >&2; exit 1; }
+  sleep 0.05
+done
 
 mkdir -p "$work/config/Fendrel"
 printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Fendrel]\r\n"AllowContent"=dword:00000001\r\n"ActiveTab"=dword:00000002\r\n' \
@@ -62,6 +65,8 @@ while os.path.exists(f"/proc/{root}"):
 print(peak_rss, peak_pss)
 PY
 
+# The web engine will not start its sandbox as root.
+[[ $(id -u) -ne 0 ]] || export QTWEBENGINE_DISABLE_SANDBOX=1
 XDG_CONFIG_HOME="$work/config" xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   program=$1 runs=$2 work=$3
   for ((i = 0; i < runs; i++)); do

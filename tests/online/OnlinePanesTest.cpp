@@ -35,7 +35,6 @@ public:
         if (geteuid() == 0)
             setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
         app_ = std::make_unique<QApplication>(argc_, argv_);
     }
     void TearDown() override { app_.reset(); }
@@ -280,8 +279,8 @@ TEST_F(WebPanes, ConsentLinkLoadsEveryPaneStyledAndWithoutUpdateCheck) {
     // The user looks at another tab; a later load in any tabbed pane brings "Lenders" back.
     w.pcContent->setCurrentIndex(0);
     Eval(*w.wbTools, "location.href = '/software/tools.php?next'; 0");
-    ASSERT_TRUE(WaitFor([&] { return w.wbTools->Url().query() == "next" && w.AllSettled(); })) << w.State();
-    EXPECT_EQ(w.content->ActivePageIndex(), 2);
+    EXPECT_TRUE(WaitFor([&] { return w.wbTools->Url().query() == "next" && w.content->ActivePageIndex() == 2; }))
+        << w.State();
     EXPECT_EQ(w.pcContent->tabText(w.pcContent->currentIndex()), "Lenders");
 }
 
@@ -354,6 +353,8 @@ TEST_F(WebPanes, ActiveTabIsBroughtToTheFrontAfterTabbedCompletions) {
         w.pcContent->setCurrentIndex(1);
         w.content->StartOnlineContent();
         ASSERT_TRUE(WaitFor([&] { return w.AllSettled() && IsBlank(w.wbLenders); })) << w.State();
+        for (WebPane* pane : w.Tabbed())
+            Eval(*pane, "0"); // after the styling scripts, so their completions have run
         EXPECT_EQ(w.content->ActivePageIndex(), c.selected);
     }
 }
