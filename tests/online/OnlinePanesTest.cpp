@@ -169,8 +169,9 @@ class WebPanes : public ::testing::Test {
 protected:
     void SetUp() override {
 #ifdef FENDREL_SANITIZED_BUILD
-        GTEST_SKIP() << "The web engine does not run under AddressSanitizer; "
-                        "these tests run in the plain build.";
+        // The engine's own code trips AddressSanitizer (a new/delete size mismatch inside
+        // the web engine library) before any page loads.
+        GTEST_SKIP() << "The web engine aborts under AddressSanitizer; these tests run in the plain build.";
 #endif
     }
 };
