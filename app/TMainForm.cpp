@@ -148,7 +148,15 @@ void TMainForm::buildActions()
         action->setObjectName(QString::fromLatin1(name));
         action->setToolTip(hint);
         action->setStatusTip(hint);
-        connect(action, &QAction::triggered, this, execute);
+        // Qt's signal code is not exception-safe, so a command's error is handed to the
+        // application's exception display right where it leaves our code.
+        connect(action, &QAction::triggered, this, [this, execute] {
+            try {
+                (this->*execute)();
+            } catch (...) {
+                FendrelApplication::ShowException(std::current_exception());
+            }
+        });
         return action;
     };
     actExportXLS = makeAction("actExportXLS", tr("To Excel"), tr("Export report to MS Excel format"),
