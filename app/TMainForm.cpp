@@ -18,6 +18,7 @@
 #include "LocaleSettings.h"
 #include "MonthYearDateEdit.h"
 #include "PageControl.h"
+#include "ProgramVersion.h"
 #include "PaymentScheduleView.h"
 #include "ReportExport.h"
 #include "RepaymentChart.h"
@@ -41,10 +42,6 @@
 #include <array>
 #include <tuple>
 #include <utility>
-
-#ifndef FENDREL_SITE_BASE_ADDRESS
-#define FENDREL_SITE_BASE_ADDRESS "https://www.fendrel.example"
-#endif
 
 // The icons live in this static library; the linker keeps them only when referenced.
 static void InitWindowResources()
@@ -254,7 +251,7 @@ QWidget* TMainForm::buildStatusBar()
     Site->setAlignment(Qt::AlignCenter);
     Site->setTextFormat(Qt::RichText);
     Site->setText(tr("<b>Fendrel is free. Rates, tools and news on <a href=\"%1/\">the Fendrel web site</a></b>")
-                      .arg(QStringLiteral(FENDREL_SITE_BASE_ADDRESS)));
+                      .arg(QString::fromUtf8(SiteBaseAddress)));
     connect(Site, &QLabel::linkActivated, this, &TMainForm::SiteLinkClick);
     layout->addWidget(Site, 1);
     return bar;
@@ -310,12 +307,14 @@ void TMainForm::buildParameters()
     editTerm = new WholeSpinEdit(panel);
     editTax = new DecimalSpinEdit(panel);
     editPMI = new DecimalSpinEdit(panel);
-    lblAmount = addRow(0, editAmount, "editAmount", "Loan amount");
-    lblInterest = addRow(1, editInterest, "editInterest", "Annual interest rate", "lblPercent", "%");
-    lblDate = addRow(2, editDate, "editDate", "Start date");
-    lblTerm = addRow(3, editTerm, "editTerm", "Loan term", "lblTermYears", "years");
-    lblTax = addRow(4, editTax, "editTax", "Property tax", "lblTaxPercent", "%");
-    lblPMI = addRow(5, editPMI, "editPMI", "Insurance (PMI)", "lblPMIPercent", "%");
+    // The captions the report repeats; one list keeps the window and the CLI's report alike.
+    const auto caption = [](int i) { return kInputCaptions[static_cast<std::size_t>(i)].c_str(); };
+    lblAmount = addRow(0, editAmount, "editAmount", caption(0));
+    lblInterest = addRow(1, editInterest, "editInterest", caption(1), "lblPercent", "%");
+    lblDate = addRow(2, editDate, "editDate", caption(2));
+    lblTerm = addRow(3, editTerm, "editTerm", caption(3), "lblTermYears", "years");
+    lblTax = addRow(4, editTax, "editTax", caption(4), "lblTaxPercent", "%");
+    lblPMI = addRow(5, editPMI, "editPMI", caption(5), "lblPMIPercent", "%");
     lblDate->setContentsMargins(0, 0, 4, 0); // the date's caption stands 12 pixels away
 
     for (DecimalSpinEdit* percent : {editInterest, editTax, editPMI}) {

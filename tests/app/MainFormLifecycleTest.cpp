@@ -3,6 +3,7 @@
 #include "ExplorerBar.h"
 #include "GradientBackground.h"
 #include "PageControl.h"
+#include "ProgramVersion.h"
 #include "SettingsStore.h"
 
 #include <QAction>
@@ -219,7 +220,7 @@ TEST_F(MainFormTest, WindowHasItsDesignedFrame)
     EXPECT_EQ(content->tabText(0), QStringLiteral("Tools"));
     EXPECT_EQ(content->tabText(2), QStringLiteral("Lenders"));
     const QString site = Text("Site");
-    EXPECT_TRUE(site.contains(QStringLiteral("href=\"%1/\"").arg(QStringLiteral(FENDREL_SITE_BASE_ADDRESS)))) << site.toStdString();
+    EXPECT_TRUE(site.contains(QStringLiteral("href=\"%1/\"").arg(QString::fromUtf8(SiteBaseAddress)))) << site.toStdString();
 }
 
 TEST_F(MainFormTest, ToolbarActionsHaveTheirCaptionsHintsAndGlyphs)
