@@ -1,4 +1,5 @@
 #include "AtomicFile.h"
+#include "ReaderSupport.h"
 #include "TextConversion.h"
 
 #include <gtest/gtest.h>
@@ -79,16 +80,6 @@ TEST(TrimText, RemovesSpacesAndControlCharactersAtBothEnds)
 
 class AtomicFileTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        folder_ = fs::temp_directory_path()
-            / ("fendrel-atomic-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed())
-               + "-" + testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-
     static std::string ReadAll(const fs::path& path)
     {
         std::ifstream in(path, std::ios::binary);
@@ -102,7 +93,8 @@ protected:
             std::distance(fs::directory_iterator(folder_), fs::directory_iterator()));
     }
 
-    fs::path folder_;
+    testing_support::TempDir dir_;
+    const fs::path& folder_ = dir_.path();
 };
 
 TEST_F(AtomicFileTest, CommitReplacesTheTargetWithTheWrittenBytes)
