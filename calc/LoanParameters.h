@@ -2,7 +2,9 @@
 
 #include "Date.h"
 
+#include <array>
 #include <cstdint>
+#include <string>
 
 namespace fendrel {
 
@@ -15,6 +17,12 @@ struct LoanParameters {
     double taxRatePercent = 0;      // 0..50, of the initial amount per year
     double pmiRatePercent = 0;      // 0..50, of the initial amount per year
 };
+
+// The captions of the six inputs as the window and the reports show them, in input order:
+// amount, rate, start date, term, tax, insurance.
+inline const std::array<std::string, 6> kInputCaptions{
+    "Loan amount", "Annual interest rate", "Start date", "Loan term", "Property tax",
+    "Insurance (PMI)"};
 
 // Initial values and limits of the input controls, shared by the window and the CLI.
 namespace inputs {
