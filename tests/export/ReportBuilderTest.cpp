@@ -233,7 +233,7 @@ TEST(GeneralNumberText, ShortestFormWithTheRegionalSeparator)
 // Report files read back by xlrd and LibreOffice, as a user's spreadsheet program would.
 class ReportFiles : public testing::Test {
 protected:
-    TempDir dir;
+    TempFolder dir;
     LoanViewModel model{DefaultParameters(), RegionalSettings{}};
 
     std::string Write(ReportKind kind, const LoanViewModel& m)

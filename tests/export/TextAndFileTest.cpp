@@ -93,7 +93,7 @@ protected:
             std::distance(fs::directory_iterator(folder_), fs::directory_iterator()));
     }
 
-    testing_support::TempDir dir_;
+    testing_support::TempFolder dir_;
     const fs::path& folder_ = dir_.path();
 };
 

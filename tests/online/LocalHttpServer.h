@@ -30,7 +30,7 @@ private:
     void Start(const Tls* tls);
     void Stop();
 
-    TempFolder folder_;
+    fendrel::test::TempFolder folder_;
     std::string logPath_;
     bool tls_ = false;
     pid_t pid_ = -1;

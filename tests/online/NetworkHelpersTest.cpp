@@ -1,6 +1,7 @@
 #include "NetworkHelpers.h"
 
 #include "LocalHttpServer.h"
+#include "NamedCases.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,10 @@
 
 namespace fendrel {
 namespace {
+
+using fendrel::test::PrintTo;
+
+using test::TempFolder;
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
@@ -68,9 +73,6 @@ struct ProbeCase {
     bool expected;
     NetworkTimeouts timeouts = {};
 };
-
-// Names the row in test listings and failure messages.
-void PrintTo(const ProbeCase& row, std::ostream* out) { *out << row.name; }
 
 class ProbeUrlTest : public NetworkTest, public testing::WithParamInterface<ProbeCase> {};
 
@@ -161,8 +163,6 @@ struct DownloadCase {
     bool earlierFile = true;
     NetworkTimeouts timeouts = {};
 };
-
-void PrintTo(const DownloadCase& row, std::ostream* out) { *out << row.name; }
 
 class DownloadToFileTest : public NetworkTest, public testing::WithParamInterface<DownloadCase> {};
 
@@ -255,8 +255,6 @@ struct InterfaceCase {
     std::vector<Interface> interfaces;
     bool expected;
 };
-
-void PrintTo(const InterfaceCase& row, std::ostream* out) { *out << row.name; }
 
 // Holds the addresses a getifaddrs list points into.
 class InterfaceList {

@@ -1,9 +1,10 @@
-#include "DesktopServices.h"
+#include "FakeSettingsStore.h"
 #include "MyDocHandler.h"
 #include "NetworkHelpers.h"
 #include "OnlineContent.h"
 #include "PaneSiteServer.h"
-#include "SettingsStore.h"
+#include "QtTestApplication.h"
+#include "RecordingDesktopServices.h"
 #include "WebPane.h"
 
 #include <QApplication>
@@ -25,46 +26,24 @@ using namespace fendrel;
 
 namespace {
 
-class QtEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        // The panes must reach the local server directly, never through a proxy.
-        for (const char* name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
-            unsetenv(name);
-        // The engine refuses to start its sandbox as root; tests may well run as root.
-        if (geteuid() == 0)
-            setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        app_ = std::make_unique<QApplication>(argc_, argv_);
-    }
-    void TearDown() override { app_.reset(); }
+// The panes must reach the local server directly, never through a proxy; the engine refuses
+// to start its sandbox as root, and tests may well run as root.
+[[maybe_unused]] const auto* const kEnvironment = test::UseQtTestApplication([] {
+    for (const char* name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
+        unsetenv(name);
+    if (geteuid() == 0)
+        setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+});
 
-private:
-    int argc_ = 1;
-    char name_[16] = "test_web_panes";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QApplication> app_;
-};
-[[maybe_unused]] const auto* const qtEnvironment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
-
-struct RecordingDesktop : DesktopServices {
-    std::vector<std::pair<std::string, int>> opened;
-    void ShellOpen(const std::string& target, int showMode) override { opened.emplace_back(target, showMode); }
-    bool AskYesNo(const std::string&, const std::string&) override { return false; }
-    std::string ExecutableFolder() override { return "./"; }
-};
-
-struct MemorySettings : SettingsStore {
-    std::vector<std::pair<std::string, bool>> boolWrites;
-    bool OpenKey(const std::string&, bool) override { return true; }
-    bool ValueExists(const std::string&) override { return false; }
-    bool ReadBool(const std::string&) override { return false; }
-    void WriteBool(const std::string& name, bool value) override { boolWrites.emplace_back(name, value); }
-    int ReadInteger(const std::string&) override { return 0; }
-    void WriteInteger(const std::string&, int) override {}
-    double ReadFloat(const std::string&) override { return 0; }
-    void WriteFloat(const std::string&, double) override {}
-};
+// Answers No to every question; the executable's folder is the current one.
+test::RecordingDesktopServices QuietDesktop()
+{
+    test::RecordingDesktopServices desktop;
+    desktop.standingAnswer = false;
+    desktop.executableFolder = "./";
+    return desktop;
+}
 
 // Runs the event loop until the condition holds; false when it never did.
 bool WaitFor(const std::function<bool()>& condition, int limitMs = 20000) {
@@ -91,8 +70,8 @@ QVariant Eval(WebPane& pane, const QString& script) {
 
 // The window's part that holds the panes: the information strip and the three tabs.
 struct PaneWindow {
-    RecordingDesktop desktop;
-    MemorySettings settings;
+    test::RecordingDesktopServices desktop = QuietDesktop();
+    test::FakeSettingsStore settings;
     HostPtr<IDocHostUIHandler> handler = MyDocHandler::Create();
     QWidget window;
     QTabWidget* pcContent = new QTabWidget;
@@ -216,8 +195,8 @@ TEST(PanesBeforeConsent, SiteLinkOpensItsTargetWithRefAndVersion) {
     w.content->SetApplicationTitle("Other Title"); // the site link's ref is fixed
     w.content->SiteLinkClick("http://127.0.0.1:9/");
     ASSERT_EQ(w.desktop.opened.size(), 1u);
-    EXPECT_EQ(w.desktop.opened[0].first, "http://127.0.0.1:9/?ref=Fendrel&version=1");
-    EXPECT_EQ(w.desktop.opened[0].second, 0);
+    EXPECT_EQ(w.desktop.opened[0].target, "http://127.0.0.1:9/?ref=Fendrel&version=1");
+    EXPECT_EQ(w.desktop.opened[0].showMode, 0);
     EXPECT_TRUE(w.wbInfo->isHidden()) << "the site link starts no pane";
 }
 
@@ -228,8 +207,8 @@ TEST_F(WebPanes, ConsentLinkLoadsEveryPaneStyledAndWithoutUpdateCheck) {
     w.content->SetActiveTab(2);
 
     w.content->lblAllowContentLinkClick(w.settings);
-    ASSERT_EQ(w.settings.boolWrites.size(), 1u);
-    EXPECT_EQ(w.settings.boolWrites[0], std::make_pair(std::string("AllowContent"), true));
+    ASSERT_EQ(w.settings.writes.size(), 1u);
+    EXPECT_EQ(w.settings.writes[0], test::FakeSettingsStore::Write("AllowContent", 1));
     EXPECT_TRUE(w.pcContent->isVisible());
     ASSERT_TRUE(WaitFor([&] { return w.AllSettled(); })) << w.State();
     EXPECT_TRUE(w.errors.empty()) << w.errors.front();
@@ -423,7 +402,7 @@ TEST_F(WebPanes, PagesOpenNoWindowsNoDialogsAndStayOnTheWeb) {
     Eval(*w.wbTools, "location.href = 'mailto:someone@example.invalid'; 0");
     Eval(*w.wbTools, "0");
     ASSERT_EQ(w.desktop.opened.size(), 1u) << "only web addresses go to the user's browser";
-    EXPECT_EQ(w.desktop.opened[0].first, external);
+    EXPECT_EQ(w.desktop.opened[0].target, external);
     EXPECT_EQ(w.wbTools->Url().path(), "/popup.html") << "the pane left the web";
 
     w.wbArticles->Navigate(QString::fromStdString(server.base() + "/dialogs.html"));

@@ -2,7 +2,8 @@
 
 #include "FakeSettingsStore.h"
 #include "LocalHttpServer.h"
-#include "RecordingDesktop.h"
+#include "NamedCases.h"
+#include "RecordingDesktopServices.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,21 @@
 namespace fendrel {
 namespace {
 
+using fendrel::test::PrintTo;
+
 namespace fs = std::filesystem;
+using test::FakeSettingsStore;
+using test::RecordingDesktopServices;
+using test::TempFolder;
+
+// A desktop whose executable folder is `folder` and whose answer to every question is `answer`.
+RecordingDesktopServices Desktop(std::string folder, bool answer)
+{
+    RecordingDesktopServices desktop;
+    desktop.executableFolder = std::move(folder);
+    desktop.standingAnswer = answer;
+    return desktop;
+}
 
 constexpr char OfferText[] =
     "New version of Fendrel is available to download. Do you want to get latest version right now?";
@@ -60,9 +75,6 @@ struct UpdateCase {
     bool updateVisible;
 };
 
-// Names the row in test listings and failure messages.
-void PrintTo(const UpdateCase& row, std::ostream* out) { *out << row.name; }
-
 class UpdateCheckTest : public testing::TestWithParam<UpdateCase> {
 protected:
     static void SetUpTestSuite() { ClearProxyEnvironment(); }
@@ -77,7 +89,7 @@ TEST_P(UpdateCheckTest, OffersOnceRemembersAndDecidesUpdateCommand)
     const UpdateCase& row = GetParam();
     const std::string base = row.versionFile ? BaseServing(server_, *row.versionFile)
                                              : server_.base() + "/status/404";
-    RecordingDesktop desktop(folder_.WithSeparator(), row.answerYes);
+    RecordingDesktopServices desktop = Desktop(folder_.WithSeparator(), row.answerYes);
     float latestVersion = row.latestVersion;
     const UpdateSite site{base, [&] { return row.online; }};
 
@@ -94,15 +106,15 @@ TEST_P(UpdateCheckTest, OffersOnceRemembersAndDecidesUpdateCommand)
     const bool opens = row.caption && row.answerYes;
     EXPECT_EQ(desktop.opened.size(), opens ? 1u : 0u);
     if (opens) {
-        EXPECT_EQ(desktop.opened[0], std::make_pair(DownloadPageAddress(base), ShowModeShown));
+        EXPECT_EQ(desktop.opened[0], (RecordingDesktopServices::Opened{DownloadPageAddress(base), ShowModeShown}));
     }
     if (row.written) {
         // The double stored is the exact value of the single-precision version.
-        ASSERT_EQ(settings_.floatWrites.size(), 1u);
-        EXPECT_EQ(settings_.floatWrites[0].first, "LatestVersion");
-        EXPECT_EQ(settings_.floatWrites[0].second, static_cast<double>(*row.written));
+        ASSERT_EQ(settings_.writes.size(), 1u);
+        EXPECT_EQ(settings_.writes[0].first, "LatestVersion");
+        EXPECT_EQ(settings_.writes[0].second, static_cast<double>(*row.written));
     } else {
-        EXPECT_TRUE(settings_.floatWrites.empty());
+        EXPECT_TRUE(settings_.writes.empty());
     }
     EXPECT_EQ(latestVersion, row.written.value_or(row.latestVersion));
     const fs::path localCopy = folder_.path() / "update.dat";
@@ -155,29 +167,29 @@ protected:
 
 TEST_F(UpdateCommandTest, OpensDownloadPageOfThisVersion)
 {
-    RecordingDesktop desktop(folder_.WithSeparator(), true);
+    RecordingDesktopServices desktop = Desktop(folder_.WithSeparator(), true);
     actUpdateExecute(desktop, "https://site.example");
     ASSERT_EQ(desktop.opened.size(), 1u);
     EXPECT_EQ(desktop.opened[0],
-              std::make_pair(std::string("https://site.example/software/download.php?version=1"),
-                             ShowModeShown));
+              (RecordingDesktopServices::Opened{"https://site.example/software/download.php?version=1",
+                                                ShowModeShown}));
     EXPECT_TRUE(desktop.questions.empty());
 }
 
 TEST_F(UpdateCommandTest, UnwritableFolderLeavesStoredVersionInCharge)
 {
-    RecordingDesktop desktop((folder_.path() / "missing").string() + "/", true);
+    RecordingDesktopServices desktop = Desktop((folder_.path() / "missing").string() + "/", true);
     float latestVersion = 1.5f;
     const UpdateSite site{BaseServing(server_, "2.0\n"), [] { return true; }};
     EXPECT_TRUE(CheckForUpdate(settings_, desktop, latestVersion, site));
     EXPECT_TRUE(desktop.questions.empty());
-    EXPECT_TRUE(settings_.floatWrites.empty());
+    EXPECT_TRUE(settings_.writes.empty());
     EXPECT_EQ(latestVersion, 1.5f);
 }
 
 TEST_F(UpdateCommandTest, RefusedSettingsWriteIsReportedAndNotRemembered)
 {
-    RecordingDesktop desktop(folder_.WithSeparator(), false);
+    RecordingDesktopServices desktop = Desktop(folder_.WithSeparator(), false);
     settings_.refuseWrites = true;
     float latestVersion = 0.0f;
     const UpdateSite site{BaseServing(server_, "1.1\n"), [] { return true; }};
@@ -197,8 +209,6 @@ struct FirstLineCase {
     std::string text;
     std::optional<std::string> expected;
 };
-
-void PrintTo(const FirstLineCase& row, std::ostream* out) { *out << row.name; }
 
 class FirstLineTest : public testing::TestWithParam<FirstLineCase> {};
 
@@ -221,8 +231,6 @@ struct ParseCase {
     std::string line;
     float expected;
 };
-
-void PrintTo(const ParseCase& row, std::ostream* out) { *out << row.name; }
 
 class ParseVersionTest : public testing::TestWithParam<ParseCase> {};
 
