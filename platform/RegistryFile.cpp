@@ -1,5 +1,7 @@
 #include "RegistryFile.h"
 
+#include "AsciiText.h"
+
 #include <cstdio>
 
 namespace fendrel {
@@ -22,23 +24,6 @@ std::string_view TrimRight(std::string_view s)
     while (!s.empty() && IsBlank(s.back()))
         s.remove_suffix(1);
     return s;
-}
-
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
-
-bool EqualsNoCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (LowerAscii(a[i]) != LowerAscii(b[i]))
-            return false;
-    return true;
-}
-
-bool StartsWithNoCase(std::string_view s, std::string_view prefix)
-{
-    return s.size() >= prefix.size() && EqualsNoCase(s.substr(0, prefix.size()), prefix);
 }
 
 int HexDigit(char c)
@@ -149,7 +134,7 @@ std::optional<RegistryFile::Value> ParseData(std::string_view data, bool continu
         value.data.assign(text->begin(), text->end());
         return value;
     }
-    if (!continued && StartsWithNoCase(data, "dword:")) {
+    if (!continued && StartsWithIgnoringAsciiCase(data, "dword:")) {
         auto number = ParseHexNumber(data.substr(6));
         if (!number)
             return std::nullopt;
@@ -158,10 +143,10 @@ std::optional<RegistryFile::Value> ParseData(std::string_view data, bool continu
             value.data.push_back(std::uint8_t(*number >> shift));
         return value;
     }
-    if (StartsWithNoCase(data, "hex:")) {
+    if (StartsWithIgnoringAsciiCase(data, "hex:")) {
         value.type = RegistryFile::kRegBinary;
         data.remove_prefix(4);
-    } else if (StartsWithNoCase(data, "hex(")) {
+    } else if (StartsWithIgnoringAsciiCase(data, "hex(")) {
         std::size_t close = data.find("):");
         auto type = close == std::string_view::npos ? std::nullopt
                                                     : ParseHexNumber(data.substr(4, close - 4));
@@ -224,7 +209,7 @@ std::string FormatValueLine(std::string_view name, const RegistryFile::Value& va
 
 bool RegistryFile::IsValidKeyPath(std::string_view path)
 {
-    if (!StartsWithNoCase(path, "HKEY_") || path.find_first_of("[]") != std::string_view::npos
+    if (!StartsWithIgnoringAsciiCase(path, "HKEY_") || path.find_first_of("[]") != std::string_view::npos
         || HasControlChar(path))
         return false;
     std::size_t start = 0;
@@ -322,7 +307,7 @@ int RegistryFile::LastKeyLine(std::string_view key) const
 {
     int found = -1;
     for (std::size_t i = 0; i < lines_.size(); ++i)
-        if (lines_[i].kind == LineKind::Key && EqualsNoCase(lines_[i].name, key))
+        if (lines_[i].kind == LineKind::Key && EqualsIgnoringAsciiCase(lines_[i].name, key))
             found = int(i);
     return found;
 }
@@ -334,8 +319,8 @@ int RegistryFile::LastValueLine(std::string_view key, std::string_view name) con
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         const Line& line = lines_[i];
         if (line.kind == LineKind::Key)
-            inKey = EqualsNoCase(line.name, key);
-        else if (line.kind == LineKind::Value && inKey && EqualsNoCase(line.name, name))
+            inKey = EqualsIgnoringAsciiCase(line.name, key);
+        else if (line.kind == LineKind::Value && inKey && EqualsIgnoringAsciiCase(line.name, name))
             found = int(i);
     }
     return found;
