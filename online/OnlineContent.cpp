@@ -94,16 +94,21 @@ void OnlineContent::wbNavigateError(WebPane* sender) { sender->SetTag(1); }
 
 void OnlineContent::wbNavigateComplete(WebPane* sender) {
     sender->SetUIHandler(handler_);
+    StylePage(sender, false, &OnlineContent::FinishTabbedCompletion);
+}
+
+void OnlineContent::StylePage(WebPane* pane, bool infoPane, void (OnlineContent::*styled)(WebPane*)) {
+    // The script answers asynchronously: the pane or this object may be gone by then.
     QPointer<OnlineContent> self(this);
-    QPointer<WebPane> pane(sender);
-    sender->RunScript(PaneStyle::Script(false), [self, pane](const QVariant& result) {
-        if (!self || !pane)
+    QPointer<WebPane> target(pane);
+    pane->RunScript(PaneStyle::Script(infoPane), [self, target, styled](const QVariant& result) {
+        if (!self || !target)
             return;
         if (result.typeId() == QMetaType::QString) {
             self->ReportError("The page could not be styled (row " + result.toString().toStdString() + ").");
             return;
         }
-        self->FinishTabbedCompletion(pane);
+        (self.data()->*styled)(target);
     });
 }
 
@@ -118,18 +123,12 @@ void OnlineContent::FinishTabbedCompletion(WebPane* pane) {
 void OnlineContent::wbInfoNavigateComplete2(WebPane* sender) {
     if (sender->Tag() == 1)
         sender->Navigate(QString::fromLatin1(kBlankPage));
-    QPointer<OnlineContent> self(this);
-    QPointer<WebPane> pane(sender);
-    sender->RunScript(PaneStyle::Script(true), [self, pane](const QVariant& result) {
-        if (!self || !pane)
-            return;
-        if (result.typeId() == QMetaType::QString) {
-            self->ReportError("The page could not be styled (row " + result.toString().toStdString() + ").");
-            return;
-        }
-        pane->show();
-        pane->SetTag(0);
-    });
+    StylePage(sender, true, &OnlineContent::FinishInfoCompletion);
+}
+
+void OnlineContent::FinishInfoCompletion(WebPane* pane) {
+    pane->show();
+    pane->SetTag(0);
 }
 
 void OnlineContent::SelectActiveTab() {

@@ -69,7 +69,11 @@ public:
 
 private:
     void SelectActiveTab();
+    // Styles the loaded page of `pane`, then calls `styled` unless the styling failed, which
+    // is reported instead.
+    void StylePage(WebPane* pane, bool infoPane, void (OnlineContent::*styled)(WebPane*));
     void FinishTabbedCompletion(WebPane* pane);
+    void FinishInfoCompletion(WebPane* pane);
     void ReportError(const std::string& message) const;
 
     Panes panes_;
