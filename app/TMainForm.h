@@ -117,8 +117,7 @@ private:
     QLabel* captionLabelOf(const QWidget* sender) const;
     void showAbout();
 
-    // Hooks filled by the other parts of the window (schedule grid and charts, online
-    // content, update check, report export). Each is called at its place already.
+    // The report pages, the online panes, the update check and the report export.
     void publishScheduleAndCharts();
     void layoutSchedule();
     void fillReportPages();
