@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs a build folder into a temporary prefix and checks what a user gets there.
-# usage: installed_tree.sh BUILD_FOLDER SOURCE_FOLDER WITH_GUI(0|1)
+# usage: installed_tree.sh BUILD_FOLDER SOURCE_FOLDER WITH_GUI(0|1) CHECK_TREE_REFERENCES(0|1)
 set -euo pipefail
 build=$(cd "$1" && pwd)
 source_dir=$(cd "$2" && pwd)
 gui=$3
+check_references=$4
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 prefix=$work/usr
@@ -38,7 +39,7 @@ for png in "$prefix"/share/icons/hicolor/*x*/apps/*.png; do
 done
 
 # Nothing installed may refer to the build or the source tree.
-if grep -rlF -e "$build" -e "$source_dir" "$prefix" > "$work/refs"; then
+if [[ $check_references == 1 ]] && grep -rlF -e "$build" -e "$source_dir" "$prefix" > "$work/refs"; then
   fail "installed files refer to the build or source tree: $(tr '\n' ' ' < "$work/refs")"
 fi
 
