@@ -33,7 +33,7 @@ version=$("$installed/bin/fendrel-report" --version)
 [[ $version == "fendrel-report 1.0" ]] || { echo "check-installed: --version printed '$version'" >&2; exit 1; }
 "$installed/bin/fendrel-report" --amount 180000 --rate 4.25 --tax 0 --pmi 0 --term 15 \
   --start 2027-01-01 --locale en_US > "$work/report.txt"
-grep -q '1,354.12' "$work/report.txt" \
+grep -q '^Monthly payment: *\$1,354.10$' "$work/report.txt" \
   || { echo "check-installed: unexpected report:" >&2; cat "$work/report.txt" >&2; exit 1; }
 
 # The window, online.
