@@ -13,7 +13,7 @@ void BM_Recalculation(benchmark::State& state)
     const fendrel::RegionalSettings settings;
     for (auto _ : state) {
         const fendrel::LoanViewModel model(parameters, settings);
-        benchmark::DoNotOptimize(model.cellText(model.rowCount() - 1, 6).data());
+        benchmark::DoNotOptimize(model.cellText(model.rowCount() - 1, fendrel::kBalanceColumn).data());
     }
     state.counters["periods"] = static_cast<double>(12 * parameters.termYears);
 }
@@ -33,7 +33,7 @@ void BM_RecalculationFrench(benchmark::State& state)
     settings.decimalSeparator = ",";
     for (auto _ : state) {
         const fendrel::LoanViewModel model(parameters, settings);
-        benchmark::DoNotOptimize(model.cellText(model.rowCount() - 1, 6).data());
+        benchmark::DoNotOptimize(model.cellText(model.rowCount() - 1, fendrel::kBalanceColumn).data());
     }
 }
 BENCHMARK(BM_RecalculationFrench)->Unit(benchmark::kMicrosecond)->Repetitions(9)

@@ -216,13 +216,15 @@ TEST(ExtraPayments, OneTimePayments)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const AmortizationSchedule s = ComputeSchedule(WithOneTime(loan, c.payments));
-        if (c.periods != 0)
+        if (c.periods != 0) {
             EXPECT_EQ(s.periodCount, c.periods);
+        }
         EXPECT_EQ(s.oneTimePeriods, c.paidIn);
         for (const ScheduleRow& row : s.rows)
             EXPECT_EQ(row.extra > 0, row.period == c.extraRow) << row.period;
-        if (c.extraText)
+        if (c.extraText) {
             EXPECT_EQ(Money(s.rows[c.extraRow - 1].extra), c.extraText);
+        }
         EXPECT_EQ(s.rows.back().balance, 0);
     }
 }
@@ -255,17 +257,20 @@ TEST(ExtraPayments, YearlyExtraInItsMonth)
         const AmortizationSchedule s = ComputeSchedule(p);
         for (const ScheduleRow& row : s.rows) {
             const bool due = row.period >= c.firstPeriod && (row.period - c.firstPeriod) % 12 == 0;
-            if (row.balance > 0)
+            if (row.balance > 0) {
                 EXPECT_EQ(Money(row.extra), due ? "$1,200.00" : "$0.00") << row.period;
+            }
         }
         EXPECT_LT(s.periodCount, 120);
     }
 }
 
 // PMI is charged in period k only while the balance at its start is above 78 % of the home
-// value and k is within the first half of the term.
+// value and k is within the first half of the term. The home value enters as the amount
+// does: its count of ten-thousandths times the double 0.0001.
 void ExpectPmiRule(const AmortizationSchedule& s, long double homeValue, int n)
 {
+    homeValue = static_cast<long double>(Units(homeValue)) * static_cast<long double>(0.0001);
     long double start = s.amount;
     int last = 0;
     for (const ScheduleRow& row : s.rows) {
@@ -303,8 +308,9 @@ TEST(ExtraPayments, PmiEndsAt78PercentOrMidTerm)
         p.extras.homeValue = Units(c.homeValue);
         const AmortizationSchedule s = ComputeSchedule(p);
         ExpectPmiRule(s, c.homeValue, 12 * c.years);
-        if (c.lastPmiPeriod >= 0)
+        if (c.lastPmiPeriod >= 0) {
             EXPECT_EQ(s.lastPmiPeriod, c.lastPmiPeriod);
+        }
         long double pmi = 0;
         for (const ScheduleRow& row : s.rows)
             pmi += row.pmi;

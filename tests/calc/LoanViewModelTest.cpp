@@ -172,8 +172,9 @@ TEST(LoanViewModel, ExtraSummaryLines)
         ASSERT_EQ(model.extraSummary().size(), c.lines.size());
         for (std::size_t i = 0; i < c.lines.size(); ++i) {
             EXPECT_EQ(model.extraSummary()[i].caption, c.lines[i].first);
-            if (!c.lines[i].second.empty())
+            if (!c.lines[i].second.empty()) {
                 EXPECT_EQ(model.extraSummary()[i].text, c.lines[i].second);
+            }
         }
         ASSERT_EQ(model.extraInputs().size(), c.inputs.size());
         for (std::size_t i = 0; i < c.inputs.size(); ++i) {
