@@ -1,6 +1,7 @@
 #include "WindowTestSupport.h"
 
 #include "CurrencyEdit.h"
+#include "DisplayFormat.h"
 #include "ExtraPaymentsGroup.h"
 #include "LoanViewModel.h"
 #include "MonthYearDateEdit.h"
@@ -150,7 +151,7 @@ TEST_F(ExtraPaymentsWindowTest, OneTimeListAddsAndRemovesByKeyboard)
     EXPECT_FALSE(list->item(1)->text().contains(QStringLiteral("(ignored)")));
     EXPECT_FALSE(list->item(2)->text().contains(QStringLiteral("(ignored)")));
     EXPECT_TRUE(list->item(3)->text().contains(QStringLiteral("(ignored)")));
-    EXPECT_EQ(form->currentViewModel()->schedule().totalExtra, 7500);
+    EXPECT_EQ(FormatMoney(form->currentViewModel()->schedule().totalExtra, RegionalSettings{}), "$7,500.00");
 
     list->setFocus(Qt::TabFocusReason);
     list->setCurrentRow(1);
