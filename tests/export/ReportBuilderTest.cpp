@@ -348,6 +348,25 @@ TEST_F(ReportFiles, XlrdSeesTheExtraRowsBelowTheSix)
                                                "width 3 5120"}));
 }
 
+// The HTML report moves its heading and schedule down the same way, without merging.
+TEST(ReportWorkbook, HtmlReportPlacesTheExtraRowsLikeTheExcelOne)
+{
+    const LoanViewModel model(WithExtras(), RegionalSettings{});
+    const Built b = Build(WithExtras(), ReportKind::Html, RegionalSettings{}, ReportGridColumnsOf(model));
+    const TvteXLSWorksheet& sheet = b.sheet();
+    EXPECT_EQ(Text(sheet, 0, 7), "Extra each month:");
+    EXPECT_EQ(Text(sheet, 1, 10), "$300,000.00");
+    EXPECT_EQ(Text(sheet, 2, 10), "PMI ends:");
+    EXPECT_EQ(Text(sheet, 3, 10), model.extraSummary()[3].text);
+    const TvteXLSRange* heading = sheet.FindRange(0, 11, 0, 11);
+    ASSERT_NE(heading, nullptr);
+    EXPECT_EQ(heading->Value().AsText(), "Repayment Schedule");
+    EXPECT_EQ(heading->Font().Size, 12);
+    EXPECT_EQ(Text(sheet, 3, 12), "Extra paid");
+    EXPECT_EQ(Text(sheet, 3, 13), "$500.00");
+    EXPECT_EQ(sheet.FindRange(0, 7, 3, 7), nullptr);
+}
+
 // RFC 4180 fields of each line of a CSV text, trimmed: the HTML report's cells carry the
 // line breaks of the document's layout.
 std::vector<std::vector<std::string>> ParseCsv(const std::string& text)
