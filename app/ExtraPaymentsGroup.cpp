@@ -251,11 +251,6 @@ void ExtraPaymentsGroup::showResult(const LoanViewModel& viewModel)
     }
 }
 
-bool ExtraPaymentsGroup::isEmpty() const
-{
-    return !extras().Used();
-}
-
 bool ExtraPaymentsGroup::isExpanded() const
 {
     return toggle_->isChecked();

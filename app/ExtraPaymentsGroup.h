@@ -37,7 +37,6 @@ public:
     // (the start month until one is chosen).
     void showResult(const LoanViewModel& viewModel);
 
-    bool isEmpty() const;
     bool isExpanded() const;
     void setExpanded(bool expanded);
     // The height the explorer bar should give the group: the caption alone when collapsed.
