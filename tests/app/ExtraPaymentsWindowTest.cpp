@@ -113,14 +113,17 @@ TEST_F(ExtraPaymentsWindowTest, GroupCollapsesAndExpandsWithTheKeyboard)
     EXPECT_TRUE(group()->isExpanded());
     EXPECT_EQ(group()->height(), ExtraPaymentsGroup::kExpandedHeight);
     EXPECT_TRUE(Find("editExtraMonthly")->isVisible());
-    // Every input fits inside the expanded group, none squeezed below its own height.
+    // Every input fits inside the expanded group, none squeezed below its own height (the
+    // list scrolls, so only it may be lower).
     for (const char* name : {"editExtraMonthly", "editExtraYearly", "cbExtraMonth", "editOneTimeDate",
                              "editOneTimeAmount", "btnOneTimeAdd", "btnOneTimeRemove", "lstOneTime",
                              "editHomeValue"}) {
         const QWidget* input = Find(name);
         const QRect inGroup(input->mapTo(group(), QPoint(0, 0)), input->size());
         EXPECT_TRUE(group()->rect().contains(inGroup)) << name;
-        EXPECT_GE(input->height(), input->minimumSizeHint().height()) << name;
+        if (input != Find("lstOneTime")) {
+            EXPECT_GE(input->height(), input->minimumSizeHint().height()) << name;
+        }
     }
     QTest::keyClick(Find("btnExtrasToggle"), Qt::Key_Return);
     EXPECT_FALSE(group()->isExpanded());
