@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Date.h"
+#include "ExtraPayments.h"
 
 #include <array>
 #include <cstdint>
@@ -8,7 +9,7 @@
 
 namespace fendrel {
 
-// The six inputs as read at the start of a recalculation.
+// The six inputs as read at the start of a recalculation, and the optional extra payments.
 struct LoanParameters {
     std::int64_t amount = 0;        // ten-thousandths of the currency unit; never negative
     double annualRatePercent = 0;   // 0..50
@@ -16,6 +17,7 @@ struct LoanParameters {
     Date startDate{};
     double taxRatePercent = 0;      // 0..50, of the initial amount per year
     double pmiRatePercent = 0;      // 0..50, of the initial amount per year
+    ExtraPayments extras;           // none by default: the plain level schedule
 };
 
 // The captions of the six inputs as the window and the reports show them, in input order:
