@@ -81,6 +81,8 @@ public:
 
 protected:
     // Online content and the update check, started by the creation handler with consent.
+    // Both return at once: the network is asked on worker threads, and the answers are
+    // carried out on the GUI thread, the panes' before the update check's.
     virtual void StartOnlineContent();
     virtual void CheckForUpdate();
 
@@ -107,7 +109,10 @@ private:
     void connectInputs();
 
     void FormCreate();
-    void readSettings();
+    bool openSettings();
+    void readSettingsAndStart();
+    void askConsent();
+    void finishUpdateCheck(bool fetched, const std::string& localPath);
     void FormShow();
     void FormResize();
     void FormClose();
@@ -137,6 +142,7 @@ private:
     // The host handler of the tabbed web panes; this reference is released with the window.
     HostPtr<IDocHostUIHandler> docHandler_;
     bool settingsKeyOpen_ = false;
+    bool consentPending_ = false;
     bool AllowContent = false;
     float LatestVersion = 0;
     int ActiveTab = 0;

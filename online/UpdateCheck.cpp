@@ -3,8 +3,11 @@
 #include "DesktopServices.h"
 #include "SettingsStore.h"
 
+#include <cctype>
 #include <charconv>
+#include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -49,6 +52,28 @@ void AskToDownload(DesktopServices& desktop, const std::string& firstLine,
         desktop.ShellOpen(DownloadPageAddress(baseAddress), ShowModeShown);
 }
 
+bool IsStaleDownloadName(const std::string& name, const std::string& prefix)
+{
+    constexpr std::size_t RandomPart = 6; // what mkstemp puts in place of XXXXXX
+    if (name.size() != prefix.size() + RandomPart || name.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    for (std::size_t i = prefix.size(); i < name.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(name[i])))
+            return false;
+    return true;
+}
+
+bool IsStaleDownload(const std::filesystem::directory_entry& entry, const std::string& prefix,
+                     std::filesystem::file_time_type settled)
+{
+    std::error_code error;
+    if (!IsStaleDownloadName(entry.path().filename().string(), prefix)
+        || entry.is_symlink(error) || error || !entry.is_regular_file(error) || error)
+        return false;
+    const auto changed = entry.last_write_time(error);
+    return !error && changed < settled;
+}
+
 // Steps after a successful download: offer the version once, then remember it.
 void ReadVersionFile(SettingsStore& settings, DesktopServices& desktop, float& latestVersion,
                      const std::string& localPath, const std::string& baseAddress)
@@ -71,11 +96,51 @@ void ReadVersionFile(SettingsStore& settings, DesktopServices& desktop, float& l
 bool CheckForUpdate(SettingsStore& settings, DesktopServices& desktop, float& latestVersion,
                     const UpdateSite& site)
 {
-    const std::string address = site.baseAddress + "/software/update.dat";
-    const std::string localPath = desktop.ExecutableFolder() + "update.dat";
-    if (site.isOnline() && DownloadToFile(address, localPath))
-        ReadVersionFile(settings, desktop, latestVersion, localPath, site.baseAddress);
-    return IsNewer(latestVersion, ProgramVersion);
+    const std::string localPath = VersionFilePath(desktop);
+    const bool fetched = FetchVersionFile(site, localPath);
+    return ApplyVersionFile(settings, desktop, latestVersion, fetched, localPath, site.baseAddress);
+}
+
+bool FetchVersionFile(const UpdateSite& site, const std::string& localPath,
+                      const CancelSignal* cancel)
+{
+    RemoveStaleDownloads(localPath);
+    return site.isOnline()
+           && DownloadToFile(site.baseAddress + "/software/update.dat", localPath, {}, cancel);
+}
+
+bool ApplyVersionFile(SettingsStore& settings, DesktopServices& desktop, float& latestVersion,
+                      bool fetched, const std::string& localPath, const std::string& baseAddress)
+{
+    if (fetched)
+        ReadVersionFile(settings, desktop, latestVersion, localPath, baseAddress);
+    return IsNewerThanProgram(latestVersion);
+}
+
+std::string VersionFilePath(DesktopServices& desktop)
+{
+    return desktop.ExecutableFolder() + "update.dat";
+}
+
+bool IsNewerThanProgram(float version)
+{
+    return IsNewer(version, ProgramVersion);
+}
+
+void RemoveStaleDownloads(const std::string& target)
+{
+    namespace fs = std::filesystem;
+    const fs::path path(target);
+    const std::string prefix = "." + path.filename().string() + ".";
+    const auto settled = fs::file_time_type::clock::now() - std::chrono::minutes(1);
+    std::error_code error;
+    fs::directory_iterator entries(path.parent_path().empty() ? fs::path(".") : path.parent_path(), error);
+    for (; !error && entries != fs::directory_iterator(); entries.increment(error)) {
+        if (IsStaleDownload(*entries, prefix, settled)) {
+            std::error_code ignored;
+            fs::remove(entries->path(), ignored);
+        }
+    }
 }
 
 void actUpdateExecute(DesktopServices& desktop, const std::string& baseAddress)
