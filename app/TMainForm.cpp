@@ -765,6 +765,7 @@ void TMainForm::PrepareWebPanes()
 
 void TMainForm::StartOnlineContent()
 {
+    online_->SetBaseAddress(updateSite_.baseAddress);
     online_->SetActiveTab(ActiveTab);
     online_->StartOnlineContent();
 }
@@ -781,6 +782,7 @@ void TMainForm::lblAllowContentLinkClick(const QString&)
         return; // creation failed before the panes were made
     try {
         AllowContent = true;
+        online_->SetBaseAddress(updateSite_.baseAddress);
         online_->SetActiveTab(ActiveTab);
         online_->lblAllowContentLinkClick(*settings_);
     } catch (...) {

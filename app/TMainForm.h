@@ -86,7 +86,7 @@ protected:
     virtual void StartOnlineContent();
     virtual void CheckForUpdate();
 
-    // Where the update check looks; tests point it at a local server.
+    // The web site of the panes and the update check; tests point it at a local server.
     UpdateSite updateSite_;
 
     void showEvent(QShowEvent* event) override;
