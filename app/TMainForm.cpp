@@ -702,16 +702,16 @@ void TMainForm::CheckForUpdate()
     // What is already remembered needs no network to be shown.
     if (IsNewerThanProgram(LatestVersion))
         actUpdate->setVisible(true);
-    const std::string localPath = VersionFilePath(desktop_);
-    online_->Background().Run([this, site = updateSite_, localPath](const CancelSignal& cancel) {
-        const bool fetched = FetchVersionFile(site, localPath, &cancel);
-        return [this, fetched, localPath] { finishUpdateCheck(fetched, localPath); };
+    online_->Background().Run([this, site = updateSite_, folder = desktop_.ExecutableFolder()](
+                                  const CancelSignal& cancel) {
+        const std::string fetched = FetchVersionFile(site, folder, &cancel);
+        return [this, fetched] { finishUpdateCheck(fetched); };
     });
 }
 
-void TMainForm::finishUpdateCheck(bool fetched, const std::string& localPath)
+void TMainForm::finishUpdateCheck(const std::string& fetchedPath)
 {
-    if (ApplyVersionFile(*settings_, desktop_, LatestVersion, fetched, localPath, updateSite_.baseAddress))
+    if (ApplyVersionFile(*settings_, desktop_, LatestVersion, fetchedPath, updateSite_.baseAddress))
         actUpdate->setVisible(true);
 }
 

@@ -112,7 +112,7 @@ private:
     bool openSettings();
     void readSettingsAndStart();
     void askConsent();
-    void finishUpdateCheck(bool fetched, const std::string& localPath);
+    void finishUpdateCheck(const std::string& fetchedPath);
     void FormShow();
     void FormResize();
     void FormClose();

@@ -1,7 +1,9 @@
 #include "UpdateCheck.h"
 
 #include "DesktopServices.h"
+#include "Error.h"
 #include "SettingsStore.h"
+#include "UserFolders.h"
 
 #include <cctype>
 #include <charconv>
@@ -91,35 +93,45 @@ void ReadVersionFile(SettingsStore& settings, DesktopServices& desktop, float& l
     }
 }
 
+// Where the version file is kept, its folder created; empty when there is nowhere to keep it,
+// which counts as a failed download.
+std::string LocalVersionFilePath(const std::string& executableFolder)
+{
+    try {
+        return CreateUserFileFolder(UserFile::UpdateFile, executableFolder) + "update.dat";
+    } catch (const Error&) {
+        return {};
+    }
+}
+
 } // namespace
 
 bool CheckForUpdate(SettingsStore& settings, DesktopServices& desktop, float& latestVersion,
                     const UpdateSite& site)
 {
-    const std::string localPath = VersionFilePath(desktop);
-    const bool fetched = FetchVersionFile(site, localPath);
-    return ApplyVersionFile(settings, desktop, latestVersion, fetched, localPath, site.baseAddress);
+    const std::string fetched = FetchVersionFile(site, desktop.ExecutableFolder());
+    return ApplyVersionFile(settings, desktop, latestVersion, fetched, site.baseAddress);
 }
 
-bool FetchVersionFile(const UpdateSite& site, const std::string& localPath,
-                      const CancelSignal* cancel)
+std::string FetchVersionFile(const UpdateSite& site, const std::string& executableFolder,
+                             const CancelSignal* cancel)
 {
+    if (!site.isOnline())
+        return {};
+    const std::string localPath = LocalVersionFilePath(executableFolder);
+    if (localPath.empty())
+        return {};
     RemoveStaleDownloads(localPath);
-    return site.isOnline()
-           && DownloadToFile(site.baseAddress + "/software/update.dat", localPath, {}, cancel);
+    const std::string address = site.baseAddress + "/software/update.dat";
+    return DownloadToFile(address, localPath, {}, cancel) ? localPath : std::string();
 }
 
 bool ApplyVersionFile(SettingsStore& settings, DesktopServices& desktop, float& latestVersion,
-                      bool fetched, const std::string& localPath, const std::string& baseAddress)
+                      const std::string& fetchedPath, const std::string& baseAddress)
 {
-    if (fetched)
-        ReadVersionFile(settings, desktop, latestVersion, localPath, baseAddress);
+    if (!fetchedPath.empty())
+        ReadVersionFile(settings, desktop, latestVersion, fetchedPath, baseAddress);
     return IsNewerThanProgram(latestVersion);
-}
-
-std::string VersionFilePath(DesktopServices& desktop)
-{
-    return desktop.ExecutableFolder() + "update.dat";
 }
 
 bool IsNewerThanProgram(float version)

@@ -21,7 +21,7 @@ struct UpdateSite {
 };
 
 // The start-up check, run once after the web panes have started and only with consent.
-// Downloads <base>/software/update.dat into "update.dat" in the executable's folder; a
+// Downloads <base>/software/update.dat into "update.dat" in its folder (UserFileFolder); a
 // version in its first line newer than ProgramVersion and than latestVersion is offered
 // once, and any version newer than latestVersion is written to the setting
 // "LatestVersion" and kept in latestVersion. Offline, or when the download fails, only
@@ -32,16 +32,15 @@ bool CheckForUpdate(SettingsStore& settings, DesktopServices& desktop, float& la
                     const UpdateSite& site = {});
 
 // The check in its two halves, so that the window never waits on the network:
-// FetchVersionFile runs on a worker thread: it removes what killed earlier runs left of
-// their downloads beside localPath, then asks isOnline and downloads the version file.
-bool FetchVersionFile(const UpdateSite& site, const std::string& localPath,
-                      const CancelSignal* cancel = nullptr);
+// FetchVersionFile runs on a worker thread: when isOnline, it removes what interrupted
+// runs left of their downloads in the version file's folder and downloads the file there.
+// Returns the file's path, empty when nothing was fetched.
+std::string FetchVersionFile(const UpdateSite& site, const std::string& executableFolder,
+                             const CancelSignal* cancel = nullptr);
 // ApplyVersionFile runs on the GUI thread with the fetch's answer: the question, the write
 // and the decision on the Update command, as CheckForUpdate makes them.
 bool ApplyVersionFile(SettingsStore& settings, DesktopServices& desktop, float& latestVersion,
-                      bool fetched, const std::string& localPath, const std::string& baseAddress);
-// "update.dat" in the executable's folder.
-std::string VersionFilePath(DesktopServices& desktop);
+                      const std::string& fetchedPath, const std::string& baseAddress);
 // Whether a remembered version already calls for the Update command.
 bool IsNewerThanProgram(float version);
 

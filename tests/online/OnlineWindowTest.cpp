@@ -125,10 +125,15 @@ bool WebEngineLoaded()
     return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6WebEngineCore");
 }
 
-// A window with consent stored, on the given site, its executable folder a temporary one.
+// A window with consent stored, on the given site, its executable folder a temporary one
+// with a Reports folder, as in the build, so that update.dat is kept beside the program.
 class OnlineWindowTest : public ::testing::Test {
 protected:
-    void SetUp() override { ShownErrors().clear(); }
+    void SetUp() override
+    {
+        ShownErrors().clear();
+        fs::create_directory(executableFolder_.path() / "Reports");
+    }
 
     void Open(const std::string& base)
     {
@@ -252,8 +257,7 @@ TEST_F(SilentSite, ClosingWithRequestsPendingEndsAtOnceAndLeavesNoFile)
     form_->close();
     form_.reset();
     EXPECT_LT(closing.elapsed(), 1000) << "closing waited for the network";
-    EXPECT_TRUE(FolderEntries(executableFolder_.path()).empty())
-        << FolderEntries(executableFolder_.path()).front();
+    EXPECT_EQ(FolderEntries(executableFolder_.path()), std::vector<std::string>{"Reports"});
     EXPECT_TRUE(desktop_.questions.empty());
 }
 
