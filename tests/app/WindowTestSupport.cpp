@@ -53,6 +53,8 @@ TMainForm& MainFormTest::Open(const std::vector<bool>& answers, bool show)
         form->show();
         form->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        // The consent question comes up once the window is on screen.
+        QCoreApplication::processEvents();
     }
     return *form;
 }

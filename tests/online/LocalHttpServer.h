@@ -25,6 +25,8 @@ public:
     // What the server has recorded so far: "connection" for each connection accepted and
     // "<path> <Name>: <value>" for each header of each GET.
     std::string RequestLog() const;
+    // Lets every request under "/gated/" that waits, and every later one, be answered.
+    void OpenGate() const;
 
 private:
     void Start(const Tls* tls);

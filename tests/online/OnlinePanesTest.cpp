@@ -2,12 +2,14 @@
 #include "MyDocHandler.h"
 #include "NetworkHelpers.h"
 #include "OnlineContent.h"
+#include "PaneEngine.h"
 #include "PaneSiteServer.h"
 #include "QtTestApplication.h"
 #include "RecordingDesktopServices.h"
 #include "WebPane.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QTabWidget>
@@ -17,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <unistd.h>
 #include <map>
@@ -409,4 +412,77 @@ TEST_F(WebPanes, PagesOpenNoWindowsNoDialogsAndStayOnTheWeb) {
     ASSERT_TRUE(WaitFor([&] { return Eval(*w.wbArticles, "document.title").toString().startsWith("["); }));
     EXPECT_EQ(Eval(*w.wbArticles, "document.title").toString(), "[false,null]");
     EXPECT_EQ(QApplication::topLevelWidgets().size(), topLevelsBefore) << "no window or dialog appeared";
+}
+
+namespace {
+
+// Parent of a process as /proc tells it; 0 when it is gone.
+pid_t ParentOf(pid_t pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray text = stat.readAll();
+    // "pid (name) state ppid ...": the name may hold spaces, so read after its ')'.
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    return fields.size() > 1 ? fields[1].toInt() : 0;
+}
+
+// Kills the engine's render processes of this test; returns how many there were. The
+// engine forks them from its zygote, a child of this process, so they are the engine's
+// processes one generation further down.
+int KillRenderProcesses() {
+    int killed = 0;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool number = false;
+        const pid_t pid = entry.toInt(&number);
+        if (!number)
+            continue;
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        if (!cmdline.open(QIODevice::ReadOnly) || !cmdline.readAll().contains("QtWebEngineProcess"))
+            continue;
+        pid_t ancestor = ParentOf(pid);
+        if (ancestor == getpid())
+            continue; // the zygote itself
+        while (ancestor > 1 && ancestor != getpid())
+            ancestor = ParentOf(ancestor);
+        if (ancestor == getpid() && ::kill(pid, SIGKILL) == 0)
+            ++killed;
+    }
+    return killed;
+}
+
+} // namespace
+
+TEST_F(WebPanes, CrashedPageIsReloadedOnceThenLeftBlankWithANotice) {
+    PaneSiteServer server;
+    PaneWindow w(server.base());
+    w.content->SetNetwork(ConnectedTo(true));
+    w.pcContent->show();
+    w.content->StartOnlineContent();
+    ASSERT_TRUE(WaitFor([&] { return w.AllSettled(); })) << w.State();
+    const auto pageRequests = [&] { return server.Requests().size(); };
+
+    const std::size_t before = pageRequests();
+    ASSERT_GT(KillRenderProcesses(), 0);
+    ASSERT_TRUE(WaitFor([&] { return pageRequests() >= before + 4 && w.AllSettled(); }))
+        << w.State() << "requests " << before << " -> " << pageRequests();
+    for (WebPane* pane : w.All())
+        EXPECT_EQ(Eval(*pane, "document.title").toString(), pane->Url().path()) << "not reloaded";
+    for (WebPane* pane : w.All())
+        EXPECT_TRUE(pane->PlaceholderText().isEmpty());
+
+    ASSERT_GT(KillRenderProcesses(), 0);
+    ASSERT_TRUE(WaitFor([&] {
+        for (WebPane* pane : w.All())
+            if (pane->UnavailableReason().isEmpty())
+                return false;
+        return true;
+    })) << w.State();
+    for (WebPane* pane : w.All()) {
+        SCOPED_TRACE(pane->objectName().toStdString());
+        EXPECT_FALSE(pane->isHidden());
+        EXPECT_EQ(pane->PlaceholderText(), pane == w.wbInfo ? QString() : PaneEngine::CrashedNotice());
+        EXPECT_FALSE(pane->ViewWidget()->isVisibleTo(pane));
+    }
+    EXPECT_TRUE(w.errors.empty());
 }

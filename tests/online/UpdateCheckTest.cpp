@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -268,6 +269,55 @@ TEST_F(UpdateCommandTest, RefusedSettingsWriteIsReportedAndNotRemembered)
     }
     EXPECT_EQ(latestVersion, 0.0f);
 }
+
+// --- Downloads left by interrupted runs ----------------------------------------------------
+
+struct LeftoverCase {
+    const char* name;
+    const char* entry;
+    enum Kind { File, Folder, Link } kind;
+    bool old;      // unchanged for longer than a minute
+    bool removed;
+};
+
+void PrintTo(const LeftoverCase& row, std::ostream* out) { *out << row.name; }
+
+class LeftoverTest : public testing::TestWithParam<LeftoverCase> {
+protected:
+    TempFolder folder_;
+};
+
+TEST_P(LeftoverTest, OnlyOldTemporaryFilesOfTheDownloadGo)
+{
+    const LeftoverCase& row = GetParam();
+    const fs::path path = folder_.path() / row.entry;
+    const fs::path linkTarget = folder_.path() / "kept";
+    std::ofstream(linkTarget) << "kept";
+    if (row.kind == LeftoverCase::File)
+        std::ofstream(path) << "partial";
+    else if (row.kind == LeftoverCase::Folder)
+        fs::create_directory(path);
+    else
+        fs::create_symlink(linkTarget, path);
+    if (row.old && row.kind != LeftoverCase::Link)
+        fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::minutes(2));
+
+    RemoveStaleDownloads((folder_.path() / "update.dat").string());
+
+    EXPECT_EQ(fs::exists(fs::symlink_status(path)), !row.removed);
+    EXPECT_TRUE(fs::exists(linkTarget));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LeftoverTest, testing::Values(
+    LeftoverCase{"oldTemporary", ".update.dat.Ab12Cd", LeftoverCase::File, true, true},
+    LeftoverCase{"runningDownload", ".update.dat.Ab12Cd", LeftoverCase::File, false, false},
+    LeftoverCase{"fiveCharacters", ".update.dat.Ab12C", LeftoverCase::File, true, false},
+    LeftoverCase{"notLettersOrDigits", ".update.dat.Ab1-Cd", LeftoverCase::File, true, false},
+    LeftoverCase{"otherFile", ".report.xls.Ab12Cd", LeftoverCase::File, true, false},
+    LeftoverCase{"theVersionFile", "update.dat", LeftoverCase::File, true, false},
+    LeftoverCase{"folder", ".update.dat.Ab12Cd", LeftoverCase::Folder, true, false},
+    LeftoverCase{"link", ".update.dat.Ab12Cd", LeftoverCase::Link, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // --- The version file ---------------------------------------------------------------------
 
