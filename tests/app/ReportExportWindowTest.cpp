@@ -109,7 +109,8 @@ TEST_F(ReportExportWindowTest, MissingReportsFolderShowsTheWritersErrorAndOpensN
         const char* action;
         std::string message;
     } cases[] = {
-        {"actExportXLS", "StgCreateDocFile error -2147287037"},
+        {"actExportXLS", "StgCreateDocFile error -2147287037: No such file or directory ("
+                             + reports + "Report.xls)"},
         {"actExportHTML",
          "Cannot create file \"" + reports + "Report.html\": No such file or directory"}};
     for (const auto& c : cases) {

@@ -327,7 +327,8 @@ TEST(FendrelReportExport, WriteErrorsGiveTheWritersMessageAndExitOne)
         std::string path;
         std::string message;
     } cases[] = {
-        {"--xls", missing + "/Report.xls", "StgCreateDocFile error -2147287037"},
+        {"--xls", missing + "/Report.xls",
+         "StgCreateDocFile error -2147287037: No such file or directory (" + missing + "/Report.xls)"},
         {"--html", missing + "/Report.html",
          "Cannot create file \"" + missing + "/Report.html\": No such file or directory"},
     };
