@@ -4,7 +4,10 @@ BUILD      ?= build
 CMAKE_ARGS ?=
 JOBS       ?= 2
 
-.PHONY: deps configure build run test bench clean
+FUZZ_BUILD   ?= build-fuzz
+FUZZ_SECONDS ?= 60
+
+.PHONY: deps configure build run test bench fuzz clean
 
 deps:
 	@scripts/deps.sh
@@ -24,6 +27,10 @@ test: build
 
 bench: build
 	@scripts/run-benchmarks.sh $(BUILD)
+
+# Each libFuzzer target for FUZZ_SECONDS, built with clang in FUZZ_BUILD.
+fuzz: deps
+	@scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 clean:
 	rm -rf $(BUILD)

@@ -387,6 +387,19 @@ std::optional<RegistryFile::Value> RegistryFile::Find(std::string_view key,
     return lines_[std::size_t(index)].value;
 }
 
+std::vector<RegistryFile::ValueName> RegistryFile::ValueNames() const
+{
+    std::vector<ValueName> names;
+    std::string key;
+    for (const Line& line : lines_) {
+        if (line.kind == LineKind::Key)
+            key = line.name;
+        else if (line.kind == LineKind::Value)
+            names.push_back({key, line.name});
+    }
+    return names;
+}
+
 void RegistryFile::AddKey(std::string_view key)
 {
     if (HasKey(key))

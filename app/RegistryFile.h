@@ -30,6 +30,12 @@ public:
     struct Value {
         std::uint32_t type = 0;
         std::vector<std::uint8_t> data; // REG_SZ: the unescaped text bytes, no terminator
+        friend bool operator==(const Value&, const Value&) = default;
+    };
+
+    struct ValueName {
+        std::string key; // full key path
+        std::string name;
     };
 
     static constexpr std::string_view kHeader = "Windows Registry Editor Version 5.00";
@@ -49,6 +55,8 @@ public:
     // counts, as it does when the file is imported.
     bool HasKey(std::string_view key) const;
     std::optional<Value> Find(std::string_view key, std::string_view name) const;
+    // Every value line's key and name, in file order (a name occurring twice, twice).
+    std::vector<ValueName> ValueNames() const;
 
     // Adds the key at the end of the file when it is missing.
     void AddKey(std::string_view key);

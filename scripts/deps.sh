@@ -13,6 +13,7 @@ packages=(
   openssl
   libspreadsheet-writeexcel-perl
   libreoffice-calc-nogui
+  clang libclang-rt-14-dev
 )
 
 missing=()
