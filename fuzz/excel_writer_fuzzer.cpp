@@ -16,7 +16,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <unistd.h>
 
@@ -32,21 +31,40 @@ void Check(bool condition)
         std::abort();
 }
 
-const fs::path& Folder()
-{
-    static const fs::path folder = [] {
+// A folder of this process's own, removed when it ends.
+class ScratchFolder {
+public:
+    ScratchFolder()
+    {
         std::string pattern = (fs::temp_directory_path() / "fendrel-fuzz-XXXXXX").string();
         Check(::mkdtemp(pattern.data()) != nullptr);
-        return fs::path(pattern);
-    }();
-    return folder;
+        path_ = pattern;
+    }
+    ~ScratchFolder()
+    {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+const fs::path& Folder()
+{
+    static const ScratchFolder folder;
+    return folder.path();
 }
 
-// Mostly cells Excel can hold, now and then coordinates beyond its limits.
-std::int32_t Coordinate(FuzzedDataProvider& in, std::int32_t usual, std::int32_t beyond)
+// Mostly near the top left; rarely at or just beyond the sheet's last row or column
+// (`limit`), which the writer must refuse or write in full.
+std::int32_t Coordinate(FuzzedDataProvider& in, std::int32_t usual, std::int32_t limit)
 {
-    return in.ConsumeIntegralInRange<int>(0, 15) == 0 ? in.ConsumeIntegralInRange(-1, beyond)
-                                                      : in.ConsumeIntegralInRange(0, usual);
+    if (in.ConsumeIntegralInRange(0, 63) != 0)
+        return in.ConsumeIntegralInRange(0, usual);
+    const std::int32_t edges[] = {-1, limit - 1, limit, limit + 1000};
+    return edges[in.ConsumeIntegralInRange(0, 3)];
 }
 
 CellValue ValueFrom(FuzzedDataProvider& in)
@@ -64,8 +82,8 @@ CellValue ValueFrom(FuzzedDataProvider& in)
 
 void AddRange(FuzzedDataProvider& in, TvteXLSWorksheet& sheet)
 {
-    const std::int32_t left = Coordinate(in, 12, 300);
-    const std::int32_t top = Coordinate(in, 400, 70000);
+    const std::int32_t left = Coordinate(in, 12, 256);
+    const std::int32_t top = Coordinate(in, 400, 65536);
     TvteXLSRange& range = sheet.AddRange(left, top, left + in.ConsumeIntegralInRange(0, 2),
                                          top + in.ConsumeIntegralInRange(0, 2));
     range.SetValue(ValueFrom(in));
@@ -91,8 +109,8 @@ void BuildSheet(FuzzedDataProvider& in, TvteXLSWorksheet& sheet)
         sheet.SetTitle(in.ConsumeRandomLengthString(40));
     for (int op = in.ConsumeIntegralInRange(0, 48); op > 0 && in.remaining_bytes() > 0; --op) {
         switch (in.ConsumeIntegralInRange(0, 5)) {
-        case 0: sheet.GetCol(Coordinate(in, 12, 300)).Width = in.ConsumeIntegral<std::int32_t>(); break;
-        case 1: sheet.GetRow(Coordinate(in, 400, 70000)).Height = in.ConsumeIntegral<std::int32_t>(); break;
+        case 0: sheet.GetCol(Coordinate(in, 12, 256)).Width = in.ConsumeIntegral<std::int32_t>(); break;
+        case 1: sheet.GetRow(Coordinate(in, 400, 65536)).Height = in.ConsumeIntegral<std::int32_t>(); break;
         default: AddRange(in, sheet); break;
         }
     }
@@ -129,8 +147,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(fs::is_empty(Folder())); // refused: no file, no temporary
         return 0;
     }
-    std::ifstream stream(file, std::ios::binary);
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(stream), {}};
+    std::vector<std::uint8_t> bytes(fs::file_size(file));
+    std::ifstream(file, std::ios::binary).read(reinterpret_cast<char*>(bytes.data()),
+                                               static_cast<std::streamsize>(bytes.size()));
     try {
         CheckWorkbookStream(CompoundFileReader(bytes).Stream(u"Workbook"));
     } catch (const std::exception&) {

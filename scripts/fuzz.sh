@@ -12,7 +12,8 @@ if [[ ! -f "$build/CMakeCache.txt" ]]; then
 fi
 targets=(registry_file cli_options excel_writer)
 cmake --build "$build" -j"${JOBS:-2}" --target "${targets[@]/#/fuzz_}"
-mkdir -p "$build/artifacts"
+mkdir -p "$build/artifacts" "$build/tmp"
+export TMPDIR=$PWD/$build/tmp # scratch files of the targets stay in the build folder
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 for target in "${targets[@]}"; do
