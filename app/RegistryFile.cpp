@@ -297,6 +297,7 @@ std::optional<RegistryFile> RegistryFile::Parse(std::string_view text, std::size
         return fail();
 
     RegistryFile file;
+    file.lines_.reserve(raw.size());
     file.lines_[0].raw = std::string(raw[0]);
     if (!LineEnding(raw[0]).empty())
         file.eol_ = std::string(LineEnding(raw[0]));
