@@ -100,6 +100,11 @@ TMainForm::TMainForm(std::unique_ptr<SettingsStore> settings, DesktopServices& d
     , docHandler_(MyDocHandler::Create())
 {
     InitWindowResources();
+    // What the store must tell the user (a damaged file, a write another program blocked)
+    // appears in the application's error display, like any failure of the window.
+    settings_->SetNoticeHandler([](const std::string& message) {
+        FendrelApplication::ShowException(std::make_exception_ptr(Error(message)));
+    });
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QString::fromLatin1(kCaption));
     setFont(UiFont(11));

@@ -90,6 +90,7 @@ std::optional<std::string> TakeQuoted(std::string_view& in)
     return std::nullopt;
 }
 
+// The one reader of hexadecimal numbers here: 1 to 8 digits, nothing else.
 std::optional<std::uint32_t> ParseHexNumber(std::string_view digits)
 {
     if (digits.empty() || digits.size() > 8)
@@ -110,10 +111,12 @@ std::optional<std::vector<std::uint8_t>> ParseHexBytes(std::string_view list)
     std::vector<std::uint8_t> bytes;
     if (list.empty())
         return bytes;
+    bytes.reserve(list.size() / 3 + 1);
     for (;;) {
-        if (list.size() < 2 || HexDigit(list[0]) < 0 || HexDigit(list[1]) < 0)
+        const auto byte = list.size() >= 2 ? ParseHexNumber(list.substr(0, 2)) : std::nullopt;
+        if (!byte)
             return std::nullopt;
-        bytes.push_back(std::uint8_t(HexDigit(list[0]) << 4 | HexDigit(list[1])));
+        bytes.push_back(std::uint8_t(*byte));
         list.remove_prefix(2);
         if (list.empty())
             return bytes;
@@ -259,42 +262,53 @@ std::optional<RegistryFile::Line> RegistryFile::ParseLine(std::string_view conte
     return line;
 }
 
-std::optional<RegistryFile> RegistryFile::Parse(std::string_view text)
+std::optional<RegistryFile> RegistryFile::Parse(std::string_view text, std::size_t* failedLine)
 {
+    std::size_t lineNumber = 1;
+    auto fail = [&]() -> std::optional<RegistryFile> {
+        if (failedLine)
+            *failedLine = lineNumber;
+        return std::nullopt;
+    };
     if (text.find('\0') != std::string_view::npos)
-        return std::nullopt; // UTF-16 or binary data
+        return fail(); // UTF-16 or binary data
     std::vector<std::string_view> raw = SplitLines(text);
     if (raw.empty())
-        return std::nullopt;
+        return fail();
     std::string_view header = Content(raw[0]);
     if (header.starts_with(kUtf8Bom))
         header.remove_prefix(kUtf8Bom.size());
     if (TrimRight(header) != kHeader)
-        return std::nullopt;
+        return fail();
 
     RegistryFile file;
+    file.lines_.reserve(raw.size());
     file.lines_[0].raw = std::string(raw[0]);
     if (!LineEnding(raw[0]).empty())
         file.eol_ = std::string(LineEnding(raw[0]));
     bool inKey = false;
+    std::string logical;
     for (std::size_t i = 1; i < raw.size(); ++i) {
+        lineNumber = i + 1;
         std::string_view content = Content(raw[i]);
-        std::string logical(content);
+        logical.assign(content);
         std::size_t first = i;
         // Long byte lists go on over lines that end in a backslash and start indented.
+        // Each piece is appended once, so a long list costs time in proportion to its length.
         bool isValue = content.starts_with('"') || content.starts_with('@');
         while (isValue && TrimRight(logical).ends_with('\\')) {
+            lineNumber = i + 2;
             if (++i == raw.size() || Content(raw[i]).empty() || !IsBlank(Content(raw[i])[0]))
-                return std::nullopt;
-            logical = std::string(TrimRight(logical));
-            logical.pop_back();
+                return fail();
+            logical.resize(TrimRight(logical).size() - 1);
             logical += TrimLeft(Content(raw[i]));
         }
+        lineNumber = first + 1;
         if (HasControlChar(logical))
-            return std::nullopt;
+            return fail();
         auto line = ParseLine(logical, i != first);
         if (!line || (line->kind == LineKind::Value && !inKey))
-            return std::nullopt;
+            return fail();
         inKey = inKey || line->kind == LineKind::Key;
         for (std::size_t j = first; j <= i; ++j)
             line->raw += raw[j];
@@ -357,6 +371,19 @@ std::optional<RegistryFile::Value> RegistryFile::Find(std::string_view key,
     if (index < 0)
         return std::nullopt;
     return lines_[std::size_t(index)].value;
+}
+
+std::vector<RegistryFile::ValueName> RegistryFile::ValueNames() const
+{
+    std::vector<ValueName> names;
+    std::string key;
+    for (const Line& line : lines_) {
+        if (line.kind == LineKind::Key)
+            key = line.name;
+        else if (line.kind == LineKind::Value)
+            names.push_back({key, line.name});
+    }
+    return names;
 }
 
 void RegistryFile::AddKey(std::string_view key)

@@ -127,7 +127,7 @@ TEST_P(CompoundFileFailures, ReportsStorageCode)
         WriteFile(target, Pattern(5000));
         FAIL() << "no error";
     } catch (const Error& e) {
-        EXPECT_STREQ(e.what(), GetParam().message.c_str());
+        EXPECT_EQ(e.what(), GetParam().message + " (" + target + ")");
     }
     for (const auto& entry : fs::directory_iterator(dir.path()))
         EXPECT_EQ(entry.path().filename().string().rfind(".book", 0), std::string::npos)
@@ -139,20 +139,20 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         FailureCase{"missingFolder",
                     [](const TempFolder& d) { return d.File("no-such-folder/book.xls"); },
-                    "StgCreateDocFile error -2147287037"},
+                    "StgCreateDocFile error -2147287037: No such file or directory"},
         FailureCase{"folderIsAFile",
                     [](const TempFolder& d) {
                         std::ofstream(d.File("plain")) << "x";
                         return d.File("plain/book.xls");
                     },
-                    "StgCreateDocFile error -2147287037"},
+                    "StgCreateDocFile error -2147287037: Not a directory"},
         FailureCase{"targetIsAFolder",
                     [](const TempFolder& d) {
                         fs::create_directory(d.File("book.xls"));
                         std::ofstream(d.File("book.xls/inside")) << "x";
                         return d.File("book.xls");
                     },
-                    "StgCreateDocFile error -2147287035"}),
+                    "StgCreateDocFile error -2147287035: Is a directory"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CompoundFileWriter, SystemErrorsMapToStorageCodes)
