@@ -1,6 +1,6 @@
 #include "PaymentScheduleView.h"
 
-#include "GridColours.h"
+#include "DesignColours.h"
 #include "LoanViewModel.h"
 #include "ScheduleTableModel.h"
 

@@ -17,21 +17,18 @@ class QToolBar;
 namespace fendrel {
 
 class CurrencyEdit;
-class DecimalSpinEdit;
 class DesktopServices;
 class ExplorerBar;
 class ExplorerGroup;
 class LoanViewModel;
 struct LoanParameters;
-class MonthYearDateEdit;
 class OnlineContent;
 class PageControl;
-class RepaymentChart;
-class SchedulePane;
-class SummaryPie;
+class ParameterPanel;
+class ReportPageControl;
 class SettingsStore;
+class SummaryPanel;
 class WebPane;
-class WholeSpinEdit;
 
 // The one window of the program: toolbar, the explorer bar with the loan inputs, the
 // summary and the online content, the report pages, the status bar and the menu.
@@ -47,7 +44,6 @@ public:
     static constexpr int kMinimumHeight = 580;
     static constexpr int kGroupHeight = 202;
     static constexpr int kTabHeight = 24;
-    static constexpr double kTabWidthFactor = 1.33;
 
     // Builds the window, then runs its creation handler (first calculation, settings,
     // consent, online start). The settings store is owned (its key stays open until the
@@ -75,8 +71,9 @@ public:
     int activeTab() const { return ActiveTab; }
 
     // The recalculation: the change event of all six inputs.
-    void btnCalculateClick();
-    // "New": the six inputs back to their initial values.
+    // Virtual so that a test can make the calculation fail.
+    virtual void btnCalculateClick();
+    // "New": the six inputs back to their initial values, the focus on the amount.
     void resetInputs();
 
 protected:
@@ -103,7 +100,6 @@ private:
     void buildSummary();
     void buildContent();
     QWidget* buildReportPages();
-    void setInputTabOrder();
     void connectInputs();
 
     void FormCreate();
@@ -111,19 +107,10 @@ private:
     void FormShow();
     void FormResize();
     void FormClose();
-    QSize pcContentMeasureTab(int index) const;
-    void editEnter(QWidget* sender);
-    void editExit(QWidget* sender);
-    QLabel* captionLabelOf(const QWidget* sender) const;
     void showAbout();
 
-    // Hooks filled by the other parts of the window (schedule grid and charts, online
-    // content, update check, report export). Each is called at its place already.
-    void publishScheduleAndCharts();
     void layoutSchedule();
-    void fillReportPages();
     void tabChartShow();
-    void tabTotalShow();
     void PrepareWebPanes();
     void actExportXLSExecute();
     void actExportHTMLExecute();
@@ -164,35 +151,11 @@ private:
     WebPane* wbLenders = nullptr;
     OnlineContent* online_ = nullptr;
 
+    ParameterPanel* parameters_ = nullptr;
     CurrencyEdit* editAmount = nullptr;
-    DecimalSpinEdit* editInterest = nullptr;
-    MonthYearDateEdit* editDate = nullptr;
-    WholeSpinEdit* editTerm = nullptr;
-    DecimalSpinEdit* editTax = nullptr;
-    DecimalSpinEdit* editPMI = nullptr;
-    QLabel* lblAmount = nullptr;
-    QLabel* lblInterest = nullptr;
-    QLabel* lblDate = nullptr;
-    QLabel* lblTerm = nullptr;
-    QLabel* lblTax = nullptr;
-    QLabel* lblPMI = nullptr;
-
-    QLabel* lblPaymentValue = nullptr;
-    QLabel* lblDateValue = nullptr;
-    QLabel* lblPeriodsValue = nullptr;
-    QLabel* lblInterestValue = nullptr;
-    QLabel* lblTaxValue = nullptr;
-    QLabel* lblPMIValue = nullptr;
-    std::array<QLabel*, 6> summaryCaptions_{};
-
+    SummaryPanel* summary_ = nullptr;
     QFrame* pnlClient = nullptr;
-    PageControl* ReportPages = nullptr;
-    QWidget* tabSchedule = nullptr;
-    QWidget* tabChart = nullptr;
-    QWidget* tabTotal = nullptr;
-    SchedulePane* schedulePane_ = nullptr;
-    RepaymentChart* PaymentChart = nullptr;
-    SummaryPie* chTotal = nullptr;
+    ReportPageControl* ReportPages = nullptr;
 };
 
 } // namespace fendrel

@@ -1,0 +1,50 @@
+#include "SummaryPanel.h"
+
+#include "LoanViewModel.h"
+#include "UiFont.h"
+
+#include <QGridLayout>
+#include <QLabel>
+
+namespace fendrel {
+
+SummaryPanel::SummaryPanel(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("summaryPanel"));
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(6, 6, 6, 6);
+    grid->setHorizontalSpacing(8);
+    const std::array<const char*, kLineCount> names{"lblPayment", "lblDate", "lblPeriods",
+                                                    "lblInterest", "lblTax", "lblPMI"};
+    for (int row = 0; row < kLineCount; ++row) {
+        const QString name = QString::fromLatin1(names[row]);
+        auto* caption = new QLabel(this);
+        caption->setObjectName(name + QStringLiteral("Caption"));
+        caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        auto* value = new QLabel(this);
+        value->setObjectName(name + QStringLiteral("Value"));
+        value->setFont(UiFont(11, true));
+        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        grid->addWidget(caption, row, 0);
+        grid->addWidget(value, row, 1);
+        captions_[row] = caption;
+        values_[row] = value;
+    }
+    grid->setColumnStretch(1, 1);
+}
+
+void SummaryPanel::publish(const LoanViewModel& viewModel)
+{
+    const auto& summary = viewModel.summary();
+    for (std::size_t i = 0; i < summary.size() && i < values_.size(); ++i) {
+        const QString caption = QString::fromStdString(summary[i].caption);
+        values_[i]->setText(QString::fromStdString(summary[i].text));
+        // A screen reader reads the value with its caption.
+        values_[i]->setAccessibleName(caption);
+        values_[i]->setAccessibleDescription(caption);
+        captions_[i]->setText(caption);
+    }
+}
+
+} // namespace fendrel
