@@ -46,6 +46,9 @@ ReportPageControl::ReportPageControl(QWidget* parent)
     tabSchedule_ = AddPage(this, "tabSchedule", tr("Amortization schedule"), schedulePane_);
     tabChart_ = AddPage(this, "tabChart", tr("Repayment chart"), PaymentChart);
     tabTotal_ = AddPage(this, "tabTotal", tr("Summary chart"), chTotal);
+    // The charts have nothing to do with the keyboard; Tab passes them by.
+    PaymentChart->setFocusPolicy(Qt::NoFocus);
+    chTotal->setFocusPolicy(Qt::NoFocus);
     setCurrentWidget(tabSchedule_);
     connect(this, &QTabWidget::currentChanged, this, &ReportPageControl::pageChanged);
 }

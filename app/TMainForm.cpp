@@ -13,6 +13,7 @@
 #include "FendrelApplication.h"
 #include "GradientBackground.h"
 #include "GuardedConnect.h"
+#include "LinkLabel.h"
 #include "LoanViewModel.h"
 #include "LocaleSettings.h"
 #include "PageControl.h"
@@ -33,6 +34,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QToolBar>
 #include <QToolButton>
@@ -87,6 +89,8 @@ TMainForm::TMainForm(std::unique_ptr<SettingsStore> settings, DesktopServices& d
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QString::fromLatin1(kCaption));
     setFont(UiFont(11));
+    // The window paints its own light areas, so it keeps its light palette under any theme.
+    setPalette(colours::DesignedPalette());
     setMinimumSize(kMinimumWidth, kMinimumHeight);
     resize(kDesignedWidth, kDesignedHeight);
     if (const QScreen* screen = this->screen())
@@ -120,6 +124,8 @@ void TMainForm::buildWindow()
     column->addLayout(row, 1);
     column->addWidget(buildStatusBar());
     buildMenu();
+    buildPageShortcuts();
+    setFocusOrder();
     connectInputs();
 }
 
@@ -134,11 +140,11 @@ void TMainForm::buildActions()
         ConnectGuarded(action, &QAction::triggered, this, [this, execute] { (this->*execute)(); });
         return action;
     };
-    actExportXLS = makeAction("actExportXLS", tr("To Excel"), tr("Export report to MS Excel format"),
+    actExportXLS = makeAction("actExportXLS", tr("To &Excel"), tr("Export report to MS Excel format"),
                               QStringLiteral("excel"), &TMainForm::actExportXLSExecute);
-    actExportHTML = makeAction("actExportHTML", tr("To HTML"), tr("Export report to HTML format"),
+    actExportHTML = makeAction("actExportHTML", tr("To &HTML"), tr("Export report to HTML format"),
                                QStringLiteral("html"), &TMainForm::actExportHTMLExecute);
-    actUpdate = makeAction("actUpdate", tr("Update"), tr("Update Fendrel"),
+    actUpdate = makeAction("actUpdate", tr("&Update"), tr("Update Fendrel"),
                            QStringLiteral("update"), &TMainForm::actUpdateExecute);
     actUpdate->setVisible(false);
 }
@@ -198,20 +204,48 @@ QWidget* TMainForm::buildTopPanel()
 void TMainForm::buildMenu()
 {
     QMenuBar* menu = menuBar();
-    QMenu* file = menu->addMenu(tr("File"));
+    QMenu* file = menu->addMenu(tr("&File"));
     file->setObjectName(QStringLiteral("mnuFile"));
-    QAction* fileNew = file->addAction(tr("New"));
+    QAction* fileNew = file->addAction(tr("&New"));
     fileNew->setObjectName(QStringLiteral("mnuNew"));
     ConnectGuarded(fileNew, &QAction::triggered, this, [this] { resetInputs(); });
     file->addAction(actExportXLS);
     file->addAction(actExportHTML);
     file->addSeparator();
-    QAction* exit = file->addAction(tr("Exit"), this, &QWidget::close);
+    QAction* exit = file->addAction(tr("E&xit"), this, &QWidget::close);
     exit->setObjectName(QStringLiteral("mnuExit"));
     exit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
-    QMenu* help = menu->addMenu(tr("Help"));
+    QMenu* help = menu->addMenu(tr("&Help"));
     help->setObjectName(QStringLiteral("mnuHelp"));
-    help->addAction(tr("About"), this, &TMainForm::showAbout)->setObjectName(QStringLiteral("mnuAbout"));
+    help->addAction(tr("&About"), this, &TMainForm::showAbout)->setObjectName(QStringLiteral("mnuAbout"));
+}
+
+// Ctrl+Tab, Ctrl+Page Down and their reverses switch the report pages from anywhere in the
+// window; the menu stays reachable with Alt and its mnemonics.
+void TMainForm::buildPageShortcuts()
+{
+    const std::array<std::pair<QKeySequence, int>, 4> keys{{
+        {QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
+        {QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1},
+        {QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1},
+    }};
+    for (const auto& [key, step] : keys) {
+        auto* shortcut = new QShortcut(key, this);
+        connect(shortcut, &QShortcut::activated, this, [this, step = step] {
+            const int count = ReportPages->count();
+            ReportPages->setCurrentIndex((ReportPages->currentIndex() + step + count) % count);
+        });
+    }
+}
+
+// Inputs, the grid, the report tabs, the online content, then back to the amount.
+void TMainForm::setFocusOrder()
+{
+    QWidget* const order[] = {parameters_->lastInput(), ReportPages->schedulePane()->PaymentSchedule(),
+                              ReportPages->tabBar(), lblAllowContent, pcContent->tabBar()};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 QWidget* TMainForm::buildStatusBar()
@@ -282,11 +316,9 @@ void TMainForm::buildContent()
     Fill(panel, colours::Cream());
     auto* grid = new QGridLayout(panel);
     grid->setContentsMargins(0, 0, 0, 0);
-    lblAllowContent = new QLabel(panel);
+    lblAllowContent = new LinkLabel(tr("Allow online content"), QStringLiteral("allow"), panel);
     lblAllowContent->setObjectName(QStringLiteral("lblAllowContent"));
     lblAllowContent->setAlignment(Qt::AlignCenter);
-    lblAllowContent->setTextFormat(Qt::RichText);
-    lblAllowContent->setText(QStringLiteral("<a href=\"allow\"><u>%1</u></a>").arg(tr("Allow online content")));
     ConnectGuarded(lblAllowContent, &QLabel::linkActivated, this, &TMainForm::lblAllowContentLinkClick);
     grid->addWidget(lblAllowContent, 0, 0);
 
@@ -340,8 +372,10 @@ void TMainForm::btnCalculateClick()
 
 void TMainForm::tabChartShow()
 {
-    // Leaving the grid this way hides its details strip.
-    grpSummary->setFocus(Qt::OtherFocusReason);
+    // Leaving the grid this way hides its details strip. A keyboard user switching pages
+    // from the tabs keeps the focus there.
+    if (!ReportPages->tabBar()->hasFocus())
+        grpSummary->setFocus(Qt::OtherFocusReason);
 }
 
 void TMainForm::FormCreate()

@@ -20,6 +20,7 @@ class CurrencyEdit;
 class DesktopServices;
 class ExplorerBar;
 class ExplorerGroup;
+class LinkLabel;
 class LoanViewModel;
 struct LoanParameters;
 class OnlineContent;
@@ -94,6 +95,8 @@ private:
     QWidget* buildTopPanel();
     void buildActions();
     void buildMenu();
+    void buildPageShortcuts();
+    void setFocusOrder();
     QWidget* buildStatusBar();
     ExplorerBar* buildExplorerBar();
     void buildParameters();
@@ -143,7 +146,7 @@ private:
     ExplorerGroup* grpParameters = nullptr;
     ExplorerGroup* grpSummary = nullptr;
     ExplorerGroup* grpContent = nullptr;
-    QLabel* lblAllowContent = nullptr;
+    LinkLabel* lblAllowContent = nullptr;
     PageControl* pcContent = nullptr;
     WebPane* wbInfo = nullptr;
     WebPane* wbTools = nullptr;
