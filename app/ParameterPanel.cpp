@@ -122,14 +122,15 @@ std::array<std::string, 6> ParameterPanel::captions() const
             lblTax->text().toStdString(),    lblPMI->text().toStdString()};
 }
 
-QWidget* ParameterPanel::firstInput() const { return editAmount; }
-QWidget* ParameterPanel::lastInput() const { return editPMI; }
+std::vector<QWidget*> ParameterPanel::inputsInTabOrder() const
+{
+    return {editAmount, editTerm, editInterest, editDate, editTax, editPMI};
+}
 
 void ParameterPanel::setInputTabOrder()
 {
-    // The term comes second although it stands fourth on screen.
-    QWidget* const order[] = {editAmount, editTerm, editInterest, editDate, editTax, editPMI};
-    for (std::size_t i = 1; i < std::size(order); ++i)
+    const std::vector<QWidget*> order = inputsInTabOrder();
+    for (std::size_t i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
 }
 

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 class QLabel;
 
@@ -30,9 +31,8 @@ public:
     std::array<std::string, 6> captions() const;
 
     CurrencyEdit* amountEdit() const { return editAmount; }
-    // The first and the last input in the tab order.
-    QWidget* firstInput() const;
-    QWidget* lastInput() const;
+    // The term comes second although it stands fourth on screen.
+    std::vector<QWidget*> inputsInTabOrder() const;
 
 signals:
     void changed();

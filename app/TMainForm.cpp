@@ -28,6 +28,7 @@
 #include "UiFont.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QLabel>
@@ -39,6 +40,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
 #include <array>
 #include <tuple>
 #include <utility>
@@ -125,7 +127,6 @@ void TMainForm::buildWindow()
     column->addWidget(buildStatusBar());
     buildMenu();
     buildPageShortcuts();
-    setFocusOrder();
     connectInputs();
 }
 
@@ -240,12 +241,37 @@ void TMainForm::buildPageShortcuts()
 }
 
 // Inputs, the grid, the report tabs, the online content, then back to the amount.
-void TMainForm::setFocusOrder()
+std::vector<QWidget*> TMainForm::focusRing() const
 {
-    QWidget* const order[] = {parameters_->lastInput(), ReportPages->schedulePane()->PaymentSchedule(),
-                              ReportPages->tabBar(), lblAllowContent, pcContent->tabBar()};
-    for (std::size_t i = 1; i < std::size(order); ++i)
-        QWidget::setTabOrder(order[i - 1], order[i]);
+    std::vector<QWidget*> ring = parameters_->inputsInTabOrder();
+    for (QWidget* stop : {static_cast<QWidget*>(ReportPages->schedulePane()->PaymentSchedule()),
+                          static_cast<QWidget*>(ReportPages->tabBar()),
+                          static_cast<QWidget*>(lblAllowContent),
+                          static_cast<QWidget*>(pcContent->tabBar())})
+        ring.push_back(stop);
+    return ring;
+}
+
+bool TMainForm::focusNextPrevChild(bool next)
+{
+    const std::vector<QWidget*> ring = focusRing();
+    const QWidget* focus = QApplication::focusWidget();
+    const auto at = std::find_if(ring.begin(), ring.end(), [focus](const QWidget* stop) {
+        return focus && (stop == focus || stop->isAncestorOf(focus));
+    });
+    if (at == ring.end())
+        return QMainWindow::focusNextPrevChild(next);
+    const auto size = static_cast<std::ptrdiff_t>(ring.size());
+    std::ptrdiff_t index = at - ring.begin();
+    for (std::ptrdiff_t step = 1; step < size; ++step) {
+        index = (index + (next ? 1 : size - 1)) % size;
+        QWidget* stop = ring[static_cast<std::size_t>(index)];
+        if (stop->isVisible() && stop->isEnabled()) {
+            stop->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return true;
 }
 
 QWidget* TMainForm::buildStatusBar()

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QFrame;
@@ -89,6 +90,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Tab and Shift+Tab go round the window's stops in reading order; no control keeps them.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void buildWindow();
@@ -96,7 +99,7 @@ private:
     void buildActions();
     void buildMenu();
     void buildPageShortcuts();
-    void setFocusOrder();
+    std::vector<QWidget*> focusRing() const;
     QWidget* buildStatusBar();
     ExplorerBar* buildExplorerBar();
     void buildParameters();
