@@ -122,6 +122,13 @@ void PaymentScheduleView::configureHeader()
     header->setStyleSheet(QStringLiteral("QHeaderView::section { background-color: %1; color: %2;"
                                          " border: none; padding: 0px; font-weight: bold; }")
                               .arg(colours::MoneyGreen().name(), colours::Text().name()));
+    // The same colours in the palette, for anything that reads them rather than the sheet.
+    QPalette headerLook = header->palette();
+    for (auto role : {QPalette::ButtonText, QPalette::WindowText, QPalette::Text})
+        headerLook.setColor(role, colours::Text());
+    for (auto role : {QPalette::Button, QPalette::Window})
+        headerLook.setColor(role, colours::MoneyGreen());
+    header->setPalette(headerLook);
     setSortingEnabled(false);
 
     const auto& columns = ScheduleColumns();

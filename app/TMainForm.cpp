@@ -40,6 +40,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <curl/curl.h>
+
 #include <algorithm>
 #include <array>
 #include <tuple>
@@ -503,10 +505,14 @@ void TMainForm::FormClose()
 
 void TMainForm::showAbout()
 {
+    const QString site = QString::fromUtf8(SiteBaseAddress);
     QMessageBox::about(this, tr("About Fendrel"),
-                       tr("<b>Fendrel 1.0</b><p>A mortgage calculator: the monthly payment, the totals "
+                       tr("<b>%1</b><p>A mortgage calculator: the monthly payment, the totals "
                           "and the month-by-month amortization schedule, with reports for Excel and "
-                          "the web.</p>"));
+                          "the web.</p><p><a href=\"%2/\">%2</a></p>"
+                          "<p>Qt %3, libcurl %4.<br>MIT License.</p>")
+                           .arg(QString::fromLatin1(kCaption), site, QString::fromLatin1(qVersion()),
+                                QString::fromLatin1(curl_version_info(CURLVERSION_NOW)->version)));
 }
 
 // A newer version found on the site shows the Update command; the check never hides it.

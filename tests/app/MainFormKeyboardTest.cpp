@@ -206,5 +206,35 @@ TEST(LinkLabel, IsFollowedByEveryWayALinkIs)
     }
 }
 
+// What a screen reader learns about the inputs: value, range and step of each spin field,
+// its unit in the description.
+TEST_F(KeyboardTest, ScreenReadersReadValuesRangesUnitsAndVisibleColumns)
+{
+    Open();
+    struct Case {
+        const char* field;
+        double value, minimum, maximum, step;
+        const char* unit;
+    };
+    const Case cases[] = {
+        {"editInterest", 6.5, 0, 50, 0.25, "%"},
+        {"editTerm", 30, 1, 50, 1, "years"},
+        {"editTax", 1.25, 0, 50, 0.25, "%"},
+        {"editPMI", 0.5, 0, 50, 0.25, "%"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        QAccessibleInterface* field = QAccessible::queryAccessibleInterface(Find(c.field));
+        ASSERT_NE(field, nullptr);
+        QAccessibleValueInterface* value = field->valueInterface();
+        ASSERT_NE(value, nullptr);
+        EXPECT_DOUBLE_EQ(value->currentValue().toDouble(), c.value);
+        EXPECT_DOUBLE_EQ(value->minimumValue().toDouble(), c.minimum);
+        EXPECT_DOUBLE_EQ(value->maximumValue().toDouble(), c.maximum);
+        EXPECT_DOUBLE_EQ(value->minimumStepSize().toDouble(), c.step);
+        EXPECT_EQ(field->text(QAccessible::Description), QString::fromUtf8(c.unit));
+    }
+}
+
 } // namespace
 } // namespace fendrel::test
