@@ -6,6 +6,8 @@
 #include <QGridLayout>
 #include <QLabel>
 
+#include <algorithm>
+
 namespace fendrel {
 
 SummaryPanel::SummaryPanel(QWidget* parent)
@@ -31,10 +33,26 @@ SummaryPanel::SummaryPanel(QWidget* parent)
         captions_[row] = caption;
         values_[row] = value;
     }
+    // The extra-payment lines, shown only while their inputs are used.
+    for (int i = 0; i < kExtraLineCount; ++i) {
+        auto* caption = new QLabel(this);
+        caption->setObjectName(QStringLiteral("lblExtraSummaryCaption%1").arg(i));
+        caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        auto* value = new QLabel(this);
+        value->setObjectName(QStringLiteral("lblExtraSummaryValue%1").arg(i));
+        value->setFont(UiFont(11, true));
+        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        grid->addWidget(caption, kLineCount + i, 0);
+        grid->addWidget(value, kLineCount + i, 1);
+        caption->hide();
+        value->hide();
+        extraCaptions_[i] = caption;
+        extraValues_[i] = value;
+    }
     grid->setColumnStretch(1, 1);
 }
 
-void SummaryPanel::publish(const LoanViewModel& viewModel)
+int SummaryPanel::publish(const LoanViewModel& viewModel)
 {
     const auto& summary = viewModel.summary();
     for (std::size_t i = 0; i < summary.size() && i < values_.size(); ++i) {
@@ -45,6 +63,17 @@ void SummaryPanel::publish(const LoanViewModel& viewModel)
         values_[i]->setAccessibleDescription(caption);
         captions_[i]->setText(caption);
     }
+    const auto& lines = viewModel.extraSummary();
+    for (std::size_t i = 0; i < extraValues_.size(); ++i) {
+        const bool shown = i < lines.size();
+        const QString caption = shown ? QString::fromStdString(lines[i].caption) : QString();
+        extraCaptions_[i]->setText(caption);
+        extraValues_[i]->setText(shown ? QString::fromStdString(lines[i].text) : QString());
+        extraValues_[i]->setAccessibleDescription(caption);
+        extraCaptions_[i]->setVisible(shown);
+        extraValues_[i]->setVisible(shown);
+    }
+    return static_cast<int>(std::min(lines.size(), extraValues_.size()));
 }
 
 } // namespace fendrel

@@ -10,6 +10,7 @@
 #include "DesktopServices.h"
 #include "ExplorerBar.h"
 #include "ExplorerGroup.h"
+#include "ExtraPaymentsGroup.h"
 #include "FendrelApplication.h"
 #include "GradientBackground.h"
 #include "GuardedConnect.h"
@@ -246,12 +247,36 @@ void TMainForm::buildPageShortcuts()
 std::vector<QWidget*> TMainForm::focusRing() const
 {
     std::vector<QWidget*> ring = parameters_->inputsInTabOrder();
+    appendExtrasStops(ring);
     for (QWidget* stop : {static_cast<QWidget*>(ReportPages->schedulePane()->PaymentSchedule()),
                           static_cast<QWidget*>(ReportPages->tabBar()),
                           static_cast<QWidget*>(lblAllowContent),
                           static_cast<QWidget*>(pcContent->tabBar())})
         ring.push_back(stop);
     return ring;
+}
+
+// The extra-payment controls in their own order; a control inside another stop (the line
+// edit of a spin field) is reached through that stop.
+void TMainForm::appendExtrasStops(std::vector<QWidget*>& ring) const
+{
+    QWidget* const first = grpExtras->firstInTabOrder();
+    QWidget* const last = grpExtras->lastInTabOrder();
+    const auto insideAStop = [this](const QWidget* widget) {
+        for (const QWidget* up = widget->parentWidget(); up && up != grpExtras; up = up->parentWidget())
+            if (up->focusPolicy() & Qt::TabFocus)
+                return true;
+        return false;
+    };
+    for (QWidget* widget = first; widget;) {
+        if ((widget->focusPolicy() & Qt::TabFocus) && grpExtras->isAncestorOf(widget) && !insideAStop(widget))
+            ring.push_back(widget);
+        if (widget == last)
+            break;
+        widget = widget->nextInFocusChain();
+        if (widget == first)
+            break;
+    }
 }
 
 bool TMainForm::focusNextPrevChild(bool next)
@@ -304,6 +329,8 @@ ExplorerBar* TMainForm::buildExplorerBar()
     barControl->setObjectName(QStringLiteral("barControl"));
     barControl->setFixedWidth(300);
     grpParameters = barControl->addGroup(QStringLiteral("grpParameters"), tr("Mortgage parameters"), kGroupHeight);
+    grpExtras = new ExtraPaymentsGroup;
+    barControl->addGroup(grpExtras, grpExtras->wantedHeight());
     grpSummary = barControl->addGroup(QStringLiteral("grpSummary"), tr("Mortgage summary"), kGroupHeight);
     grpContent = barControl->addGroup(QStringLiteral("grpContent"), tr("Online content"), 0);
     buildParameters();
@@ -326,6 +353,7 @@ void TMainForm::buildParameters()
 void TMainForm::resetInputs()
 {
     parameters_->resetInputs();
+    grpExtras->reset();
     btnCalculateClick();
     editAmount->setFocus(Qt::OtherFocusReason);
 }
@@ -336,6 +364,16 @@ void TMainForm::buildSummary()
     auto* layout = new QVBoxLayout(grpSummary->content());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(summary_);
+}
+
+// The summary group grows by a line for each extra-payment line the summary shows.
+void TMainForm::fitSummaryGroup(int extraLines)
+{
+    const int height = kGroupHeight + kSummaryLineHeight * extraLines;
+    if (grpSummary->height() != height) {
+        barControl->setGroupHeight(grpSummary, height);
+        FormResize();
+    }
 }
 
 void TMainForm::buildContent()
@@ -383,18 +421,26 @@ QWidget* TMainForm::buildReportPages()
 void TMainForm::connectInputs()
 {
     ConnectGuarded(parameters_, &ParameterPanel::changed, this, &TMainForm::btnCalculateClick);
+    ConnectGuarded(grpExtras, &ExtraPaymentsGroup::changed, this, &TMainForm::btnCalculateClick);
+    connect(grpExtras, &ExtraPaymentsGroup::heightChanged, this, [this](int height) {
+        barControl->setGroupHeight(grpExtras, height);
+        FormResize();
+    });
 }
 
 LoanParameters TMainForm::readParameters() const
 {
-    return parameters_->readParameters();
+    LoanParameters parameters = parameters_->readParameters();
+    parameters.extras = grpExtras->extras();
+    return parameters;
 }
 
 void TMainForm::btnCalculateClick()
 {
     viewModel_ = std::make_shared<const LoanViewModel>(readParameters(),
                                                        RegionalSettingsFromLocale(QLocale()));
-    summary_->publish(*viewModel_);
+    fitSummaryGroup(summary_->publish(*viewModel_));
+    grpExtras->showResult(*viewModel_);
     ReportPages->publish(viewModel_);
 }
 
@@ -475,7 +521,7 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 void TMainForm::FormResize()
 {
     const int contentHeight = barControl->height() - grpParameters->height() - grpSummary->height()
-        - 2 * ExplorerBar::kGroupSpacing - 2 * ExplorerBar::kBevelWidth - 2 * ExplorerBar::kMargin - 1;
+        - grpExtras->height() - 3 * ExplorerBar::kGroupSpacing - 2 * ExplorerBar::kBevelWidth - 2 * ExplorerBar::kMargin - 1;
     barControl->setGroupHeight(grpContent, contentHeight);
     layoutSchedule();
 }

@@ -22,6 +22,7 @@ class DesktopServices;
 class ExplorerBar;
 class ExplorerGroup;
 class LinkLabel;
+class ExtraPaymentsGroup;
 class LoanViewModel;
 struct LoanParameters;
 class OnlineContent;
@@ -45,6 +46,8 @@ public:
     static constexpr int kMinimumWidth = 650;
     static constexpr int kMinimumHeight = 580;
     static constexpr int kGroupHeight = 202;
+    // The summary group grows by this much for each extra-payment line it shows.
+    static constexpr int kSummaryLineHeight = 20;
     static constexpr int kTabHeight = 24;
 
     // Builds the window, then runs its creation handler (first calculation, settings,
@@ -100,6 +103,7 @@ private:
     void buildMenu();
     void buildPageShortcuts();
     std::vector<QWidget*> focusRing() const;
+    void appendExtrasStops(std::vector<QWidget*>& ring) const;
     QWidget* buildStatusBar();
     ExplorerBar* buildExplorerBar();
     void buildParameters();
@@ -107,6 +111,7 @@ private:
     void buildContent();
     QWidget* buildReportPages();
     void connectInputs();
+    void fitSummaryGroup(int extraLines);
 
     void FormCreate();
     void readSettings();
@@ -147,6 +152,7 @@ private:
     QLabel* Site = nullptr;
     ExplorerBar* barControl = nullptr;
     ExplorerGroup* grpParameters = nullptr;
+    ExtraPaymentsGroup* grpExtras = nullptr;
     ExplorerGroup* grpSummary = nullptr;
     ExplorerGroup* grpContent = nullptr;
     LinkLabel* lblAllowContent = nullptr;

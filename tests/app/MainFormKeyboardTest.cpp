@@ -41,7 +41,7 @@ TEST_F(KeyboardTest, TabAndShiftTabWalkTheWholeWindow)
     const QStringList stops{QStringLiteral("editAmount"), QStringLiteral("editTerm"),
                             QStringLiteral("editInterest"), QStringLiteral("editDate"),
                             QStringLiteral("editTax"), QStringLiteral("editPMI"),
-                            QStringLiteral("PaymentSchedule"), QStringLiteral("ReportPages.tabs"),
+                            QStringLiteral("btnExtrasToggle"), QStringLiteral("PaymentSchedule"), QStringLiteral("ReportPages.tabs"),
                             QStringLiteral("lblAllowContent")};
     struct Case {
         const char* name;
