@@ -6,7 +6,6 @@
 #include "EnterExitTracker.h"
 #include "LoanParameters.h"
 #include "MonthYearDateEdit.h"
-#include "ReportBuilder.h"
 #include "UiFont.h"
 #include "WholeSpinEdit.h"
 

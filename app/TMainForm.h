@@ -83,10 +83,12 @@ public:
 
 protected:
     // Online content and the update check, started by the creation handler with consent.
+    // Both return at once: the network is asked on worker threads, and the answers are
+    // carried out on the GUI thread, the panes' before the update check's.
     virtual void StartOnlineContent();
     virtual void CheckForUpdate();
 
-    // Where the update check looks; tests point it at a local server.
+    // The web site of the panes and the update check; tests point it at a local server.
     UpdateSite updateSite_;
 
     void showEvent(QShowEvent* event) override;
@@ -114,7 +116,10 @@ private:
     void fitSummaryGroup(int extraLines);
 
     void FormCreate();
-    void readSettings();
+    bool openSettings();
+    void readSettingsAndStart();
+    void askConsent();
+    void finishUpdateCheck(const std::string& fetchedPath);
     void FormShow();
     void FormResize();
     void FormClose();
@@ -135,6 +140,7 @@ private:
     // The host handler of the tabbed web panes; this reference is released with the window.
     HostPtr<IDocHostUIHandler> docHandler_;
     bool settingsKeyOpen_ = false;
+    bool consentPending_ = false;
     bool AllowContent = false;
     float LatestVersion = 0;
     int ActiveTab = 0;
