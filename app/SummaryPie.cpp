@@ -87,7 +87,7 @@ void SummaryPie::publish(const LoanViewModel& viewModel)
     for (int i = 0; i < kSliceCount; ++i) {
         slices[i]->setValue(values[i]);
         slices[i]->setLabel(QString::fromStdString(
-            FormatPieMark(PercentOf(values[i], total), viewModel.settings().decimalSeparator)));
+            FormatPieMark(PercentOf(values[i], total), viewModel.settings())));
     }
     relabelLegend();
 }

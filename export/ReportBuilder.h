@@ -36,9 +36,9 @@ struct ReportSource {
 // The grid's columns as the window lays them out by default.
 std::vector<ReportGridColumn> DefaultReportGridColumns();
 
-// Shortest general decimal form with at most 15 significant digits, the regional
+// Shortest general decimal form with at most 15 significant digits, the regional digits and
 // decimal separator and no grouping: 6.5, 1.25, 0.
-std::string GeneralNumberText(double value, const std::string& decimalSeparator);
+std::string GeneralNumberText(double value, const RegionalSettings& settings);
 
 // The one-sheet report workbook: parameters, summary and schedule as text cells.
 std::unique_ptr<TvteXLSWorkbook> BuildReportWorkbook(const ReportSource& source, ReportKind kind);
