@@ -66,31 +66,23 @@ TEST(RegionalSettingsFromLocale, MoneyAndMonthTextsOfEachLocale)
     }
 }
 
-// Qt separates symbol and number with a no-break space where the settings use a plain one,
-// and some locales mark the text direction; neither is part of the comparison.
-std::string Normalised(const QString& text)
-{
-    QString s = text;
-    s.remove(QChar(0x200e)).remove(QChar(0x200f)).remove(QChar(0x061c));
-    s.replace(QChar(0x00a0), u' ').replace(QChar(0x202f), u' ');
-    s.replace(QChar(0x2212), u'-');
-    return s.toStdString();
-}
-
-// The money text built from the derived settings must read as the locale itself writes money.
+// The money text built from the derived settings reads exactly as the locale itself writes
+// money, invisible marks and no-break spaces included. (Spanish and Polish are left out:
+// Qt 6.4 itself misplaces their first group separator, 1234.567,89.)
 TEST(RegionalSettingsFromLocale, MoneyTextMatchesTheLocalesOwnFormat)
 {
-    const char* const locales[] = {"en_US", "en_GB", "de_DE", "fr_FR", "nl_NL", "de_CH",
-                                   "it_IT", "pt_BR", "sv_SE", "ru_RU", "nb_NO", "fi_FI",
-                                   "ja_JP", "he_IL"};
+    const char* const locales[] = {"en_US", "en_GB", "en_IN", "hi_IN", "de_DE", "fr_FR",
+                                   "nl_NL", "de_CH", "it_IT", "pt_BR", "sv_SE", "ru_RU",
+                                   "nb_NO", "fi_FI", "ja_JP", "he_IL", "ar_EG", "ar_SA",
+                                   "fa_IR", "th_TH", "bn_BD", "mr_IN", "my_MM", "ps_AF"};
     const double values[] = {1234567.89, -1234567.89, 0.5, -250000.0};
     for (const char* name : locales) {
         const QLocale locale{QString::fromLatin1(name)};
         const RegionalSettings settings = RegionalSettingsFromLocale(locale);
         for (const double value : values) {
             SCOPED_TRACE(testing::Message() << name << ' ' << value);
-            EXPECT_EQ(Normalised(QString::fromStdString(FormatMoney(value, settings))),
-                      Normalised(locale.toCurrencyString(value, QString(), 2)));
+            EXPECT_EQ(QString::fromStdString(FormatMoney(value, settings)),
+                      locale.toCurrencyString(value, QString(), 2));
         }
     }
 }
