@@ -2,6 +2,7 @@
 
 #include "Error.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 
@@ -58,9 +59,9 @@ CentsDigits RoundedCents(Extended units)
     return out;
 }
 
-void AppendDigit(std::string& out, char digit, const RegionalSettings& settings)
+const std::string& Digit(char digit, const RegionalSettings& settings)
 {
-    out += settings.digits[static_cast<std::size_t>(digit - '0')];
+    return settings.digits[static_cast<std::size_t>(digit - '0')];
 }
 
 // True when a group separator stands `fromPoint` whole digits left of the decimal point.
@@ -80,24 +81,45 @@ bool IsGrouped(std::size_t wholeDigits, const RegionalSettings& settings)
     return wholeDigits >= static_cast<std::size_t>(settings.primaryGroupSize + minimum);
 }
 
-// "1,944.75": whole digits grouped as the region groups them, the decimal separator, two
-// decimals, every digit in the region's own digit system.
-void AppendNumber(std::string& out, std::string_view digits, const RegionalSettings& settings)
+// Visits the pieces of "1,944.75" in order: whole digits grouped as the region groups them,
+// the decimal separator, two decimals, every digit in the region's own digit system. Once to
+// measure, once to write, so the text is allocated once: a recalculation writes thousands.
+template <typename Piece>
+void VisitNumber(std::string_view digits, const RegionalSettings& settings, Piece&& piece)
 {
     const std::size_t whole = digits.size() - 2;
     const bool grouped = IsGrouped(whole, settings);
     for (std::size_t i = 0; i < whole; ++i) {
         if (grouped && i != 0 && IsGroupBoundary(whole - i, settings))
-            out += settings.thousandSeparator;
-        AppendDigit(out, digits[i], settings);
+            piece(settings.thousandSeparator);
+        piece(Digit(digits[i], settings));
     }
-    out += settings.decimalSeparator;
-    AppendDigit(out, digits[whole], settings);
-    AppendDigit(out, digits[whole + 1], settings);
+    piece(settings.decimalSeparator);
+    piece(Digit(digits[whole], settings));
+    piece(Digit(digits[whole + 1], settings));
 }
 
 // Stands for the currency symbol in a pattern; "#" stands for the number.
 constexpr std::string_view kSymbolMark = "\u00a4";
+
+template <typename Piece>
+void VisitMoney(std::string_view pattern, std::string_view digits, const RegionalSettings& settings,
+                Piece&& piece)
+{
+    for (std::size_t i = 0; i < pattern.size();) {
+        if (pattern.compare(i, kSymbolMark.size(), kSymbolMark) == 0) {
+            piece(settings.currencySymbol);
+            i += kSymbolMark.size();
+        } else if (pattern[i] == '#') {
+            VisitNumber(digits, settings, piece);
+            ++i;
+        } else {
+            const std::size_t literal = std::min(pattern.find_first_of("#\xC2", i + 1), pattern.size());
+            piece(pattern.substr(i, literal - i));
+            i = literal;
+        }
+    }
+}
 
 } // namespace
 
@@ -118,19 +140,13 @@ std::string FormatMoney(Extended x, const RegionalSettings& settings)
     const std::string_view pattern =
         negative ? settings.negativeCurrencyPattern : settings.positiveCurrencyPattern;
 
-    std::string text;
-    text.reserve(pattern.size() + settings.currencySymbol.size() + 3 * digits.size());
-    for (std::size_t i = 0; i < pattern.size();) {
-        if (pattern.substr(i, kSymbolMark.size()) == kSymbolMark) {
-            text += settings.currencySymbol;
-            i += kSymbolMark.size();
-        } else if (pattern[i] == '#') {
-            AppendNumber(text, digits, settings);
-            ++i;
-        } else {
-            text += pattern[i++];
-        }
-    }
+    std::size_t length = 0;
+    VisitMoney(pattern, digits, settings, [&](std::string_view piece) { length += piece.size(); });
+    std::string text(length, '\0');
+    char* out = text.data();
+    VisitMoney(pattern, digits, settings, [&](std::string_view piece) {
+        out = std::copy(piece.begin(), piece.end(), out);
+    });
     return text;
 }
 
@@ -151,7 +167,7 @@ std::string RegionalDigits(std::string_view plain, const RegionalSettings& setti
     text.reserve(plain.size() * 2);
     for (const char c : plain) {
         if (c >= '0' && c <= '9')
-            AppendDigit(text, c, settings);
+            text += Digit(c, settings);
         else if (c == '.')
             text += settings.decimalSeparator;
         else if (c == '-')
