@@ -1,4 +1,5 @@
 #include "LocaleSettings.h"
+#include "TerminalWidth.h"
 #include "ReportBuilder.h"
 
 #include <gtest/gtest.h>
@@ -11,11 +12,8 @@
 #include <QString>
 #include <QStringList>
 
-#include <clocale>
-#include <locale.h>
 #include <string>
 #include <vector>
-#include <wchar.h>
 
 namespace {
 
@@ -106,29 +104,6 @@ TEST(FendrelReport, LocaleOfTheTexts)
         EXPECT_EQ(lines[1], c.payoffLine);
     }
 }
-
-// Columns a terminal gives a UTF-8 text, as the C library's own width tables count them.
-class TerminalWidth {
-public:
-    TerminalWidth() : utf8_(newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{})), previous_(uselocale(utf8_)) {}
-    ~TerminalWidth()
-    {
-        uselocale(previous_);
-        freelocale(utf8_);
-    }
-    TerminalWidth(const TerminalWidth&) = delete;
-    TerminalWidth& operator=(const TerminalWidth&) = delete;
-
-    int operator()(const std::string& text) const
-    {
-        const std::wstring wide = QString::fromStdString(text).toStdWString();
-        return wcswidth(wide.c_str(), wide.size());
-    }
-
-private:
-    locale_t utf8_;
-    locale_t previous_;
-};
 
 // The display column where each text of a schedule line ends; columns are two spaces apart.
 std::vector<int> ColumnEnds(const std::string& line, const TerminalWidth& width)
