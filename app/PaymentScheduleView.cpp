@@ -119,7 +119,13 @@ void PaymentScheduleView::configureHeader()
 void PaymentScheduleView::setViewModel(std::shared_ptr<const LoanViewModel> viewModel)
 {
     setUpdatesEnabled(false);
+    const bool showExtra = viewModel && viewModel->columnVisible(kExtraPaidColumn);
     model_->setViewModel(std::move(viewModel));
+    if (isColumnHidden(kExtraPaidColumn) == showExtra) {
+        settingWidths_ = true;
+        setColumnHidden(kExtraPaidColumn, !showExtra);
+        settingWidths_ = false;
+    }
     setUpdatesEnabled(true);
 }
 

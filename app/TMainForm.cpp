@@ -11,6 +11,7 @@
 #include "EnterExitTracker.h"
 #include "ExplorerBar.h"
 #include "ExplorerGroup.h"
+#include "ExtraPaymentsGroup.h"
 #include "FendrelApplication.h"
 #include "FlatTabBar.h"
 #include "GradientBackground.h"
@@ -263,6 +264,8 @@ ExplorerBar* TMainForm::buildExplorerBar()
     barControl->setObjectName(QStringLiteral("barControl"));
     barControl->setFixedWidth(300);
     grpParameters = barControl->addGroup(QStringLiteral("grpParameters"), tr("Mortgage parameters"), kGroupHeight);
+    grpExtras = new ExtraPaymentsGroup;
+    barControl->addGroup(grpExtras, grpExtras->wantedHeight());
     grpSummary = barControl->addGroup(QStringLiteral("grpSummary"), tr("Mortgage summary"), kGroupHeight);
     grpContent = barControl->addGroup(QStringLiteral("grpContent"), tr("Online content"), 0);
     buildParameters();
@@ -337,6 +340,7 @@ void TMainForm::resetInputs()
         editTerm->setValue(inputs::kDefaultTermYears);
         editTax->setValue(inputs::kDefaultTaxPercent);
         editPMI->setValue(inputs::kDefaultPmiPercent);
+        grpExtras->reset();
     }
     if (viewModel_)
         btnCalculateClick();
@@ -369,7 +373,43 @@ void TMainForm::buildSummary()
         this->*values[row].second = value;
         summaryCaptions_[row] = caption;
     }
+    // The extra-payment lines, shown only while their inputs are used.
+    for (std::size_t i = 0; i < extraSummaryValues_.size(); ++i) {
+        auto* caption = new QLabel(panel);
+        caption->setObjectName(QStringLiteral("lblExtraSummaryCaption%1").arg(i));
+        caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        auto* value = new QLabel(panel);
+        value->setObjectName(QStringLiteral("lblExtraSummaryValue%1").arg(i));
+        value->setFont(UiFont(11, true));
+        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        const int row = static_cast<int>(values.size() + i);
+        grid->addWidget(caption, row, 0);
+        grid->addWidget(value, row, 1);
+        caption->hide();
+        value->hide();
+        extraSummaryCaptions_[i] = caption;
+        extraSummaryValues_[i] = value;
+    }
     grid->setColumnStretch(1, 1);
+}
+
+void TMainForm::publishExtraSummary()
+{
+    const auto& lines = viewModel_->extraSummary();
+    for (std::size_t i = 0; i < extraSummaryValues_.size(); ++i) {
+        const bool shown = i < lines.size();
+        const QString caption = shown ? QString::fromStdString(lines[i].caption) : QString();
+        extraSummaryCaptions_[i]->setText(caption);
+        extraSummaryValues_[i]->setText(shown ? QString::fromStdString(lines[i].text) : QString());
+        extraSummaryValues_[i]->setAccessibleDescription(caption);
+        extraSummaryCaptions_[i]->setVisible(shown);
+        extraSummaryValues_[i]->setVisible(shown);
+    }
+    const int height = kGroupHeight + kSummaryLineHeight * static_cast<int>(lines.size());
+    if (grpSummary->height() != height) {
+        barControl->setGroupHeight(grpSummary, height);
+        FormResize();
+    }
 }
 
 void TMainForm::buildContent()
@@ -439,6 +479,7 @@ void TMainForm::setInputTabOrder()
     QWidget* const order[] = {editAmount, editTerm, editInterest, editDate, editTax, editPMI};
     for (std::size_t i = 1; i < std::size(order); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
+    QWidget::setTabOrder(editPMI, grpExtras->firstInTabOrder());
 }
 
 void TMainForm::connectInputs()
@@ -452,6 +493,23 @@ void TMainForm::connectInputs()
         connect(tracker, &EnterExitTracker::entered, this, &TMainForm::editEnter);
         connect(tracker, &EnterExitTracker::exited, this, &TMainForm::editExit);
     }
+    connectExtras();
+}
+
+void TMainForm::connectExtras()
+{
+    // A recalculation's error is shown here: Qt's signal code must not see it.
+    connect(grpExtras, &ExtraPaymentsGroup::changed, this, [this] {
+        try {
+            btnCalculateClick();
+        } catch (...) {
+            FendrelApplication::ShowException(std::current_exception());
+        }
+    });
+    connect(grpExtras, &ExtraPaymentsGroup::heightChanged, this, [this](int height) {
+        barControl->setGroupHeight(grpExtras, height);
+        FormResize();
+    });
 }
 
 LoanParameters TMainForm::readParameters() const
@@ -464,6 +522,7 @@ LoanParameters TMainForm::readParameters() const
     parameters.startDate = Date{start.year(), start.month(), start.day()};
     parameters.taxRatePercent = editTax->value();
     parameters.pmiRatePercent = editPMI->value();
+    parameters.extras = grpExtras->extras();
     return parameters;
 }
 
@@ -480,6 +539,8 @@ void TMainForm::btnCalculateClick()
         values[i]->setAccessibleDescription(caption);
         summaryCaptions_[i]->setText(caption);
     }
+    publishExtraSummary();
+    grpExtras->showResult(*viewModel_);
     publishScheduleAndCharts();
 }
 
@@ -591,7 +652,7 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 void TMainForm::FormResize()
 {
     const int contentHeight = barControl->height() - grpParameters->height() - grpSummary->height()
-        - 2 * ExplorerBar::kGroupSpacing - 2 * ExplorerBar::kBevelWidth - 2 * ExplorerBar::kMargin - 1;
+        - grpExtras->height() - 3 * ExplorerBar::kGroupSpacing - 2 * ExplorerBar::kBevelWidth - 2 * ExplorerBar::kMargin - 1;
     barControl->setGroupHeight(grpContent, contentHeight);
     layoutSchedule();
 }

@@ -21,6 +21,7 @@ class DecimalSpinEdit;
 class DesktopServices;
 class ExplorerBar;
 class ExplorerGroup;
+class ExtraPaymentsGroup;
 class LoanViewModel;
 struct LoanParameters;
 class MonthYearDateEdit;
@@ -46,6 +47,8 @@ public:
     static constexpr int kMinimumWidth = 650;
     static constexpr int kMinimumHeight = 580;
     static constexpr int kGroupHeight = 202;
+    // The summary group grows by this much for each extra-payment line it shows.
+    static constexpr int kSummaryLineHeight = 20;
     static constexpr int kTabHeight = 24;
     static constexpr double kTabWidthFactor = 1.33;
 
@@ -105,6 +108,8 @@ private:
     QWidget* buildReportPages();
     void setInputTabOrder();
     void connectInputs();
+    void connectExtras();
+    void publishExtraSummary();
 
     void FormCreate();
     void readSettings();
@@ -154,6 +159,7 @@ private:
     QLabel* Site = nullptr;
     ExplorerBar* barControl = nullptr;
     ExplorerGroup* grpParameters = nullptr;
+    ExtraPaymentsGroup* grpExtras = nullptr;
     ExplorerGroup* grpSummary = nullptr;
     ExplorerGroup* grpContent = nullptr;
     QLabel* lblAllowContent = nullptr;
@@ -184,6 +190,9 @@ private:
     QLabel* lblTaxValue = nullptr;
     QLabel* lblPMIValue = nullptr;
     std::array<QLabel*, 6> summaryCaptions_{};
+    // "Extra payments:", "Interest saved:", "Time saved:", "PMI ends:" as far as used.
+    std::array<QLabel*, 4> extraSummaryCaptions_{};
+    std::array<QLabel*, 4> extraSummaryValues_{};
 
     QFrame* pnlClient = nullptr;
     PageControl* ReportPages = nullptr;

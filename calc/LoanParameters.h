@@ -1,12 +1,13 @@
 #pragma once
 
 #include "Date.h"
+#include "ExtraPayments.h"
 
 #include <cstdint>
 
 namespace fendrel {
 
-// The six inputs as read at the start of a recalculation.
+// The six inputs as read at the start of a recalculation, and the optional extra payments.
 struct LoanParameters {
     std::int64_t amount = 0;        // ten-thousandths of the currency unit; never negative
     double annualRatePercent = 0;   // 0..50
@@ -14,6 +15,7 @@ struct LoanParameters {
     Date startDate{};
     double taxRatePercent = 0;      // 0..50, of the initial amount per year
     double pmiRatePercent = 0;      // 0..50, of the initial amount per year
+    ExtraPayments extras;           // none by default: the plain level schedule
 };
 
 // Initial values and limits of the input controls, shared by the window and the CLI.

@@ -97,6 +97,36 @@ std::optional<Date> ParseDate(std::string_view text)
     return date;
 }
 
+// "AMOUNT" or "AMOUNT@MONTH": the yearly extra and, when given, its month.
+bool ApplyYearlyExtra(ExtraPayments& extras, std::string_view text)
+{
+    const std::size_t at = text.find('@');
+    const auto amount = ParseAmount(text.substr(0, at));
+    std::optional<int> month = 0;
+    if (at != text.npos)
+        month = ParseWholeNumber(text.substr(at + 1), 1, 12);
+    if (!amount || !month)
+        return false;
+    extras.yearly = *amount;
+    extras.yearlyMonth = *month;
+    return true;
+}
+
+// "YYYY-MM=AMOUNT": one more one-time payment.
+bool AddOneTimeExtra(ExtraPayments& extras, std::string_view text)
+{
+    const std::size_t equals = text.find('=');
+    if (equals != 7 || text[4] != '-')
+        return false;
+    const auto year = ParseWholeNumber(text.substr(0, 4), 1, 9999);
+    const auto month = ParseWholeNumber(text.substr(5, 2), 1, 12);
+    const auto amount = ParseAmount(text.substr(equals + 1));
+    if (!year || !month || !amount)
+        return false;
+    extras.oneTime.push_back({*year, *month, *amount});
+    return true;
+}
+
 // One option that takes a value. `apply` answers false when the value is not acceptable;
 // `accepts` then completes the sentence "--name accepts ...".
 struct ValueOption {
@@ -131,6 +161,16 @@ constexpr ValueOption kValueOptions[] = {
      [](CliOptions& o, std::string_view v) { return Store(ParsePercent(v), o.loan.taxRatePercent); }},
     {"--pmi", "a percentage from 0 to 50, such as 0.5",
      [](CliOptions& o, std::string_view v) { return Store(ParsePercent(v), o.loan.pmiRatePercent); }},
+    {"--extra-monthly", "an amount from 0 to 922337203685477.5807 with at most 4 decimals, such as 100",
+     [](CliOptions& o, std::string_view v) { return Store(ParseAmount(v), o.loan.extras.monthly); }},
+    {"--extra-yearly",
+     "an amount with at most 4 decimals, optionally followed by @ and a month from 1 to 12, "
+     "such as 1200@3",
+     [](CliOptions& o, std::string_view v) { return ApplyYearlyExtra(o.loan.extras, v); }},
+    {"--extra-once", "a month YYYY-MM, '=' and an amount with at most 4 decimals, such as 2027-06=5000",
+     [](CliOptions& o, std::string_view v) { return AddOneTimeExtra(o.loan.extras, v); }},
+    {"--home-value", "an amount from 0 to 922337203685477.5807 with at most 4 decimals, such as 300000",
+     [](CliOptions& o, std::string_view v) { return Store(ParseAmount(v), o.loan.extras.homeValue); }},
     {"--locale", "a locale name such as en_US or de_DE",
      [](CliOptions& o, std::string_view v) {
          o.locale = v;
@@ -216,6 +256,12 @@ std::string CliUsage()
            "  --term YEARS      loan term in whole years, 1 to 50 (default 30)\n"
            "  --tax PERCENT     annual property tax of the amount, 0 to 50 (default 1.25)\n"
            "  --pmi PERCENT     annual mortgage insurance of the amount, 0 to 50 (default 0.5)\n"
+           "  --extra-monthly AMOUNT  paid on top of every monthly payment (default 0)\n"
+           "  --extra-yearly AMOUNT[@MONTH]\n"
+           "                    paid once a year in MONTH 1 to 12 (default: the start month)\n"
+           "  --extra-once YYYY-MM=AMOUNT\n"
+           "                    paid once in that month; repeat for more payments\n"
+           "  --home-value AMOUNT  ends PMI at 78 % of it or at mid-term (default: not given)\n"
            "  --locale NAME     money and month names of this locale, e.g. de_DE\n"
            "                    (default: the user's locale)\n"
            "  --format FORMAT   text (default) or csv\n"

@@ -26,7 +26,7 @@ void WriteReportFiles(const fendrel::CliOptions& options, const fendrel::LoanVie
 {
     fendrel::ReportSource source;
     source.viewModel = &model;
-    source.gridColumns = fendrel::DefaultReportGridColumns();
+    source.gridColumns = fendrel::ReportGridColumnsOf(model);
     if (!options.xlsPath.empty())
         fendrel::WriteReport(source, fendrel::ReportKind::Excel, options.xlsPath);
     if (!options.htmlPath.empty())

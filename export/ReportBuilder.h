@@ -35,12 +35,17 @@ struct ReportSource {
 
 // The grid's columns as the window lays them out by default.
 std::vector<ReportGridColumn> DefaultReportGridColumns();
+// The grid's columns as the window shows them for this calculation ("Extra paid" while
+// extras are paid).
+std::vector<ReportGridColumn> ReportGridColumnsOf(const LoanViewModel& model);
 
 // Shortest general decimal form with at most 15 significant digits, the regional digits and
 // decimal separator and no grouping: 6.5, 1.25, 0.
 std::string GeneralNumberText(double value, const RegionalSettings& settings);
 
-// The one-sheet report workbook: parameters, summary and schedule as text cells.
+// The one-sheet report workbook: parameters, summary and schedule as text cells. Extra
+// inputs and their summary lines, when used, follow the six of each in the same columns
+// and move the schedule down.
 std::unique_ptr<TvteXLSWorkbook> BuildReportWorkbook(const ReportSource& source, ReportKind kind);
 
 // Builds the report and writes it to `path` with a writer made for this one save:

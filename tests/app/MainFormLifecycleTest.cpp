@@ -156,9 +156,11 @@ TEST_F(MainFormTest, ContentGroupTakesWhatTheBarLeaves)
         ASSERT_EQ(form->size(), size);
         EXPECT_EQ(Find("grpParameters")->height(), 202);
         EXPECT_EQ(Find("grpSummary")->height(), 202);
-        EXPECT_EQ(Find("grpContent")->height(), bar->height() - 417);
-        // Bevel and margin, two groups and two spacings above it.
-        EXPECT_EQ(Find("grpContent")->y(), 2 + 202 + 4 + 202 + 4);
+        EXPECT_EQ(Find("grpExtras")->height(), 16);
+        EXPECT_EQ(Find("grpContent")->height(), bar->height() - 437);
+        // Bevel and margin, the parameters, the collapsed extra payments' caption, the
+        // summary and three spacings above it.
+        EXPECT_EQ(Find("grpContent")->y(), 2 + 202 + 4 + 16 + 4 + 202 + 4);
     }
 }
 
