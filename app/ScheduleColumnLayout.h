@@ -18,4 +18,13 @@ ScheduleColumnWidthList ScheduleColumnWidths(int gridWidth, const ScheduleColumn
 // The same with the columns' designed visibility.
 ScheduleColumnWidthList ScheduleColumnWidths(int gridWidth);
 
+// Pixel widths of one grid column: as designed, and the range a drag by the user keeps to.
+struct GridColumnWidth {
+    int designed;
+    int min;
+    int max;
+};
+// In the order of the grid's columns (ScheduleColumns() of the view model).
+const std::array<GridColumnWidth, kGridColumnCount>& GridColumnWidths();
+
 } // namespace fendrel

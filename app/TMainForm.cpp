@@ -1,5 +1,6 @@
 #include "TMainForm.h"
 
+#include "BackgroundTasks.h"
 #include "Error.h"
 #include "MyDocHandler.h"
 #include "OnlineContent.h"
@@ -37,6 +38,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -98,6 +100,11 @@ TMainForm::TMainForm(std::unique_ptr<SettingsStore> settings, DesktopServices& d
     , docHandler_(MyDocHandler::Create())
 {
     InitWindowResources();
+    // What the store must tell the user (a damaged file, a write another program blocked)
+    // appears in the application's error display, like any failure of the window.
+    settings_->SetNoticeHandler([](const std::string& message) {
+        FendrelApplication::ShowException(std::make_exception_ptr(Error(message)));
+    });
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QString::fromLatin1(kCaption));
     setFont(UiFont(11));
@@ -110,6 +117,9 @@ TMainForm::TMainForm(std::unique_ptr<SettingsStore> settings, DesktopServices& d
 
 TMainForm::~TMainForm()
 {
+    // Transfers still running are ended at once; their answers are dropped.
+    if (online_)
+        online_->Background().Cancel();
     // The designed order: the settings (closing their key), the host handler, the running sums.
     settings_.reset();
     docHandler_.reset();
@@ -591,36 +601,56 @@ void TMainForm::FormCreate()
         btnCalculateClick();
         editAmount->setCalculatorFonts(QFont(UiFontFamily(), 10), UiFontFamily());
         PrepareWebPanes();
-        readSettings();
-        if (AllowContent) {
-            pcContent->show();
-            StartOnlineContent();
-            CheckForUpdate();
+        if (!openSettings())
+            return;
+        if (settings_->ValueExists("AllowContent")) {
+            AllowContent = settings_->ReadBool("AllowContent");
+            readSettingsAndStart();
+        } else {
+            // Asked once the window is on screen, so that the window owns the question.
+            consentPending_ = true;
         }
     } catch (...) {
         FendrelApplication::ShowException(std::current_exception());
     }
 }
 
-void TMainForm::readSettings()
+bool TMainForm::openSettings()
 {
     AllowContent = false;
     ActiveTab = 0;
     LatestVersion = 0;
     settingsKeyOpen_ = settings_->OpenKey(kSettingsKey, true);
-    if (!settingsKeyOpen_)
-        return;
-    if (settings_->ValueExists("AllowContent")) {
-        AllowContent = settings_->ReadBool("AllowContent");
-    } else {
-        const std::string caption = QCoreApplication::applicationName().toStdString() + " Online Content";
-        AllowContent = desktop_.AskYesNo(kConsentQuestion, caption);
-        settings_->WriteBool("AllowContent", AllowContent);
-    }
+    return settingsKeyOpen_;
+}
+
+// The rest of the creation handler once consent is known.
+void TMainForm::readSettingsAndStart()
+{
     if (settings_->ValueExists("LatestVersion"))
         LatestVersion = static_cast<float>(settings_->ReadFloat("LatestVersion"));
     if (settings_->ValueExists("ActiveTab"))
         ActiveTab = settings_->ReadInteger("ActiveTab");
+    if (AllowContent) {
+        pcContent->show();
+        StartOnlineContent();
+        CheckForUpdate();
+    }
+}
+
+void TMainForm::askConsent()
+{
+    // A window closed before the question came up asks at the next start.
+    if (!isVisible())
+        return;
+    try {
+        const std::string caption = QCoreApplication::applicationName().toStdString() + " Online Content";
+        AllowContent = desktop_.AskYesNo(kConsentQuestion, caption);
+        settings_->WriteBool("AllowContent", AllowContent);
+        readSettingsAndStart();
+    } catch (...) {
+        FendrelApplication::ShowException(std::current_exception());
+    }
 }
 
 void TMainForm::showEvent(QShowEvent* event)
@@ -634,6 +664,11 @@ void TMainForm::FormShow()
 {
     editAmount->setFocus(Qt::OtherFocusReason);
     FormResize();
+    if (consentPending_) {
+        consentPending_ = false;
+        // After the show has been handled, so that the window is there to own the question.
+        QTimer::singleShot(0, this, &TMainForm::askConsent);
+    }
 }
 
 void TMainForm::resizeEvent(QResizeEvent* event)
@@ -727,9 +762,22 @@ void TMainForm::showAbout()
 }
 
 // A newer version found on the site shows the Update command; the check never hides it.
+// The download runs on a worker; its answer is handled after the panes have started.
 void TMainForm::CheckForUpdate()
 {
-    if (fendrel::CheckForUpdate(*settings_, desktop_, LatestVersion, updateSite_))
+    // What is already remembered needs no network to be shown.
+    if (IsNewerThanProgram(LatestVersion))
+        actUpdate->setVisible(true);
+    online_->Background().Run([this, site = updateSite_, folder = desktop_.ExecutableFolder()](
+                                  const CancelSignal& cancel) {
+        const std::string fetched = FetchVersionFile(site, folder, &cancel);
+        return [this, fetched] { finishUpdateCheck(fetched); };
+    });
+}
+
+void TMainForm::finishUpdateCheck(const std::string& fetchedPath)
+{
+    if (ApplyVersionFile(*settings_, desktop_, LatestVersion, fetchedPath, updateSite_.baseAddress))
         actUpdate->setVisible(true);
 }
 
@@ -777,11 +825,13 @@ void TMainForm::PrepareWebPanes()
     online_->SetErrorDisplay([](const std::string& message) {
         FendrelApplication::ShowException(std::make_exception_ptr(Error(message)));
     });
+    online_->Background().SetErrorHandler(&FendrelApplication::ShowException);
     online_->PreparePanes();
 }
 
 void TMainForm::StartOnlineContent()
 {
+    online_->SetBaseAddress(updateSite_.baseAddress);
     online_->SetActiveTab(ActiveTab);
     online_->StartOnlineContent();
 }
@@ -798,6 +848,7 @@ void TMainForm::lblAllowContentLinkClick(const QString&)
         return; // creation failed before the panes were made
     try {
         AllowContent = true;
+        online_->SetBaseAddress(updateSite_.baseAddress);
         online_->SetActiveTab(ActiveTab);
         online_->lblAllowContentLinkClick(*settings_);
     } catch (...) {

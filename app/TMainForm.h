@@ -84,10 +84,12 @@ public:
 
 protected:
     // Online content and the update check, started by the creation handler with consent.
+    // Both return at once: the network is asked on worker threads, and the answers are
+    // carried out on the GUI thread, the panes' before the update check's.
     virtual void StartOnlineContent();
     virtual void CheckForUpdate();
 
-    // Where the update check looks; tests point it at a local server.
+    // The web site of the panes and the update check; tests point it at a local server.
     UpdateSite updateSite_;
 
     void showEvent(QShowEvent* event) override;
@@ -112,7 +114,10 @@ private:
     void publishExtraSummary();
 
     void FormCreate();
-    void readSettings();
+    bool openSettings();
+    void readSettingsAndStart();
+    void askConsent();
+    void finishUpdateCheck(const std::string& fetchedPath);
     void FormShow();
     void FormResize();
     void FormClose();
@@ -122,8 +127,7 @@ private:
     QLabel* captionLabelOf(const QWidget* sender) const;
     void showAbout();
 
-    // Hooks filled by the other parts of the window (schedule grid and charts, online
-    // content, update check, report export). Each is called at its place already.
+    // The report pages, the online panes, the update check and the report export.
     void publishScheduleAndCharts();
     void layoutSchedule();
     void fillReportPages();
@@ -142,6 +146,7 @@ private:
     // The host handler of the tabbed web panes; this reference is released with the window.
     HostPtr<IDocHostUIHandler> docHandler_;
     bool settingsKeyOpen_ = false;
+    bool consentPending_ = false;
     bool AllowContent = false;
     float LatestVersion = 0;
     int ActiveTab = 0;

@@ -3,7 +3,9 @@
 #include "Date.h"
 #include "ExtraPayments.h"
 
+#include <array>
 #include <cstdint>
+#include <string>
 
 namespace fendrel {
 
@@ -17,6 +19,12 @@ struct LoanParameters {
     double pmiRatePercent = 0;      // 0..50, of the initial amount per year
     ExtraPayments extras;           // none by default: the plain level schedule
 };
+
+// The captions of the six inputs as the window and the reports show them, in input order:
+// amount, rate, start date, term, tax, insurance.
+inline const std::array<std::string, 6> kInputCaptions{
+    "Loan amount", "Annual interest rate", "Start date", "Loan term", "Property tax",
+    "Insurance (PMI)"};
 
 // Initial values and limits of the input controls, shared by the window and the CLI.
 namespace inputs {

@@ -109,15 +109,15 @@ const std::array<ScheduleColumn, kScheduleColumnCount>& ScheduleColumns()
 {
     using enum ColumnAlignment;
     static constexpr std::array<ScheduleColumn, kScheduleColumnCount> kColumns{{
-        {"Period", false, 60, 60, 1000, Center},
-        {"Date", true, 80, 80, 1000, Center},
-        {"Interest paid", true, 100, 100, 1000, Right},
-        {"Principal paid", true, 100, 100, 1000, Right},
-        {"Tax paid", false, 100, 100, 1000, Right},
-        {"PMI paid", false, 40, 100, 1000, Right},
-        {"Extra paid", false, 100, 100, 1000, Right},
-        {"Remaining balance", true, 0, 140, 1000, Right},
-        {"id", false, 120, 120, 10000, Left},
+        {"Period", false, Center},
+        {"Date", true, Center},
+        {"Interest paid", true, Right},
+        {"Principal paid", true, Right},
+        {"Tax paid", false, Right},
+        {"PMI paid", false, Right},
+        {"Extra paid", false, Right},
+        {"Remaining balance", true, Right},
+        {"id", false, Left},
     }};
     return kColumns;
 }

@@ -12,13 +12,11 @@ namespace fendrel {
 
 enum class ColumnAlignment { Left, Center, Right };
 
-// One column of the schedule grid, fixed for the life of the window.
+// One column of the schedule grid, fixed for the life of the window; the window adds its
+// pixel widths (ScheduleColumnLayout.h).
 struct ScheduleColumn {
     const char* header;
     bool visible;
-    int designedWidth;
-    int minWidth;
-    int maxWidth;
     ColumnAlignment alignment;
 };
 

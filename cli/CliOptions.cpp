@@ -133,7 +133,16 @@ struct ValueOption {
     std::string_view name;
     std::string_view accepts;
     bool (*apply)(CliOptions& options, std::string_view value);
+    std::string_view needs = {}; // completes "--name needs ..." when the value is missing
 };
+
+// What an option says when its value is missing or looks like the next option.
+std::string NeedsValue(const ValueOption& option)
+{
+    const std::string needs = option.needs.empty() ? "a value: " + std::string(option.accepts)
+                                                   : std::string(option.needs);
+    return std::string(option.name) + " needs " + needs;
+}
 
 template <typename T>
 bool Store(const std::optional<T>& parsed, T& field)
@@ -184,16 +193,18 @@ constexpr ValueOption kValueOptions[] = {
          o.formatGiven = true;
          return true;
      }},
-    {"--xls", "the path of the Excel report to write, such as Report.xls",
+    {"--xls", "the path of the Excel report to write, such as Report.xls, or - for standard output",
      [](CliOptions& o, std::string_view v) {
          o.xlsPath = v;
          return !v.empty();
-     }},
-    {"--html", "the path of the HTML report to write, such as Report.html",
+     },
+     "a file name"},
+    {"--html", "the path of the HTML report to write, such as Report.html, or - for standard output",
      [](CliOptions& o, std::string_view v) {
          o.htmlPath = v;
          return !v.empty();
-     }},
+     },
+     "a file name"},
 };
 
 const ValueOption* FindValueOption(std::string_view name)
@@ -207,7 +218,19 @@ const ValueOption* FindValueOption(std::string_view name)
 [[noreturn]] void Reject(const ValueOption& option, std::string_view value)
 {
     throw UsageError(std::string(option.name) + " accepts " + std::string(option.accepts)
-                     + "; got '" + std::string(value) + "'");
+                     + "; got '" + EscapeControlCharacters(value) + "'");
+}
+
+// Standard output holds one thing: the text report or one report file.
+void CheckStandardOutput(const CliOptions& options)
+{
+    const bool xls = options.xlsPath == kStandardOutput;
+    const bool html = options.htmlPath == kStandardOutput;
+    if (xls && html)
+        throw UsageError("--xls - and --html - cannot both write to standard output");
+    if ((xls || html) && options.formatGiven)
+        throw UsageError(std::string("--format cannot be used with ") + (xls ? "--xls" : "--html")
+                         + " -, which writes the report file to standard output");
 }
 
 } // namespace
@@ -230,19 +253,40 @@ CliOptions ParseCliOptions(const std::vector<std::string>& arguments, const Date
         const std::string_view name = argument.substr(0, equals);
         const ValueOption* option = argument.starts_with("--") ? FindValueOption(name) : nullptr;
         if (!option)
-            throw UsageError("unknown option '" + std::string(argument)
+            throw UsageError("unknown option '" + EscapeControlCharacters(argument)
                              + "'; run fendrel-report --help for the options it accepts");
-        std::string_view value;
+        std::optional<std::string_view> value;
         if (equals != argument.npos)
             value = argument.substr(equals + 1);
         else if (i + 1 < arguments.size())
             value = arguments[++i];
-        else
-            throw UsageError(std::string(name) + " needs a value: " + std::string(option->accepts));
-        if (!option->apply(options, value))
-            Reject(*option, value);
+        if (!value || value->starts_with("--"))
+            throw UsageError(NeedsValue(*option));
+        if (!option->apply(options, *value))
+            Reject(*option, *value);
     }
+    CheckStandardOutput(options);
     return options;
+}
+
+std::string EscapeControlCharacters(std::string_view text)
+{
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string shown;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\n')
+            shown += "\\n";
+        else if (c == '\r')
+            shown += "\\r";
+        else if (c == '\t')
+            shown += "\\t";
+        else if (byte < 0x20 || byte == 0x7F)
+            shown += std::string("\\x") + kHex[byte >> 4] + kHex[byte & 0xF];
+        else
+            shown += c;
+    }
+    return shown;
 }
 
 std::string CliUsage()
@@ -267,7 +311,8 @@ std::string CliUsage()
            "  --format FORMAT   text (default) or csv\n"
            "  --xls FILE        also write the report as an Excel 97-2003 workbook\n"
            "  --html FILE       also write the report as an HTML page\n"
-           "                    (with --xls or --html, nothing is printed unless --format)\n"
+           "                    (with --xls or --html, nothing is printed unless --format;\n"
+           "                    FILE - writes to standard output instead)\n"
            "  --help            show this help and exit\n"
            "  --version         show the version and exit\n"
            "\n"

@@ -19,12 +19,6 @@ struct ReportGridColumn {
     ColumnAlignment alignment = ColumnAlignment::Left;
 };
 
-// The input captions the window shows, in report order: amount, rate, start date, term,
-// tax, insurance.
-inline const std::array<std::string, 6> kInputCaptions{
-    "Loan amount", "Annual interest rate", "Start date", "Loan term", "Property tax",
-    "Insurance (PMI)"};
-
 // What the report copies: nothing is computed here, so a report always shows exactly
 // what the window shows.
 struct ReportSource {

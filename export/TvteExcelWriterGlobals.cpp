@@ -262,7 +262,7 @@ void TvteExcelWriter::WriteFONT(ByteStream& s, const CellFont& font)
         (bold ? 0x0001 : 0) | (font.Style.Contains(CellFontStyle::Italic) ? 0x0002 : 0)
         | (font.Style.Contains(CellFontStyle::StrikeOut) ? 0x0008 : 0));
     WriteData(s, 0x0031, BiffRecordData(16 + 2 * name.size())
-                             .U16(static_cast<std::uint16_t>(font.Size * 20)) // twips
+                             .U16(static_cast<std::uint16_t>(static_cast<std::uint32_t>(font.Size) * 20u)) // twips, low 16 bits
                              .U16(options)
                              .U16(static_cast<std::uint16_t>(GetColorPaletteIndex(font.Color) + 8))
                              .U16(bold ? 1000 : 100) // weight

@@ -294,7 +294,7 @@ void TvteExcelWriter::WriteROW(ByteStream& s, const TvteXLSWorksheet& sheet, std
                              .U16(static_cast<std::uint16_t>(row))
                              .U16(cells.empty() ? 0 : static_cast<std::uint16_t>(cells.front()->Place().Left))
                              .U16(cells.empty() ? 0 : static_cast<std::uint16_t>(cells.back()->Place().Right + 1))
-                             .U16(record ? static_cast<std::uint16_t>(record->Height * 20) : 0x00FF)
+                             .U16(record ? static_cast<std::uint16_t>(static_cast<std::uint32_t>(record->Height) * 20u) : 0x00FF)
                              .U16(0)
                              .U16(0)
                              .U16(record ? 0x0040 : 0) // height set explicitly

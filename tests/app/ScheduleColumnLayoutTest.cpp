@@ -31,6 +31,20 @@ TEST(ScheduleColumnWidths, VisibleColumnsShareTheGridInProportionToTheirMinimums
     }
 }
 
+TEST(GridColumnWidths, DesignedWidthsAndDragLimits)
+{
+    const GridColumnWidth expected[kGridColumnCount] = {
+        {60, 60, 1000},   {80, 80, 1000},   {100, 100, 1000}, {100, 100, 1000}, {100, 100, 1000},
+        {40, 100, 1000},  {100, 100, 1000}, {0, 140, 1000},   {120, 120, 10000},
+    };
+    for (int i = 0; i < kGridColumnCount; ++i) {
+        const GridColumnWidth& w = GridColumnWidths()[static_cast<std::size_t>(i)];
+        EXPECT_EQ(w.designed, expected[i].designed) << "column " << i;
+        EXPECT_EQ(w.min, expected[i].min) << "column " << i;
+        EXPECT_EQ(w.max, expected[i].max) << "column " << i;
+    }
+}
+
 TEST(ScheduleColumnWidths, HiddenColumnsKeepTheirDesignedWidths)
 {
     for (int gridWidth : {0, 500, 2000}) {

@@ -88,35 +88,28 @@ TEST(LoanViewModel, CellOutsideTheGridIsAnError)
     }
 }
 
-TEST(ScheduleColumns, HeadersVisibilityWidthsAndAlignment)
+TEST(ScheduleColumns, HeadersVisibilityAndAlignment)
 {
     using enum ColumnAlignment;
     const ScheduleColumn expected[kScheduleColumnCount] = {
-        {"Period", false, 60, 60, 1000, Center},
-        {"Date", true, 80, 80, 1000, Center},
-        {"Interest paid", true, 100, 100, 1000, Right},
-        {"Principal paid", true, 100, 100, 1000, Right},
-        {"Tax paid", false, 100, 100, 1000, Right},
-        {"PMI paid", false, 40, 100, 1000, Right},
-        {"Extra paid", false, 100, 100, 1000, Right},
-        {"Remaining balance", true, 0, 140, 1000, Right},
-        {"id", false, 120, 120, 10000, Left},
+        {"Period", false, Center},
+        {"Date", true, Center},
+        {"Interest paid", true, Right},
+        {"Principal paid", true, Right},
+        {"Tax paid", false, Right},
+        {"PMI paid", false, Right},
+        {"Extra paid", false, Right},
+        {"Remaining balance", true, Right},
+        {"id", false, Left},
     };
     const auto& columns = ScheduleColumns();
-    int visibleMinimum = 0;
     for (int i = 0; i < kScheduleColumnCount; ++i) {
         SCOPED_TRACE(i);
         const ScheduleColumn& c = columns[static_cast<std::size_t>(i)];
         EXPECT_STREQ(c.header, expected[i].header);
         EXPECT_EQ(c.visible, expected[i].visible);
-        EXPECT_EQ(c.designedWidth, expected[i].designedWidth);
-        EXPECT_EQ(c.minWidth, expected[i].minWidth);
-        EXPECT_EQ(c.maxWidth, expected[i].maxWidth);
         EXPECT_EQ(c.alignment, expected[i].alignment);
-        if (c.visible)
-            visibleMinimum += c.minWidth;
     }
-    EXPECT_EQ(visibleMinimum, 420);
 }
 
 TEST(DurationText, YearsAndMonths)

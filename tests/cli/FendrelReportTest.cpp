@@ -359,8 +359,21 @@ TEST(FendrelReport, RejectsBadInput)
         {{"--extra-once=2027-06=-5"}, once + "2027-06=-5'"},
         {{"--locale", "klingon"}, "--locale accepts a locale name such as en_US or de_DE; got 'klingon'"},
         {{"--rate"}, "--rate needs a value: a percentage from 0 to 50, such as 6.5"},
-        {{"--xls"}, "--xls needs a value: the path of the Excel report to write, such as Report.xls"},
-        {{"--html="}, "--html accepts the path of the HTML report to write, such as Report.html; got ''"},
+        {{"--xls"}, "--xls needs a file name"},
+        {{"--xls", "--html", "r.html"}, "--xls needs a file name"},
+        {{"--html=--xls"}, "--html needs a file name"},
+        {{"--amount", "--rate", "5"},
+         "--amount needs a value: an amount from 0 to 922337203685477.5807 with at most 4 "
+         "decimals, such as 250000"},
+        {{"--html="}, "--html accepts the path of the HTML report to write, such as Report.html, "
+                      "or - for standard output; got ''"},
+        {{"--locale", "en\nUS"}, "--locale accepts a locale name such as en_US or de_DE; got 'en\\nUS'"},
+        {{"--amount", "\x1b[2J1"}, amount + "\\x1b[2J1'"},
+        {{"--term=\t\r\x7f"}, "--term accepts whole years from 1 to 50; got '\\t\\r\\x7f'"},
+        {{"--x\x07"}, "unknown option '--x\\x07'; run fendrel-report --help for the options it accepts"},
+        {{"--xls", "-", "--html", "-"}, "--xls - and --html - cannot both write to standard output"},
+        {{"--html", "-", "--format", "csv"},
+         "--format cannot be used with --html -, which writes the report file to standard output"},
         {{"--foo"}, "unknown option '--foo'; run fendrel-report --help for the options it accepts"},
         {{"extra"}, "unknown option 'extra'; run fendrel-report --help for the options it accepts"},
         {{"-rate", "5"}, "unknown option '-rate'; run fendrel-report --help for the options it accepts"},
@@ -436,6 +449,22 @@ TEST(FendrelReportExport, WritesBothReportsIdenticalToTheWindowsAndPrintsNothing
     EXPECT_EQ(htmlBytes, LibraryReport(fendrel::ReportKind::Html, dir.filePath("lib.html")));
 }
 
+// "-" sends a report file to standard output: the same bytes as the file, nothing else.
+TEST(FendrelReportExport, DashWritesTheReportFileToStandardOutput)
+{
+    QTemporaryDir dir;
+    for (const char* option : {"--xls", "--html"}) {
+        SCOPED_TRACE(option);
+        const std::string file = dir.filePath("report").toStdString() + option;
+        ASSERT_EQ(RunReport({"--start", "2026-12-12", "--locale", "de_DE", option, file}).exitCode, 0);
+        const Outcome run = RunReport({"--start", "2026-12-12", "--locale", "de_DE", option, "-"});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.out, ReadFile(QString::fromStdString(file)).toStdString());
+        EXPECT_FALSE(QFile::exists(QStringLiteral("-")));
+    }
+}
+
 TEST(FendrelReportExport, FormatStillPrintsWhenAskedFor)
 {
     QTemporaryDir dir;
@@ -455,7 +484,8 @@ TEST(FendrelReportExport, WriteErrorsGiveTheWritersMessageAndExitOne)
         std::string path;
         std::string message;
     } cases[] = {
-        {"--xls", missing + "/Report.xls", "StgCreateDocFile error -2147287037"},
+        {"--xls", missing + "/Report.xls",
+         "StgCreateDocFile error -2147287037: No such file or directory (" + missing + "/Report.xls)"},
         {"--html", missing + "/Report.html",
          "Cannot create file \"" + missing + "/Report.html\": No such file or directory"},
     };

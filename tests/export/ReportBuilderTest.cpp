@@ -243,7 +243,7 @@ TEST(GeneralNumberText, ShortestFormWithTheRegionalSeparatorAndDigits)
 // Report files read back by xlrd and LibreOffice, as a user's spreadsheet program would.
 class ReportFiles : public testing::Test {
 protected:
-    TempDir dir;
+    TempFolder dir;
     LoanViewModel model{DefaultParameters(), RegionalSettings{}};
 
     std::string Write(ReportKind kind, const LoanViewModel& m)
@@ -470,7 +470,8 @@ TEST_F(ReportFiles, MissingReportsFolderFailsWithTheWritersMessageAndCreatesNoth
     source.gridColumns = DefaultReportGridColumns();
     const std::string folder = dir.File("Reports");
     const std::vector<std::pair<ReportKind, std::string>> cases{
-        {ReportKind::Excel, "StgCreateDocFile error -2147287037"},
+        {ReportKind::Excel, "StgCreateDocFile error -2147287037: No such file or directory ("
+                                + folder + "/Report.xls)"},
         {ReportKind::Html,
          "Cannot create file \"" + folder + "/Report.html\": No such file or directory"}};
     for (const auto& [kind, message] : cases) {

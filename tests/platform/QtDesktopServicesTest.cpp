@@ -28,15 +28,6 @@ public slots:
 
 class QtDesktopServicesTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char name[] = "test_desktop_services";
-        static char* argv[] = {name, nullptr};
-        app_ = std::make_unique<QApplication>(argc, argv);
-    }
-    static void TearDownTestSuite() { app_.reset(); }
-
     void SetUp() override
     {
         for (const char* scheme : kSchemes)
@@ -50,11 +41,8 @@ protected:
 
     static constexpr const char* kSchemes[] = {"http", "https", "file", "javascript", "ftp",
                                                "mailto", "data", "c"};
-    static std::unique_ptr<QApplication> app_;
     UrlRecorder recorder_;
 };
-
-std::unique_ptr<QApplication> QtDesktopServicesTest::app_;
 
 TEST_F(QtDesktopServicesTest, ShellOpenPassesOnlyFilesAndWebAddresses)
 {

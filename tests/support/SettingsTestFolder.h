@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,7 +11,7 @@
 #include <optional>
 #include <string>
 
-namespace fendrel {
+namespace fendrel::test {
 
 // A fresh folder standing in for $XDG_CONFIG_HOME, removed with the fixture; the variable is
 // restored too, so tests never touch the real user's settings.
@@ -19,9 +21,8 @@ protected:
     {
         if (const char* old = std::getenv("XDG_CONFIG_HOME"))
             savedConfig_ = old;
-        std::string pattern = (std::filesystem::temp_directory_path() / "fendrel-settings-XXXXXX");
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
+        folder_.emplace();
+        root_ = folder_->path();
         ::setenv("XDG_CONFIG_HOME", root_.c_str(), 1);
     }
 
@@ -31,8 +32,7 @@ protected:
             ::setenv("XDG_CONFIG_HOME", savedConfig_->c_str(), 1);
         else
             ::unsetenv("XDG_CONFIG_HOME");
-        std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
+        folder_.reset();
     }
 
     std::filesystem::path Folder() const { return root_ / "Fendrel"; }
@@ -53,7 +53,8 @@ protected:
     std::filesystem::path root_;
 
 private:
+    std::optional<TempFolder> folder_;
     std::optional<std::string> savedConfig_;
 };
 
-} // namespace fendrel
+} // namespace fendrel::test

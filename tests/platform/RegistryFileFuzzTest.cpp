@@ -8,6 +8,8 @@
 namespace fendrel {
 namespace {
 
+using test::SettingsTestFolder;
+
 const char* const kSeeds[] = {
     "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Fendrel]\r\n"
     "\"AllowContent\"=dword:00000001\r\n\"LatestVersion\"=hex:9a,99,99,99,99,99,f1,3f\r\n"

@@ -30,14 +30,22 @@ public:
     struct Value {
         std::uint32_t type = 0;
         std::vector<std::uint8_t> data; // REG_SZ: the unescaped text bytes, no terminator
+        friend bool operator==(const Value&, const Value&) = default;
+    };
+
+    struct ValueName {
+        std::string key; // full key path
+        std::string name;
     };
 
     static constexpr std::string_view kHeader = "Windows Registry Editor Version 5.00";
 
     // A new file holding only the header; new lines end in CRLF as regedit writes them.
     RegistryFile();
-    // Empty when the text is not a file this program may read or rewrite.
-    static std::optional<RegistryFile> Parse(std::string_view text);
+    // Empty when the text is not a file this program may read or rewrite; `failedLine` then
+    // receives the number (from 1) of the line that could not be read. Linear in the text.
+    static std::optional<RegistryFile> Parse(std::string_view text,
+                                             std::size_t* failedLine = nullptr);
 
     // A full key path that a key line can hold: "HKEY_..." with non-empty parts, no brackets.
     static bool IsValidKeyPath(std::string_view key);
@@ -47,6 +55,8 @@ public:
     // counts, as it does when the file is imported.
     bool HasKey(std::string_view key) const;
     std::optional<Value> Find(std::string_view key, std::string_view name) const;
+    // Every value line's key and name, in file order (a name occurring twice, twice).
+    std::vector<ValueName> ValueNames() const;
 
     // Adds the key at the end of the file when it is missing.
     void AddKey(std::string_view key);

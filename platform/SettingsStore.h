@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace fendrel {
 
@@ -24,6 +26,21 @@ public:
     virtual void WriteInteger(const std::string& name, int value) = 0;
     virtual double ReadFloat(const std::string& name) = 0;   // REG_BINARY, 8-byte double
     virtual void WriteFloat(const std::string& name, double value) = 0;
+
+    // Receives what the user should know although no call failed (a damaged file left
+    // alone, a write skipped); each such message is given once.
+    using NoticeHandler = std::function<void(const std::string& message)>;
+    void SetNoticeHandler(NoticeHandler handler) { notice_ = std::move(handler); }
+
+protected:
+    void Notice(const std::string& message) const
+    {
+        if (notice_)
+            notice_(message);
+    }
+
+private:
+    NoticeHandler notice_;
 };
 
 // The platform's store for the current user.

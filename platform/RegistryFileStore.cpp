@@ -1,5 +1,6 @@
 #include "RegistryFileStore.h"
 
+#include "AtomicFile.h"
 #include "Error.h"
 
 #include <cerrno>
@@ -7,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -29,99 +31,113 @@ public:
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
     int get() const { return fd_; }
-    bool Close() { int fd = fd_; fd_ = -1; return ::close(fd) == 0; }
 
 private:
     int fd_;
 };
 
-// Serialises the read-change-replace cycle of every process that writes the file.
+// Serialises the read-change-replace cycle of every process that writes the file, waiting
+// for another holder at most `wait`.
 class FileLock {
 public:
-    explicit FileLock(const std::string& path)
-        : fd_(::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600))
+    enum class State { Locked, Held, Failed };
+
+    FileLock(const std::string& path, std::chrono::milliseconds wait)
+        : fd_(::open((path + ".lock").c_str(),
+                     O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600))
     {
         if (fd_.get() < 0)
             return;
-        int rc;
-        do
-            rc = ::flock(fd_.get(), LOCK_EX);
-        while (rc != 0 && errno == EINTR);
-        locked_ = rc == 0;
+        const auto deadline = std::chrono::steady_clock::now() + wait;
+        for (;;) {
+            if (::flock(fd_.get(), LOCK_EX | LOCK_NB) == 0) {
+                state_ = State::Locked;
+                return;
+            }
+            if (errno != EWOULDBLOCK && errno != EINTR)
+                return;
+            if (std::chrono::steady_clock::now() >= deadline) {
+                state_ = State::Held;
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
     }
-    explicit operator bool() const { return locked_; }
+    State state() const { return state_; }
 
 private:
     Descriptor fd_;
-    bool locked_ = false;
+    State state_ = State::Failed;
 };
 
 struct FileText {
     bool missing = false;
     std::optional<std::string> text; // empty when the file exists but cannot be read
+    std::string problem;             // why it cannot be read
 };
 
+// Only a regular file is read: a FIFO or device in its place must not block the start.
 FileText ReadFileText(const std::string& path)
 {
     FileText result;
-    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     struct stat info {};
     if (fd.get() < 0) {
         result.missing = errno == ENOENT;
+        result.problem = std::strerror(errno);
         return result;
     }
-    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > kMaxFileSize)
+    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        result.problem = "it is not a regular file";
         return result;
+    }
+    if (info.st_size > kMaxFileSize) {
+        result.problem = "it is larger than 4 MiB";
+        return result;
+    }
     std::string text(std::size_t(info.st_size), '\0');
     std::size_t done = 0;
     while (done < text.size()) {
         ssize_t n = ::read(fd.get(), text.data() + done, text.size() - done);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
+        if (n <= 0) {
+            result.problem = n < 0 ? std::strerror(errno) : "it changed while being read";
             return result;
+        }
         done += std::size_t(n);
     }
     result.text = std::move(text);
     return result;
 }
 
-bool WriteAll(int fd, const std::string& text)
+// The file, or nothing when it exists but is not one this program may read or rewrite;
+// `problem` then says why.
+std::optional<RegistryFile> ParseFileText(const FileText& current, std::string& problem)
 {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += std::size_t(n);
+    if (current.missing)
+        return RegistryFile();
+    if (!current.text) {
+        problem = current.problem;
+        return std::nullopt;
     }
-    return true;
+    std::size_t line = 0;
+    auto file = RegistryFile::Parse(*current.text, &line);
+    if (!file)
+        problem = "line " + std::to_string(line) + " is not in the registry export format";
+    return file;
 }
 
-// The temporary name is fixed: only the holder of the lock writes it.
 bool ReplaceFile(const std::string& path, const std::string& text)
 {
-    struct stat old {};
-    mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0600;
-    std::string temp = path + ".tmp";
-    Descriptor fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
-    if (fd.get() < 0)
-        return false;
-    bool written = ::fchmod(fd.get(), mode) == 0 && WriteAll(fd.get(), text)
-                   && ::fsync(fd.get()) == 0 && fd.Close()
-                   && ::rename(temp.c_str(), path.c_str()) == 0;
-    if (!written) {
-        ::unlink(temp.c_str());
+    try {
+        AtomicFile file(path, {.flushToDisk = true});
+        file.Write(text);
+        file.Commit();
+        return true;
+    } catch (const FileError&) {
         return false;
     }
-    // Makes the rename itself durable; the data is already safe if this fails.
-    std::string folder = std::filesystem::path(path).parent_path().string();
-    Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() >= 0)
-        ::fsync(dir.get());
-    return true;
 }
 
 bool CreateFolderOf(const std::string& path)
@@ -163,7 +179,10 @@ bool HasControlChar(const std::string& name)
 
 } // namespace
 
-RegistryFileStore::RegistryFileStore(std::string path) : path_(std::move(path)) {}
+RegistryFileStore::RegistryFileStore(std::string path, std::chrono::milliseconds lockWait)
+    : path_(std::move(path)), lockWait_(lockWait)
+{
+}
 
 std::string RegistryFileStore::UserSettingsPath()
 {
@@ -179,28 +198,55 @@ std::string RegistryFileStore::UserSettingsPath()
     return base + "/Fendrel/settings.reg";
 }
 
+bool RegistryFileStore::Load()
+{
+    std::string problem;
+    file_ = ParseFileText(ReadFileText(path_), problem);
+    if (!file_ && !damageTold_) {
+        damageTold_ = true;
+        Notice("The settings file \"" + path_ + "\" cannot be read: " + problem
+               + ". Fendrel leaves it as it is and keeps online content off until the file is "
+                 "fixed or removed.");
+    }
+    return file_.has_value();
+}
+
+bool RegistryFileStore::Update(const std::function<void(RegistryFile&)>& change)
+{
+    // Once the user knows, later writes only try: the window must not stall at every one.
+    FileLock lock(path_, lockTold_ ? std::chrono::milliseconds(0) : lockWait_);
+    if (lock.state() == FileLock::State::Held) {
+        // The running program goes on with the change; only the file misses it.
+        if (!lockTold_) {
+            lockTold_ = true;
+            Notice(kLockHeldMessage);
+        }
+        change(*file_);
+        return true;
+    }
+    if (lock.state() != FileLock::State::Locked)
+        return false;
+    std::string problem;
+    auto current = ParseFileText(ReadFileText(path_), problem);
+    if (!current)
+        return false;
+    change(*current);
+    if (!ReplaceFile(path_, current->Text()))
+        return false;
+    file_ = std::move(current);
+    return true;
+}
+
 bool RegistryFileStore::OpenKey(const std::string& key, bool canCreate)
 {
     key_.clear();
     std::string full = kUserHive + (key.starts_with('\\') ? key.substr(1) : key);
     if (path_.empty() || !RegistryFile::IsValidKeyPath(full) || !CreateFolderOf(path_))
         return false;
-    FileLock lock(path_);
-    if (!lock)
+    if (!file_ && !Load())
         return false;
-    FileText current = ReadFileText(path_);
-    std::optional<RegistryFile> file;
-    if (current.missing)
-        file.emplace();
-    else if (current.text)
-        file = RegistryFile::Parse(*current.text);
-    if (!file)
-        return false;
-    if (!file->HasKey(full)) {
-        if (!canCreate)
-            return false;
-        file->AddKey(full);
-        if (!ReplaceFile(path_, file->Text()))
+    if (!file_->HasKey(full)) {
+        if (!canCreate || !Update([&full](RegistryFile& file) { file.AddKey(full); }))
             return false;
     }
     key_ = full;
@@ -209,19 +255,13 @@ bool RegistryFileStore::OpenKey(const std::string& key, bool canCreate)
 
 bool RegistryFileStore::ValueExists(const std::string& name)
 {
-    if (key_.empty())
-        return false;
-    FileText current = ReadFileText(path_);
-    auto file = current.text ? RegistryFile::Parse(*current.text) : std::nullopt;
-    return file && file->Find(key_, name).has_value();
+    return !key_.empty() && file_->Find(key_, name).has_value();
 }
 
 RegistryFile::Value RegistryFileStore::Fetch(const std::string& name, std::uint32_t type,
                                              std::size_t size) const
 {
-    FileText current = ReadFileText(path_);
-    auto file = current.text ? RegistryFile::Parse(*current.text) : std::nullopt;
-    auto value = (file && !key_.empty()) ? file->Find(key_, name) : std::nullopt;
+    auto value = key_.empty() ? std::nullopt : file_->Find(key_, name);
     if (!value)
         throw Error(Message("Failed to get data", name));
     if (value->type != type || value->data.size() != size)
@@ -233,21 +273,8 @@ void RegistryFileStore::Store(const std::string& name, const RegistryFile::Value
 {
     if (key_.empty())
         return;
-    if (HasControlChar(name) || !CreateFolderOf(path_))
-        throw Error(Message("Failed to set data", name));
-    FileLock lock(path_);
-    if (!lock)
-        throw Error(Message("Failed to set data", name));
-    FileText current = ReadFileText(path_);
-    std::optional<RegistryFile> file;
-    if (current.missing)
-        file.emplace(); // deleted while we run: written anew, as the key was opened with creation
-    else if (current.text)
-        file = RegistryFile::Parse(*current.text);
-    if (!file)
-        throw Error(Message("Failed to set data", name));
-    file->Set(key_, name, value);
-    if (!ReplaceFile(path_, file->Text()))
+    if (HasControlChar(name) || !CreateFolderOf(path_)
+        || !Update([&](RegistryFile& file) { file.Set(key_, name, value); }))
         throw Error(Message("Failed to set data", name));
 }
 

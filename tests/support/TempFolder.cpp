@@ -2,16 +2,17 @@
 
 #include <stdexcept>
 #include <stdlib.h>
-#include <string>
 #include <vector>
+
+namespace fendrel::test {
 
 TempFolder::TempFolder()
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "fendrel-online-XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "fendrel-test-XXXXXX").string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     if (::mkdtemp(name.data()) == nullptr)
-        throw std::runtime_error("mkdtemp failed");
+        throw std::runtime_error("cannot create a temporary folder under " + pattern);
     path_ = name.data();
 }
 
@@ -22,3 +23,5 @@ TempFolder::~TempFolder()
                                  std::filesystem::perm_options::add, ignored);
     std::filesystem::remove_all(path_, ignored);
 }
+
+} // namespace fendrel::test

@@ -1,5 +1,7 @@
 #include "RegistryFile.h"
 
+#include "AsciiText.h"
+
 #include <cstdio>
 
 namespace fendrel {
@@ -22,23 +24,6 @@ std::string_view TrimRight(std::string_view s)
     while (!s.empty() && IsBlank(s.back()))
         s.remove_suffix(1);
     return s;
-}
-
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
-
-bool EqualsNoCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (LowerAscii(a[i]) != LowerAscii(b[i]))
-            return false;
-    return true;
-}
-
-bool StartsWithNoCase(std::string_view s, std::string_view prefix)
-{
-    return s.size() >= prefix.size() && EqualsNoCase(s.substr(0, prefix.size()), prefix);
 }
 
 int HexDigit(char c)
@@ -105,6 +90,7 @@ std::optional<std::string> TakeQuoted(std::string_view& in)
     return std::nullopt;
 }
 
+// The one reader of hexadecimal numbers here: 1 to 8 digits, nothing else.
 std::optional<std::uint32_t> ParseHexNumber(std::string_view digits)
 {
     if (digits.empty() || digits.size() > 8)
@@ -125,10 +111,12 @@ std::optional<std::vector<std::uint8_t>> ParseHexBytes(std::string_view list)
     std::vector<std::uint8_t> bytes;
     if (list.empty())
         return bytes;
+    bytes.reserve(list.size() / 3 + 1);
     for (;;) {
-        if (list.size() < 2 || HexDigit(list[0]) < 0 || HexDigit(list[1]) < 0)
+        const auto byte = list.size() >= 2 ? ParseHexNumber(list.substr(0, 2)) : std::nullopt;
+        if (!byte)
             return std::nullopt;
-        bytes.push_back(std::uint8_t(HexDigit(list[0]) << 4 | HexDigit(list[1])));
+        bytes.push_back(std::uint8_t(*byte));
         list.remove_prefix(2);
         if (list.empty())
             return bytes;
@@ -149,7 +137,7 @@ std::optional<RegistryFile::Value> ParseData(std::string_view data, bool continu
         value.data.assign(text->begin(), text->end());
         return value;
     }
-    if (!continued && StartsWithNoCase(data, "dword:")) {
+    if (!continued && StartsWithIgnoringAsciiCase(data, "dword:")) {
         auto number = ParseHexNumber(data.substr(6));
         if (!number)
             return std::nullopt;
@@ -158,10 +146,10 @@ std::optional<RegistryFile::Value> ParseData(std::string_view data, bool continu
             value.data.push_back(std::uint8_t(*number >> shift));
         return value;
     }
-    if (StartsWithNoCase(data, "hex:")) {
+    if (StartsWithIgnoringAsciiCase(data, "hex:")) {
         value.type = RegistryFile::kRegBinary;
         data.remove_prefix(4);
-    } else if (StartsWithNoCase(data, "hex(")) {
+    } else if (StartsWithIgnoringAsciiCase(data, "hex(")) {
         std::size_t close = data.find("):");
         auto type = close == std::string_view::npos ? std::nullopt
                                                     : ParseHexNumber(data.substr(4, close - 4));
@@ -224,7 +212,7 @@ std::string FormatValueLine(std::string_view name, const RegistryFile::Value& va
 
 bool RegistryFile::IsValidKeyPath(std::string_view path)
 {
-    if (!StartsWithNoCase(path, "HKEY_") || path.find_first_of("[]") != std::string_view::npos
+    if (!StartsWithIgnoringAsciiCase(path, "HKEY_") || path.find_first_of("[]") != std::string_view::npos
         || HasControlChar(path))
         return false;
     std::size_t start = 0;
@@ -274,42 +262,53 @@ std::optional<RegistryFile::Line> RegistryFile::ParseLine(std::string_view conte
     return line;
 }
 
-std::optional<RegistryFile> RegistryFile::Parse(std::string_view text)
+std::optional<RegistryFile> RegistryFile::Parse(std::string_view text, std::size_t* failedLine)
 {
+    std::size_t lineNumber = 1;
+    auto fail = [&]() -> std::optional<RegistryFile> {
+        if (failedLine)
+            *failedLine = lineNumber;
+        return std::nullopt;
+    };
     if (text.find('\0') != std::string_view::npos)
-        return std::nullopt; // UTF-16 or binary data
+        return fail(); // UTF-16 or binary data
     std::vector<std::string_view> raw = SplitLines(text);
     if (raw.empty())
-        return std::nullopt;
+        return fail();
     std::string_view header = Content(raw[0]);
     if (header.starts_with(kUtf8Bom))
         header.remove_prefix(kUtf8Bom.size());
     if (TrimRight(header) != kHeader)
-        return std::nullopt;
+        return fail();
 
     RegistryFile file;
+    file.lines_.reserve(raw.size());
     file.lines_[0].raw = std::string(raw[0]);
     if (!LineEnding(raw[0]).empty())
         file.eol_ = std::string(LineEnding(raw[0]));
     bool inKey = false;
+    std::string logical;
     for (std::size_t i = 1; i < raw.size(); ++i) {
+        lineNumber = i + 1;
         std::string_view content = Content(raw[i]);
-        std::string logical(content);
+        logical.assign(content);
         std::size_t first = i;
         // Long byte lists go on over lines that end in a backslash and start indented.
+        // Each piece is appended once, so a long list costs time in proportion to its length.
         bool isValue = content.starts_with('"') || content.starts_with('@');
         while (isValue && TrimRight(logical).ends_with('\\')) {
+            lineNumber = i + 2;
             if (++i == raw.size() || Content(raw[i]).empty() || !IsBlank(Content(raw[i])[0]))
-                return std::nullopt;
-            logical = std::string(TrimRight(logical));
-            logical.pop_back();
+                return fail();
+            logical.resize(TrimRight(logical).size() - 1);
             logical += TrimLeft(Content(raw[i]));
         }
+        lineNumber = first + 1;
         if (HasControlChar(logical))
-            return std::nullopt;
+            return fail();
         auto line = ParseLine(logical, i != first);
         if (!line || (line->kind == LineKind::Value && !inKey))
-            return std::nullopt;
+            return fail();
         inKey = inKey || line->kind == LineKind::Key;
         for (std::size_t j = first; j <= i; ++j)
             line->raw += raw[j];
@@ -322,7 +321,7 @@ int RegistryFile::LastKeyLine(std::string_view key) const
 {
     int found = -1;
     for (std::size_t i = 0; i < lines_.size(); ++i)
-        if (lines_[i].kind == LineKind::Key && EqualsNoCase(lines_[i].name, key))
+        if (lines_[i].kind == LineKind::Key && EqualsIgnoringAsciiCase(lines_[i].name, key))
             found = int(i);
     return found;
 }
@@ -334,8 +333,8 @@ int RegistryFile::LastValueLine(std::string_view key, std::string_view name) con
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         const Line& line = lines_[i];
         if (line.kind == LineKind::Key)
-            inKey = EqualsNoCase(line.name, key);
-        else if (line.kind == LineKind::Value && inKey && EqualsNoCase(line.name, name))
+            inKey = EqualsIgnoringAsciiCase(line.name, key);
+        else if (line.kind == LineKind::Value && inKey && EqualsIgnoringAsciiCase(line.name, name))
             found = int(i);
     }
     return found;
@@ -372,6 +371,19 @@ std::optional<RegistryFile::Value> RegistryFile::Find(std::string_view key,
     if (index < 0)
         return std::nullopt;
     return lines_[std::size_t(index)].value;
+}
+
+std::vector<RegistryFile::ValueName> RegistryFile::ValueNames() const
+{
+    std::vector<ValueName> names;
+    std::string key;
+    for (const Line& line : lines_) {
+        if (line.kind == LineKind::Key)
+            key = line.name;
+        else if (line.kind == LineKind::Value)
+            names.push_back({key, line.name});
+    }
+    return names;
 }
 
 void RegistryFile::AddKey(std::string_view key)

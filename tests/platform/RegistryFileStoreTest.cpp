@@ -13,6 +13,8 @@
 namespace fendrel {
 namespace {
 
+using test::SettingsTestFolder;
+
 const std::string kHeader = "Windows Registry Editor Version 5.00\r\n";
 const std::string kKeyLine = "[HKEY_CURRENT_USER\\Software\\Fendrel]\r\n";
 
