@@ -1,11 +1,13 @@
 #include "PieMark.h"
 
+#include "DisplayFormat.h"
+
 #include <cmath>
 #include <cstdio>
 
 namespace fendrel {
 
-std::string FormatPieMark(double percent, const std::string& decimalSeparator)
+std::string FormatPieMark(double percent, const RegionalSettings& settings)
 {
     char digits[64];
     std::snprintf(digits, sizeof digits, "%.2f", percent);
@@ -15,9 +17,7 @@ std::string FormatPieMark(double percent, const std::string& decimalSeparator)
         text.pop_back();
     if (text == "-0")
         text = "0";
-    if (const auto point = text.find('.'); point != std::string::npos)
-        text.replace(point, 1, decimalSeparator);
-    return text + "%";
+    return RegionalDigits(text, settings) + "%";
 }
 
 double PercentOf(double value, double total)

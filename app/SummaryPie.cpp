@@ -108,7 +108,7 @@ void SummaryPie::publish(const LoanViewModel& viewModel)
     for (int i = 0; i < static_cast<int>(slices.size()); ++i) {
         slices[i]->setValue(values[i]);
         slices[i]->setLabel(QString::fromStdString(
-            FormatPieMark(PercentOf(values[i], total), viewModel.settings().decimalSeparator)));
+            FormatPieMark(PercentOf(values[i], total), viewModel.settings())));
     }
     relabelLegend();
 }

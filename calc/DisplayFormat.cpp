@@ -2,6 +2,7 @@
 
 #include "Error.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 
@@ -58,42 +59,66 @@ CentsDigits RoundedCents(Extended units)
     return out;
 }
 
-std::size_t NumberLength(std::string_view digits, const RegionalSettings& settings)
+const std::string& Digit(char digit, const RegionalSettings& settings)
 {
-    const std::size_t whole = digits.size() - 2;
-    return whole + (whole - 1) / 3 * settings.thousandSeparator.size()
-        + settings.decimalSeparator.size() + 2;
+    return settings.digits[static_cast<std::size_t>(digit - '0')];
 }
 
-// "1,944.75": whole digits grouped by three, the decimal separator, two decimals.
-char* WriteNumber(char* out, std::string_view digits, const RegionalSettings& settings)
+// True when a group separator stands `fromPoint` whole digits left of the decimal point.
+bool IsGroupBoundary(std::size_t fromPoint, const RegionalSettings& settings)
+{
+    const auto primary = static_cast<std::size_t>(settings.primaryGroupSize);
+    const auto secondary = static_cast<std::size_t>(
+        settings.secondaryGroupSize > 0 ? settings.secondaryGroupSize : settings.primaryGroupSize);
+    return fromPoint == primary || (fromPoint > primary && (fromPoint - primary) % secondary == 0);
+}
+
+bool IsGrouped(std::size_t wholeDigits, const RegionalSettings& settings)
+{
+    if (settings.primaryGroupSize <= 0 || settings.thousandSeparator.empty())
+        return false;
+    const int minimum = settings.minimumGroupingDigits > 1 ? settings.minimumGroupingDigits : 1;
+    return wholeDigits >= static_cast<std::size_t>(settings.primaryGroupSize + minimum);
+}
+
+// Visits the pieces of "1,944.75" in order: whole digits grouped as the region groups them,
+// the decimal separator, two decimals, every digit in the region's own digit system. Once to
+// measure, once to write, so the text is allocated once: a recalculation writes thousands.
+template <typename Piece>
+void VisitNumber(std::string_view digits, const RegionalSettings& settings, Piece&& piece)
 {
     const std::size_t whole = digits.size() - 2;
+    const bool grouped = IsGrouped(whole, settings);
     for (std::size_t i = 0; i < whole; ++i) {
-        if (i != 0 && (whole - i) % 3 == 0)
-            out += settings.thousandSeparator.copy(out, settings.thousandSeparator.size());
-        *out++ = digits[i];
+        if (grouped && i != 0 && IsGroupBoundary(whole - i, settings))
+            piece(settings.thousandSeparator);
+        piece(Digit(digits[i], settings));
     }
-    out += settings.decimalSeparator.copy(out, settings.decimalSeparator.size());
-    *out++ = digits[whole];
-    *out++ = digits[whole + 1];
-    return out;
+    piece(settings.decimalSeparator);
+    piece(Digit(digits[whole], settings));
+    piece(Digit(digits[whole + 1], settings));
 }
 
-// S stands for the symbol, N for the number; the rest is copied as it stands.
-constexpr std::string_view kPositivePatterns[] = {"SN", "NS", "S N", "N S"};
-constexpr std::string_view kNegativePatterns[] = {
-    "(SN)", "-SN", "S-N", "SN-", "(NS)", "-NS", "N-S", "NS-",
-    "-N S", "-S N", "N S-", "S N-", "S -N", "N- S", "(S N)", "(N S)"};
+// Stands for the currency symbol in a pattern; "#" stands for the number.
+constexpr std::string_view kSymbolMark = "\u00a4";
 
-std::string_view CurrencyPattern(bool negative, const RegionalSettings& settings)
+template <typename Piece>
+void VisitMoney(std::string_view pattern, std::string_view digits, const RegionalSettings& settings,
+                Piece&& piece)
 {
-    if (negative) {
-        const int i = settings.negativeCurrencyFormat;
-        return kNegativePatterns[(i >= 0 && i < 16) ? i : 1];
+    for (std::size_t i = 0; i < pattern.size();) {
+        if (pattern.compare(i, kSymbolMark.size(), kSymbolMark) == 0) {
+            piece(settings.currencySymbol);
+            i += kSymbolMark.size();
+        } else if (pattern[i] == '#') {
+            VisitNumber(digits, settings, piece);
+            ++i;
+        } else {
+            const std::size_t literal = std::min(pattern.find_first_of("#\xC2", i + 1), pattern.size());
+            piece(pattern.substr(i, literal - i));
+            i = literal;
+        }
     }
-    const int i = settings.currencyFormat;
-    return kPositivePatterns[(i >= 0 && i < 4) ? i : 0];
 }
 
 } // namespace
@@ -112,42 +137,44 @@ std::string FormatMoney(Extended x, const RegionalSettings& settings)
     const CentsDigits cents = RoundedCents(units);
     const std::string_view digits = cents.digits();
     const bool negative = units < 0 && !cents.isZero();
-    const std::string_view pattern = CurrencyPattern(negative, settings);
+    const std::string_view pattern =
+        negative ? settings.negativeCurrencyPattern : settings.positiveCurrencyPattern;
 
-    const std::size_t numberLength = NumberLength(digits, settings);
     std::size_t length = 0;
-    for (const char c : pattern)
-        length += c == 'S' ? settings.currencySymbol.size() : c == 'N' ? numberLength : 1;
+    VisitMoney(pattern, digits, settings, [&](std::string_view piece) { length += piece.size(); });
     std::string text(length, '\0');
     char* out = text.data();
-    for (const char c : pattern) {
-        if (c == 'S')
-            out += settings.currencySymbol.copy(out, settings.currencySymbol.size());
-        else if (c == 'N')
-            out = WriteNumber(out, digits, settings);
-        else
-            *out++ = c;
-    }
+    VisitMoney(pattern, digits, settings, [&](std::string_view piece) {
+        out = std::copy(piece.begin(), piece.end(), out);
+    });
     return text;
 }
 
 std::string FormatMonthYear(const Date& date, const RegionalSettings& settings)
 {
-    std::string text = settings.shortMonthNames.at(static_cast<std::size_t>(date.month - 1));
-    text += ' ';
-    const bool negative = date.year < 0;
-    unsigned year = static_cast<unsigned>(negative ? -date.year : date.year);
-    char digits[12];
-    char* begin = digits + sizeof digits;
-    do {
-        *--begin = static_cast<char>('0' + year % 10);
-        year /= 10;
-    } while (year != 0);
-    while (digits + sizeof digits - begin < 4)
-        *--begin = '0';
-    if (negative)
-        text += '-';
-    text.append(begin, digits + sizeof digits);
+    std::string year = std::to_string(date.year < 0 ? -static_cast<long long>(date.year) : date.year);
+    if (year.size() < 4)
+        year.insert(0, 4 - year.size(), '0');
+    if (date.year < 0)
+        year.insert(0, 1, '-');
+    return settings.shortMonthNames.at(static_cast<std::size_t>(date.month - 1)) + ' '
+        + RegionalDigits(year, settings);
+}
+
+std::string RegionalDigits(std::string_view plain, const RegionalSettings& settings)
+{
+    std::string text;
+    text.reserve(plain.size() * 2);
+    for (const char c : plain) {
+        if (c >= '0' && c <= '9')
+            text += Digit(c, settings);
+        else if (c == '.')
+            text += settings.decimalSeparator;
+        else if (c == '-')
+            text += settings.negativeSign;
+        else
+            text += c;
+    }
     return text;
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace fendrel {
 
@@ -13,12 +14,16 @@ namespace fendrel {
 // integer with ties to even: a fixed-point currency value with four decimals.
 std::int64_t ToCurrency(Extended x);
 
-// Money text with exactly two decimals in the regional currency format. Cents are
-// rounded half to even; a value whose cents come to zero never shows a minus sign.
+// Money text with exactly two decimals in the regional currency format, grouping and digits.
+// Cents are rounded half to even; a value whose cents come to zero never shows a minus sign.
 std::string FormatMoney(Extended x, const RegionalSettings& settings);
 
 // "mmm yyyy": the regional abbreviated month name, one space, the four-digit year.
 std::string FormatMonthYear(const Date& date, const RegionalSettings& settings);
+
+// A plain decimal text ("-12.5", "360") in the regional digits, decimal separator and
+// negative sign, so every number on screen uses one digit system. Nothing is grouped.
+std::string RegionalDigits(std::string_view plain, const RegionalSettings& settings);
 
 // Calendar month addition; a day past the end of the target month becomes its last day.
 Date AddMonths(const Date& date, int months);

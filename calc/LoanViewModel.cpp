@@ -23,7 +23,7 @@ void AppendRowTexts(const AmortizationSchedule& s, const RegionalSettings& setti
             taxText = FormatMoney(row.tax, settings);
         if (i == 0 || row.pmi != s.rows[i - 1].pmi)
             pmiText = FormatMoney(row.pmi, settings);
-        cells.push_back(std::to_string(row.period));
+        cells.push_back(RegionalDigits(std::to_string(row.period), settings));
         cells.push_back(FormatMonthYear(row.date, settings));
         cells.push_back(FormatMoney(row.interest, settings));
         cells.push_back(FormatMoney(row.principal, settings));
@@ -129,7 +129,7 @@ LoanViewModel::LoanViewModel(const LoanParameters& parameters, const RegionalSet
     summary_ = {{
         {"Monthly payment:", FormatMoney(s.monthlyPayment, settings_)},
         {"Pay-off date:", FormatMonthYear(s.payoffDate, settings_)},
-        {"Number of periods:", std::to_string(s.periodCount)},
+        {"Number of periods:", RegionalDigits(std::to_string(s.periodCount), settings_)},
         {"Total interest:", FormatMoney(s.totalInterest, settings_)},
         {"Total tax:", FormatMoney(s.totalTax, settings_)},
         {"Total PMI:", FormatMoney(s.totalPMI, settings_)},

@@ -9,12 +9,13 @@ namespace {
 
 RegionalSettings PlainNumbers()
 {
+    // Whatever the locale: ASCII digits, "." and a leading "-", no symbol, no grouping.
     RegionalSettings settings;
+    settings.positiveCurrencyPattern = "#";
+    settings.negativeCurrencyPattern = "-#";
     settings.currencySymbol.clear();
     settings.thousandSeparator.clear();
-    settings.decimalSeparator = ".";
-    settings.currencyFormat = 0;
-    settings.negativeCurrencyFormat = 1;
+    settings.primaryGroupSize = 0;
     return settings;
 }
 

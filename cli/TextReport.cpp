@@ -1,18 +1,13 @@
 #include "TextReport.h"
 
+#include "DisplayWidth.h"
+
 #include <algorithm>
 #include <string_view>
 #include <vector>
 
 namespace fendrel {
 namespace {
-
-// Characters on screen, counting each UTF-8 sequence once ("€" is one, not three).
-std::size_t DisplayWidth(std::string_view text)
-{
-    return static_cast<std::size_t>(
-        std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
-}
 
 std::string Aligned(std::string_view text, std::size_t width, ColumnAlignment alignment)
 {

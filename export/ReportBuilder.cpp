@@ -50,14 +50,14 @@ std::array<std::string, 6> ParameterTexts(const LoanViewModel& model)
     const LoanParameters& p = model.parameters();
     const RegionalSettings& rs = model.settings();
     const auto percent = [&](double value) {
-        return GeneralNumberText(value, rs.decimalSeparator) + "%";
+        return GeneralNumberText(value, rs) + "%";
     };
     // The amount in currency units exactly as the engine forms it.
     const Extended amount = static_cast<Extended>(p.amount) * static_cast<Extended>(0.0001);
     return {FormatMoney(amount, rs),
             percent(p.annualRatePercent),
             FormatMonthYear(p.startDate, rs),
-            std::to_string(p.termYears) + " years",
+            RegionalDigits(std::to_string(p.termYears), rs) + " years",
             percent(p.taxRatePercent),
             percent(p.pmiRatePercent)};
 }
@@ -155,14 +155,11 @@ std::vector<ReportGridColumn> ReportGridColumnsOf(const LoanViewModel& model)
     return columns;
 }
 
-std::string GeneralNumberText(double value, const std::string& decimalSeparator)
+std::string GeneralNumberText(double value, const RegionalSettings& settings)
 {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.15G", value);
-    std::string text(buffer);
-    if (const auto point = text.find('.'); point != std::string::npos)
-        text.replace(point, 1, decimalSeparator);
-    return text;
+    return RegionalDigits(buffer, settings);
 }
 
 std::unique_ptr<TvteXLSWorkbook> BuildReportWorkbook(const ReportSource& source, ReportKind kind)

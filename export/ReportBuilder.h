@@ -33,9 +33,9 @@ std::vector<ReportGridColumn> DefaultReportGridColumns();
 // extras are paid).
 std::vector<ReportGridColumn> ReportGridColumnsOf(const LoanViewModel& model);
 
-// Shortest general decimal form with at most 15 significant digits, the regional
+// Shortest general decimal form with at most 15 significant digits, the regional digits and
 // decimal separator and no grouping: 6.5, 1.25, 0.
-std::string GeneralNumberText(double value, const std::string& decimalSeparator);
+std::string GeneralNumberText(double value, const RegionalSettings& settings);
 
 // The one-sheet report workbook: parameters, summary and schedule as text cells. Extra
 // inputs and their summary lines, when used, follow the six of each in the same columns

@@ -1,79 +1,89 @@
 #include "LocaleSettings.h"
 
-#include <QChar>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <array>
-#include <string_view>
 
 namespace fendrel {
 namespace {
 
-// Stands in for the symbol while the locale's pattern is read, so a locale with an empty
-// symbol still shows where the symbol would go.
+// Stands in for the symbol while the locale's pattern is read, as it does in the core's
+// patterns, so a locale with an empty symbol still shows where the symbol would go.
 const QString kSymbolMark = QStringLiteral("\u00a4");
 
-// Reduces a formatted "1" to the pattern letters: S symbol, N number, '-', ' ', '(' and ')'.
-// Direction marks and other invisible characters are dropped; runs of spaces become one.
-std::string Shape(const QString& formatted, const QLocale& locale)
+QString FromCodePoint(char32_t c)
 {
-    const QString minus = locale.negativeSign();
-    std::string shape;
-    for (qsizetype i = 0; i < formatted.size();) {
-        char letter = 0;
-        qsizetype length = 1;
-        const QChar c = formatted[i];
-        if (formatted.mid(i).startsWith(kSymbolMark)) {
-            letter = 'S';
-            length = kSymbolMark.size();
-        } else if (!minus.isEmpty() && formatted.mid(i).startsWith(minus)) {
-            letter = '-';
-            length = minus.size();
-        } else if (c == u'-' || c == QChar(0x2212)) {
-            letter = '-';
-        } else if (c.isDigit()) {
-            letter = 'N';
-        } else if (c.isSpace()) {
-            letter = ' ';
-        } else if (c == u'(' || c == u')') {
-            letter = c.toLatin1();
-        }
-        if (letter != 0 && !(letter == ' ' && !shape.empty() && shape.back() == ' '))
-            shape += letter;
-        i += length;
+    return QString::fromUcs4(&c, 1);
+}
+
+char32_t ZeroDigit(const QLocale& locale)
+{
+    const QList<uint> zero = locale.zeroDigit().toUcs4();
+    return zero.isEmpty() ? U'0' : static_cast<char32_t>(zero.front());
+}
+
+// Every decimal digit system of Unicode runs from zero to nine in consecutive code points.
+std::array<std::string, 10> Digits(char32_t zero)
+{
+    std::array<std::string, 10> digits;
+    for (char32_t i = 0; i < 10; ++i)
+        digits[i] = FromCodePoint(zero + i).toStdString();
+    return digits;
+}
+
+// The locale's own text of one unit with the number replaced by "#": parentheses, spaces,
+// the negative sign and its direction marks stay exactly as the locale data writes them.
+// Empty when the text does not show both the number and the symbol.
+std::string CurrencyPattern(const QLocale& locale, double one, char32_t zero)
+{
+    QString text = locale.toCurrencyString(one, kSymbolMark, 0);
+    const QString digitOne = FromCodePoint(zero + 1);
+    const qsizetype at = text.indexOf(digitOne);
+    if (at < 0 || !text.contains(kSymbolMark))
+        return {};
+    text.replace(at, digitOne.size(), QStringLiteral("#"));
+    return text.toStdString();
+}
+
+qsizetype CodePoints(const QString& text)
+{
+    return text.toUcs4().size();
+}
+
+// Qt keeps the group sizes to itself, so they are read off a long formatted number: the
+// lengths of its groups from the right, then the shortest whole part that is grouped.
+void ReadGrouping(const QLocale& locale, RegionalSettings& settings)
+{
+    const QString separator = locale.groupSeparator();
+    const QStringList groups = locale.toString(Q_INT64_C(1234567890123456)).split(separator);
+    if (separator.isEmpty() || groups.size() < 3 || (locale.numberOptions() & QLocale::OmitGroupSeparator)) {
+        settings.thousandSeparator.clear();
+        settings.primaryGroupSize = 0;
+        return;
     }
-    return shape;
-}
-
-template <std::size_t N>
-int PatternIndex(const std::string& shape, const std::array<std::string_view, N>& patterns)
-{
-    for (std::size_t i = 0; i < N; ++i)
-        if (patterns[i] == shape)
-            return static_cast<int>(i);
-    return -1;
-}
-
-constexpr std::array<std::string_view, 4> kPositiveShapes{"SN", "NS", "S N", "N S"};
-constexpr std::array<std::string_view, 16> kNegativeShapes{
-    "(SN)", "-SN", "S-N", "SN-", "(NS)", "-NS", "N-S", "NS-",
-    "-N S", "-S N", "N S-", "S N-", "S -N", "N- S", "(S N)", "(N S)"};
-
-// The minus in front of whatever the positive placement is.
-int MinusInFront(int currencyFormat)
-{
-    constexpr int kByPlacement[4] = {1, 5, 9, 8};
-    return kByPlacement[currencyFormat];
+    settings.thousandSeparator = separator.toStdString();
+    settings.primaryGroupSize = static_cast<int>(CodePoints(groups.back()));
+    settings.secondaryGroupSize = static_cast<int>(CodePoints(groups[groups.size() - 2]));
+    qint64 smallest = 1;
+    for (int i = 0; i < settings.primaryGroupSize; ++i)
+        smallest *= 10;
+    for (int minimum = 1; minimum <= 4; ++minimum, smallest *= 10) {
+        if (locale.toString(smallest).contains(separator)) {
+            settings.minimumGroupingDigits = minimum;
+            return;
+        }
+    }
 }
 
 std::array<std::string, 12> ShortMonthNames(const QLocale& locale)
 {
-    // "mmm yyyy" names a month on its own, not as part of a day's date, so the stand-alone
-    // forms are the right ones where a language declines month names.
+    // The form Qt's date picker shows and reads back for "MMM", so the picker, the summary,
+    // the grid and the reports all name a month alike.
     std::array<std::string, 12> names;
     for (int m = 1; m <= 12; ++m)
-        names[static_cast<std::size_t>(m - 1)] =
-            locale.standaloneMonthName(m, QLocale::ShortFormat).toStdString();
+        names[static_cast<std::size_t>(m - 1)] = locale.monthName(m, QLocale::ShortFormat).toStdString();
     return names;
 }
 
@@ -82,20 +92,20 @@ std::array<std::string, 12> ShortMonthNames(const QLocale& locale)
 RegionalSettings RegionalSettingsFromLocale(const QLocale& locale)
 {
     RegionalSettings settings;
+    const char32_t zero = ZeroDigit(locale);
+    settings.digits = Digits(zero);
     settings.currencySymbol = locale.currencySymbol(QLocale::CurrencySymbol).toStdString();
-    if (!(locale.numberOptions() & QLocale::OmitGroupSeparator))
-        settings.thousandSeparator = locale.groupSeparator().toStdString();
-    else
-        settings.thousandSeparator.clear();
+    settings.negativeSign = locale.negativeSign().toStdString();
     settings.decimalSeparator = locale.decimalPoint().toStdString();
+    ReadGrouping(locale, settings);
     settings.shortMonthNames = ShortMonthNames(locale);
 
-    const int positive =
-        PatternIndex(Shape(locale.toCurrencyString(1.0, kSymbolMark, 0), locale), kPositiveShapes);
-    settings.currencyFormat = positive >= 0 ? positive : 0;
-    const int negative =
-        PatternIndex(Shape(locale.toCurrencyString(-1.0, kSymbolMark, 0), locale), kNegativeShapes);
-    settings.negativeCurrencyFormat = negative >= 0 ? negative : MinusInFront(settings.currencyFormat);
+    const std::string positive = CurrencyPattern(locale, 1.0, zero);
+    if (!positive.empty())
+        settings.positiveCurrencyPattern = positive;
+    const std::string negative = CurrencyPattern(locale, -1.0, zero);
+    settings.negativeCurrencyPattern =
+        negative.empty() ? settings.negativeSign + settings.positiveCurrencyPattern : negative;
     return settings;
 }
 

@@ -6,9 +6,9 @@
 
 namespace fendrel {
 
-// The money and month-name conventions of a Qt locale in the shape the core formats with.
-// Symbol placement and the negative pattern are read off the locale's own currency format;
-// a pattern outside the numbered set falls back to a minus sign in front.
+// The money, number and month-name conventions of a Qt locale in the shape the core formats
+// with: its digits, separators and grouping, and its currency patterns read off the locale's
+// own currency text, so signs and direction marks stay where the locale data puts them.
 RegionalSettings RegionalSettingsFromLocale(const QLocale& locale);
 
 } // namespace fendrel

@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 namespace {
 
 void BM_Recalculation(benchmark::State& state)
@@ -26,8 +28,8 @@ void BM_RecalculationFrench(benchmark::State& state)
     fendrel::LoanParameters parameters = fendrel::inputs::Defaults({2026, 1, 31});
     parameters.termYears = 50;
     fendrel::RegionalSettings settings;
-    settings.currencyFormat = 3;
-    settings.negativeCurrencyFormat = 8;
+    settings.positiveCurrencyPattern = "#\u00a0¤";
+    settings.negativeCurrencyPattern = "-#\u00a0¤";
     settings.currencySymbol = "€";
     settings.thousandSeparator = "\u202f";
     settings.decimalSeparator = ",";
@@ -37,6 +39,27 @@ void BM_RecalculationFrench(benchmark::State& state)
     }
 }
 BENCHMARK(BM_RecalculationFrench)->Unit(benchmark::kMicrosecond)->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+
+// Egyptian Arabic: two-byte digits and separators, a symbol with a direction mark.
+void BM_RecalculationArabicDigits(benchmark::State& state)
+{
+    fendrel::LoanParameters parameters = fendrel::inputs::Defaults({2026, 1, 31});
+    parameters.termYears = 50;
+    fendrel::RegionalSettings settings;
+    settings.positiveCurrencyPattern = "#\u00a0¤";
+    settings.negativeCurrencyPattern = "\u061c-#\u00a0¤";
+    settings.currencySymbol = "\u062c.\u0645.\u200f";
+    settings.thousandSeparator = "\u066c";
+    settings.decimalSeparator = "\u066b";
+    for (int i = 0; i < 10; ++i)
+        settings.digits[static_cast<std::size_t>(i)] = std::string("\xd9") + static_cast<char>(0xa0 + i);
+    for (auto _ : state) {
+        const fendrel::LoanViewModel model(parameters, settings);
+        benchmark::DoNotOptimize(model.cellText(model.rowCount() - 1, fendrel::kBalanceColumn).data());
+    }
+}
+BENCHMARK(BM_RecalculationArabicDigits)->Unit(benchmark::kMicrosecond)->Repetitions(9)
     ->ReportAggregatesOnly(true);
 
 // The same with every extra input in use: the plain schedule for the savings, the schedule

@@ -105,18 +105,25 @@ TEST(RepaymentChart, EachSeriesIsReplacedInOneStep)
 
 TEST(FormatPieMark, AtMostTwoDecimalsWithoutTrailingZeros)
 {
+    const RegionalSettings point{};
+    RegionalSettings comma;
+    comma.decimalSeparator = ",";
+    RegionalSettings arabic;
+    arabic.digits = {"٠", "١", "٢", "٣", "٤", "٥", "٦", "٧", "٨", "٩"};
+    arabic.decimalSeparator = "٫";
     struct Case {
         double percent;
-        const char* separator;
+        const RegionalSettings& settings;
         const char* text;
     };
     const Case cases[] = {
-        {35.708245, ".", "35.71%"}, {5.4, ".", "5.4%"},     {100, ".", "100%"},
-        {0, ".", "0%"},             {12.996, ".", "13%"},  {0.004, ".", "0%"},
-        {45.54, ",", "45,54%"},     {7.5, ",", "7,5%"},    {20, ",", "20%"},
+        {35.708245, point, "35.71%"}, {5.4, point, "5.4%"},    {100, point, "100%"},
+        {0, point, "0%"},             {12.996, point, "13%"},  {0.004, point, "0%"},
+        {45.54, comma, "45,54%"},     {7.5, comma, "7,5%"},    {20, comma, "20%"},
+        {35.708245, arabic, "٣٥٫٧١%"}, {0, arabic, "٠%"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(FormatPieMark(c.percent, c.separator), c.text) << c.percent << " " << c.separator;
+        EXPECT_EQ(FormatPieMark(c.percent, c.settings), c.text) << c.percent;
 }
 
 TEST(SummaryPie, FourSlicesInOrderWithTheirColours)

@@ -1,5 +1,6 @@
 #include "HtmlStatusBar.h"
 #include "LimitedSpinEdit.h"
+#include "MonthYearDateEdit.h"
 #include "PaymentScheduleView.h"
 #include "RepaymentChart.h"
 #include "ScheduleColumnLayout.h"
@@ -9,6 +10,7 @@
 
 #include <QLabel>
 #include <QLineSeries>
+#include <QLocale>
 #include <QPieSeries>
 #include <QTabWidget>
 #include <QTest>
@@ -104,6 +106,37 @@ TEST_F(ReportPagesTest, ResizingKeepsTheVisibleColumnsFillingTheGrid)
         const int used = expected[1] + expected[2] + expected[3] + expected[7];
         EXPECT_GE(used, grid()->viewport()->width() - 3) << size.width();
     }
+}
+
+// Regional settings of another locale for one test; English (United States) afterwards.
+class DefaultLocale {
+public:
+    explicit DefaultLocale(const char* name) { QLocale::setDefault(QLocale(QString::fromLatin1(name))); }
+    ~DefaultLocale() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    DefaultLocale(const DefaultLocale&) = delete;
+    DefaultLocale& operator=(const DefaultLocale&) = delete;
+};
+
+// Egyptian Arabic writes Arabic-Indic digits: the picker, the summary, the grid and the pie
+// marks all show them, and the picker names a month as the grid does.
+TEST_F(ReportPagesTest, OneDigitSystemUnderEgyptianArabic)
+{
+    const DefaultLocale arabic("ar_EG");
+    Open();
+    auto* date = Find<MonthYearDateEdit>("editDate");
+    date->setDate(QDate(2026, 12, 12));
+    const QString december = date->text();
+    EXPECT_EQ(december, QStringLiteral("ديسمبر ٢٠٢٦"));
+
+    date->setDate(QDate(2026, 11, 12));
+    EXPECT_EQ(date->text(), QStringLiteral("نوفمبر ٢٠٢٦"));
+    EXPECT_EQ(grid()->model()->index(0, 1).data().toString(), december);
+    EXPECT_EQ(grid()->model()->index(0, 2).data().toString(),
+              QStringLiteral("١٬٣٥٤٫١٧\u00a0ج.م.\u200f"));
+    EXPECT_EQ(Text("lblDateValue"), QStringLiteral("نوفمبر ٢٠٥٦"));
+    EXPECT_EQ(Text("lblPeriodsValue"), QStringLiteral("٣٦٠"));
+    EXPECT_EQ(Text("lblPaymentValue"), QStringLiteral("١٬٩٤٤٫٧٥\u00a0ج.م.\u200f"));
+    EXPECT_EQ(pie()->sePie()->slices().at(0)->label(), QStringLiteral("٣٥٫٧١%"));
 }
 
 } // namespace

@@ -65,7 +65,7 @@ TEST(PeriodDetailsOf, RunningSumsOfTheDefaults)
 TEST(PeriodDetailsOf, FollowsTheRegionalCurrencyFormat)
 {
     RegionalSettings german;
-    german.currencyFormat = 3;
+    german.positiveCurrencyPattern = "# ¤";
     german.currencySymbol = "€";
     german.thousandSeparator = ".";
     german.decimalSeparator = ",";

@@ -88,12 +88,12 @@ TEST(ToCurrency, RejectsWhatCannotBeShown)
     }
 }
 
-RegionalSettings Regional(int currencyFormat, int negativeFormat, std::string symbol,
+RegionalSettings Regional(std::string positive, std::string negative, std::string symbol,
                           std::string thousands, std::string decimal)
 {
     RegionalSettings s;
-    s.currencyFormat = currencyFormat;
-    s.negativeCurrencyFormat = negativeFormat;
+    s.positiveCurrencyPattern = std::move(positive);
+    s.negativeCurrencyPattern = std::move(negative);
     s.currencySymbol = std::move(symbol);
     s.thousandSeparator = std::move(thousands);
     s.decimalSeparator = std::move(decimal);
@@ -104,11 +104,12 @@ RegionalSettings Regional(int currencyFormat, int negativeFormat, std::string sy
 TEST(FormatMoney, RegionalConventions)
 {
     const RegionalSettings us{};
-    const RegionalSettings germany = Regional(3, 8, "€", ".", ",");
-    const RegionalSettings france = Regional(3, 8, "€", "\u202f", ",");
-    const RegionalSettings netherlands = Regional(2, 12, "€", ".", ",");
-    const RegionalSettings switzerland = Regional(2, 2, "CHF", "'", ".");
-    const RegionalSettings usAccounting = Regional(0, 0, "$", ",", ".");
+    const RegionalSettings germany = Regional("# ¤", "-# ¤", "€", ".", ",");
+    const RegionalSettings france = Regional("#\u00a0¤", "(#\u00a0¤)", "€", "\u202f", ",");
+    const RegionalSettings netherlands = Regional("¤ #", "¤ -#", "€", ".", ",");
+    const RegionalSettings switzerland = Regional("¤ #", "¤-#", "CHF", "'", ".");
+    const RegionalSettings usAccounting = Regional("¤#", "(¤#)", "$", ",", ".");
+    const RegionalSettings noSymbol = Regional("¤#", "-¤#", "", ",", ".");
     struct {
         const char* name;
         const RegionalSettings& settings;
@@ -122,11 +123,13 @@ TEST(FormatMoney, RegionalConventions)
         {"usHundreds", us, 999.999L, "$1,000.00"},
         {"germany", germany, 249774.0L, "249.774,00 €"},
         {"germanyNegative", germany, -1234.5L, "-1.234,50 €"},
-        {"france", france, 1234567.0L, "1\u202f234\u202f567,00 €"},
+        {"france", france, 1234567.0L, "1\u202f234\u202f567,00\u00a0€"},
+        {"franceNegative", france, -0.5L, "(0,50\u00a0€)"},
         {"netherlandsNegative", netherlands, -12.34L, "€ -12,34"},
         {"switzerland", switzerland, 1234.5L, "CHF 1'234.50"},
         {"switzerlandNegative", switzerland, -1234.5L, "CHF-1'234.50"},
         {"accountingNegative", usAccounting, -1944.75L, "($1,944.75)"},
+        {"emptySymbol", noSymbol, -1944.75L, "-1,944.75"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -134,24 +137,65 @@ TEST(FormatMoney, RegionalConventions)
     }
 }
 
-TEST(FormatMoney, EveryNegativePattern)
+RegionalSettings Grouping(int primary, int secondary, int minimum, std::string separator = ",")
 {
-    const char* const expected[16] = {
-        "($1.50)", "-$1.50", "$-1.50", "$1.50-", "(1.50$)", "-1.50$", "1.50-$", "1.50$-",
-        "-1.50 $", "-$ 1.50", "1.50 $-", "$ 1.50-", "$ -1.50", "1.50- $", "($ 1.50)", "(1.50 $)"};
-    for (int i = 0; i < 16; ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(FormatMoney(-1.5L, Regional(0, i, "$", ",", ".")), expected[i]);
+    RegionalSettings s;
+    s.primaryGroupSize = primary;
+    s.secondaryGroupSize = secondary;
+    s.minimumGroupingDigits = minimum;
+    s.thousandSeparator = std::move(separator);
+    return s;
+}
+
+TEST(FormatMoney, GroupsAsTheRegionGroups)
+{
+    const RegionalSettings indian = Grouping(3, 2, 1);
+    const RegionalSettings minimumTwo = Grouping(3, 3, 2, " ");
+    const RegionalSettings none = Grouping(0, 0, 1);
+    const RegionalSettings noSeparator = Grouping(3, 3, 1, "");
+    const RegionalSettings fours = Grouping(4, 4, 1);
+    struct {
+        const char* name;
+        const RegionalSettings& settings;
+        Extended x;
+        const char* expected;
+    } const cases[] = {
+        {"indianLakh", indian, 132821.13L, "$1,32,821.13"},
+        {"indianThousand", indian, 1000.0L, "$1,000.00"},
+        {"indianHundred", indian, 999.0L, "$999.00"},
+        {"indianCrore", indian, 12345678.9L, "$1,23,45,678.90"},
+        {"indianNegative", indian, -132821.13L, "-$1,32,821.13"},
+        {"minimumTwoFourDigits", minimumTwo, 1234.5L, "$1234.50"},
+        {"minimumTwoFiveDigits", minimumTwo, 12345.0L, "$12 345.00"},
+        {"minimumTwoMillions", minimumTwo, 1234567.0L, "$1 234 567.00"},
+        {"noGrouping", none, 1234567.0L, "$1234567.00"},
+        {"noSeparator", noSeparator, 1234567.0L, "$1234567.00"},
+        {"groupsOfFour", fours, 123456789.0L, "$1,2345,6789.00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(FormatMoney(c.x, c.settings), c.expected);
     }
 }
 
-TEST(FormatMoney, EveryPositivePlacement)
+// Every digit, the year of a month and the digits of a plain number in one digit system.
+TEST(RegionalDigits, OneDigitSystemThroughout)
 {
-    const char* const expected[4] = {"$1.50", "1.50$", "$ 1.50", "1.50 $"};
-    for (int i = 0; i < 4; ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(FormatMoney(1.5L, Regional(i, 1, "$", ",", ".")), expected[i]);
-    }
+    RegionalSettings arabic;
+    arabic.digits = {"٠", "١", "٢", "٣", "٤", "٥", "٦", "٧", "٨", "٩"};
+    arabic.decimalSeparator = "٫";
+    arabic.thousandSeparator = "٬";
+    arabic.negativeSign = "\u061c-";
+    arabic.negativeCurrencyPattern = "\u061c-#\u00a0¤";
+    arabic.positiveCurrencyPattern = "#\u00a0¤";
+    arabic.currencySymbol = "ج.م.\u200f";
+    EXPECT_EQ(FormatMoney(1234567890.125L, arabic), "١٬٢٣٤٬٥٦٧٬٨٩٠٫١٢\u00a0ج.م.\u200f");
+    EXPECT_EQ(FormatMoney(-0.5L, arabic), "\u061c-٠٫٥٠\u00a0ج.م.\u200f");
+    EXPECT_EQ(FormatMonthYear({2026, 12, 1}, arabic), "Dec ٢٠٢٦");
+    EXPECT_EQ(FormatMonthYear({1, 1, 1}, arabic), "Jan ٠٠٠١");
+    EXPECT_EQ(RegionalDigits("-12.5", arabic), "\u061c-١٢٫٥");
+    EXPECT_EQ(RegionalDigits("360", arabic), "٣٦٠");
+    EXPECT_EQ(RegionalDigits("360", RegionalSettings{}), "360");
 }
 
 TEST(FormatMoney, CentsRoundHalfToEvenAndZeroHasNoSign)

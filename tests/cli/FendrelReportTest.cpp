@@ -1,4 +1,5 @@
 #include "LocaleSettings.h"
+#include "TerminalWidth.h"
 #include "ReportBuilder.h"
 
 #include <gtest/gtest.h>
@@ -86,11 +87,13 @@ TEST(FendrelReport, LocaleOfTheTexts)
         const char* payoffLine;
     } const cases[] = {
         {"german", {"--start", "2026-03-01", "--locale", "de_DE"}, "en_US.UTF-8",
-         "Monthly payment:   1.944,75 €", "Pay-off date:      Mär 2056"},
+         "Monthly payment:   1.944,75\u00a0€", "Pay-off date:      März 2056"},
         {"french", {"--start", "2026-02-01", "--locale", "fr_FR"}, "en_US.UTF-8",
-         "Monthly payment:   1\u202f944,75 €", "Pay-off date:      févr. 2056"},
-        {"usersOwn", {"--start", "2026-03-01"}, "de_DE.UTF-8", "Monthly payment:   1.944,75 €",
-         "Pay-off date:      Mär 2056"},
+         "Monthly payment:   1\u202f944,75\u00a0€", "Pay-off date:      févr. 2056"},
+        {"usersOwn", {"--start", "2026-03-01"}, "de_DE.UTF-8", "Monthly payment:   1.944,75\u00a0€",
+         "Pay-off date:      März 2056"},
+        {"egyptian", {"--start", "2026-03-01", "--locale", "ar_EG"}, "en_US.UTF-8",
+         "Monthly payment:   ١٬٩٤٤٫٧٥\u00a0ج.م.\u200f", "Pay-off date:      مارس ٢٠٥٦"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -100,6 +103,45 @@ TEST(FendrelReport, LocaleOfTheTexts)
         ASSERT_GE(lines.size(), 2u);
         EXPECT_EQ(lines[0], c.paymentLine);
         EXPECT_EQ(lines[1], c.payoffLine);
+    }
+}
+
+// The display column where each text of a schedule line ends; columns are two spaces apart.
+std::vector<int> ColumnEnds(const std::string& line, const TerminalWidth& width)
+{
+    std::vector<int> ends;
+    for (std::size_t from = 0; from < line.size();) {
+        const std::size_t start = line.find_first_not_of(' ', from);
+        if (start == std::string::npos)
+            break;
+        std::size_t end = line.find("  ", start);
+        end = end == std::string::npos ? line.size() : end;
+        ends.push_back(width(line.substr(0, end)));
+        from = end;
+    }
+    return ends;
+}
+
+// Full-width signs, Arabic digits and invisible direction marks: every right-aligned column
+// (all but the centred date) ends where its header ends, measured in terminal columns.
+TEST(FendrelReport, ScheduleColumnsLineUpByDisplayWidth)
+{
+    const TerminalWidth width;
+    ASSERT_EQ(width("\uffe5\u200f1"), 3) << "the C library lacks its C.UTF-8 locale";
+    for (const char* locale : {"ja_JP", "ar_EG", "fa_IR", "he_IL", "th_TH", "hi_IN"}) {
+        SCOPED_TRACE(locale);
+        const Outcome run = RunReport({"--start", "2026-12-12", "--term", "2", "--locale", locale});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const std::vector<std::string> lines = Lines(run.out);
+        ASSERT_EQ(lines.size(), 6u + 1 + 1 + 24);
+        const std::vector<int> header = ColumnEnds(lines[7], width);
+        ASSERT_EQ(header.size(), 4u) << lines[7];
+        for (std::size_t i = 8; i < lines.size(); ++i) {
+            const std::vector<int> ends = ColumnEnds(lines[i], width);
+            ASSERT_EQ(ends.size(), 4u) << lines[i];
+            for (std::size_t column = 1; column < 4; ++column)
+                EXPECT_EQ(ends[column], header[column]) << "column " << column << ": " << lines[i];
+        }
     }
 }
 
@@ -403,7 +445,7 @@ TEST(FendrelReportExport, WritesBothReportsIdenticalToTheWindowsAndPrintsNothing
     EXPECT_TRUE(xlsBytes.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"));
     EXPECT_EQ(xlsBytes, LibraryReport(fendrel::ReportKind::Excel, dir.filePath("lib.xls")));
     const QByteArray htmlBytes = ReadFile(html);
-    EXPECT_TRUE(htmlBytes.contains("1.944,75 \xE2\x82\xAC"));
+    EXPECT_TRUE(htmlBytes.contains("1.944,75\xC2\xA0\xE2\x82\xAC"));
     EXPECT_EQ(htmlBytes, LibraryReport(fendrel::ReportKind::Html, dir.filePath("lib.html")));
 }
 

@@ -23,8 +23,8 @@ LoanParameters DefaultParameters() { return inputs::Defaults(kStart); }
 RegionalSettings GermanSettings()
 {
     RegionalSettings rs;
-    rs.currencyFormat = 3;
-    rs.negativeCurrencyFormat = 8;
+    rs.positiveCurrencyPattern = "# \xC2\xA4";
+    rs.negativeCurrencyPattern = "-# \xC2\xA4";
     rs.currencySymbol = "\xE2\x82\xAC";
     rs.thousandSeparator = ".";
     rs.decimalSeparator = ",";
@@ -221,13 +221,23 @@ TEST(ReportWorkbook, HiddenColumnsAreSkippedAndTheLastColumnIsNeverExported)
     EXPECT_EQ(Text(sheet, 0, 9 + 359), "360");
 }
 
-TEST(GeneralNumberText, ShortestFormWithTheRegionalSeparator)
+TEST(GeneralNumberText, ShortestFormWithTheRegionalSeparatorAndDigits)
 {
-    const std::vector<std::tuple<double, std::string, std::string>> cases{
-        {6.5, ".", "6.5"}, {1.25, ".", "1.25"}, {0, ".", "0"}, {7, ",", "7"},
-        {0.1, ",", "0,1"}, {49.99999999, ".", "49.99999999"}, {50, ".", "50"}};
-    for (const auto& [value, separator, expected] : cases)
-        EXPECT_EQ(GeneralNumberText(value, separator), expected) << value;
+    const RegionalSettings us{};
+    const RegionalSettings german = GermanSettings();
+    RegionalSettings persian;
+    persian.digits = {"۰", "۱", "۲", "۳", "۴", "۵", "۶", "۷", "۸", "۹"};
+    persian.decimalSeparator = "٫";
+    struct {
+        double value;
+        const RegionalSettings& settings;
+        const char* expected;
+    } const cases[] = {
+        {6.5, us, "6.5"}, {1.25, us, "1.25"}, {0, us, "0"}, {7, german, "7"},
+        {0.1, german, "0,1"}, {49.99999999, us, "49.99999999"}, {50, us, "50"},
+        {6.5, persian, "۶٫۵"}, {1.25, persian, "۱٫۲۵"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(GeneralNumberText(c.value, c.settings), c.expected) << c.value;
 }
 
 // Report files read back by xlrd and LibreOffice, as a user's spreadsheet program would.
