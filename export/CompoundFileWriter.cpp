@@ -1,5 +1,7 @@
 #include "CompoundFileWriter.h"
 
+#include "LittleEndian.h"
+
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -17,17 +19,8 @@ constexpr std::uint8_t COLOR_BLACK = 0x01;
 
 std::size_t CeilDiv(std::size_t a, std::size_t b) { return (a + b - 1) / b; }
 
-void Put16(std::uint8_t* p, std::uint16_t v)
-{
-    p[0] = static_cast<std::uint8_t>(v);
-    p[1] = static_cast<std::uint8_t>(v >> 8);
-}
-
-void Put32(std::uint8_t* p, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
+using le::Put16;
+using le::Put32;
 
 using Sector = std::array<std::uint8_t, Cfw::SECTOR_SIZE>;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BiffRecordData.h"
+#include "BiffRecordId.h"
 #include "ByteStream.h"
 #include "CellFont.h"
 #include "MemoryStream.h"
@@ -45,6 +47,12 @@ struct rb8XF {
 
     using Bytes = std::array<std::uint8_t, 20>;
     Bytes ToBytes() const;
+
+    // A style XF of the Normal style family in the given font; `inherits` flags the
+    // attributes a cell XF based on it takes from elsewhere.
+    static rb8XF StyleXF(std::uint16_t font, std::uint16_t inherits);
+    // The cell XF of cells nobody formatted: font 0, general format, parent style 0.
+    static rb8XF DefaultCellXF();
 };
 
 // Writes a workbook as an Excel 97-2003 file: a compound file whose one stream "Workbook"
@@ -52,10 +60,8 @@ struct rb8XF {
 // All save state is reset at the start of each save, so one writer can save several times.
 class TvteExcelWriter : public TvteCustomWriter {
 public:
-    static constexpr std::size_t kMaxRecordData = 8224;
     static constexpr std::int32_t kMaxRows = 65536;
     static constexpr std::int32_t kMaxColumns = 256;
-    static constexpr std::uint16_t CONTINUE = 0x003C;
 
     struct FormatEntry {
         std::string Format;
@@ -80,10 +86,8 @@ public:
     // other cells.
     static void CheckCoordinates(const TvteXLSWorkbook& workbook);
 
-    // One record, split into CONTINUE records of at most 8224 data bytes.
-    static void WriteRecord(ByteStream& stream, std::uint16_t id, const void* data, std::size_t size);
-    // A fixed record given as hexadecimal byte text, header included ("0A 00 00 00").
-    static void WriteLiteralRecord(ByteStream& stream, std::string_view hexBytes);
+    // One record, split into Continue records of at most 8224 data bytes.
+    static void WriteRecord(ByteStream& stream, biff::RecordType id, const void* data, std::size_t size);
 
     // Steps of a save; public so the tables can be checked one by one.
     void BuildFontList(FontList& fonts);
@@ -95,6 +99,19 @@ public:
     void WriteRangeToStream(ByteStream& buffer, const TvteXLSRange& range, std::int32_t row);
 
 private:
+    static void WriteRecord(ByteStream& s, biff::RecordType id, const BiffRecordData& data)
+    {
+        WriteRecord(s, id, data.data(), data.size());
+    }
+    static void WriteU16(ByteStream& s, biff::RecordType id, std::uint16_t value)
+    {
+        WriteRecord(s, id, BiffRecordData(2).U16(value));
+    }
+    static void WriteDouble(ByteStream& s, biff::RecordType id, double value)
+    {
+        WriteRecord(s, id, BiffRecordData(8).Double(value));
+    }
+
     // Save state
     void WriteWorkbookStream(const TvteXLSWorkbook& workbook, ByteStream& stream);
     void BeginSave(const TvteXLSWorkbook& workbook, ByteStream& stream);
