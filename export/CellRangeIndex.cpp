@@ -78,7 +78,7 @@ TvteXLSRange* CellRangeIndex::Lookup(std::int32_t top, std::int32_t left) const
 
 void CellRangeIndex::Grow()
 {
-    std::vector<Slot> old(std::max(kFirstCapacity, slots_.size() * 2));
+    SlotTable old(std::max(kFirstCapacity, slots_.size() * 2));
     old.swap(slots_);
     missSlot_ = kNoSlot;
     // Rehash from the stored keys: reading each range's place would visit every range.

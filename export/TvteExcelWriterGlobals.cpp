@@ -27,23 +27,22 @@ std::u16string_view CutUtf16(std::u16string_view text, std::size_t units)
     return text.substr(0, units);
 }
 
-// The SST with its CONTINUE records, assembled in memory, and the EXTSST buckets that
-// point into it (offsets from the start of the block).
-class SharedStringBlock {
+// Writes the SST with its Continue records straight to the stream, one record at a time,
+// and keeps the ExtSST buckets that point into it.
+class SharedStringWriter {
 public:
     static constexpr std::size_t kMax = biff::kMaxRecordData;
 
     struct Bucket {
-        std::uint32_t blockOffset;  // of the entry's header
-        std::uint16_t recordOffset; // from the start of the record holding it, header included
+        std::uint32_t streamPosition; // of the entry's header
+        std::uint16_t recordOffset;   // from the start of the record holding it, header included
     };
 
-    SharedStringBlock(const std::vector<std::string_view>& strings, std::uint32_t stringsPerBucket)
+    SharedStringWriter(ByteStream& stream, const std::vector<std::string_view>& strings,
+                       std::uint32_t stringsPerBucket)
+        : stream_(stream)
     {
-        std::size_t estimate = 12;
-        for (std::string_view text : strings)
-            estimate += 3 + 2 * text.size();
-        bytes_.reserve(estimate + estimate / kMax * 5 + 5);
+        buckets_.reserve(strings.size() / stringsPerBucket + 1);
         Open(RecordType::SST);
         PutU32(static_cast<std::uint32_t>(strings.size())); // total references
         PutU32(static_cast<std::uint32_t>(strings.size())); // unique entries
@@ -59,26 +58,28 @@ public:
         Close();
     }
 
-    const std::vector<std::uint8_t>& Bytes() const { return bytes_; }
     const std::vector<Bucket>& Buckets() const { return buckets_; }
 
 private:
-    std::size_t Room() const { return kMax - (bytes_.size() - recordStart_ - 4); }
+    std::size_t Room() const { return kMax - (used_ - 4); }
 
-    // The length is filled in by Close().
+    // The length is filled in by Close(), which writes the record.
     void Open(RecordType id)
     {
-        recordStart_ = bytes_.size();
-        bytes_.resize(recordStart_ + 4);
-        le::Put16(&bytes_[recordStart_], static_cast<std::uint16_t>(id));
+        le::Put16(record_, static_cast<std::uint16_t>(id));
+        used_ = 4;
     }
 
-    void Close() { le::Put16(&bytes_[recordStart_ + 2], static_cast<std::uint16_t>(bytes_.size() - recordStart_ - 4)); }
+    void Close()
+    {
+        le::Put16(record_ + 2, static_cast<std::uint16_t>(used_ - 4));
+        stream_.Write(record_, used_);
+    }
 
     void PutU32(std::uint32_t v)
     {
-        bytes_.resize(bytes_.size() + 4);
-        le::Put32(&bytes_[bytes_.size() - 4], v);
+        le::Put32(record_ + used_, v);
+        used_ += 4;
     }
 
     template <typename CharT> void AddEntry(std::basic_string_view<CharT> text, bool startsBucket)
@@ -89,30 +90,30 @@ private:
             Open(RecordType::Continue);
         }
         if (startsBucket)
-            buckets_.push_back({static_cast<std::uint32_t>(bytes_.size()),
-                                static_cast<std::uint16_t>(bytes_.size() - recordStart_)});
-        bytes_.resize(bytes_.size() + 2);
-        le::Put16(&bytes_[bytes_.size() - 2], static_cast<std::uint16_t>(text.size()));
-        bytes_.push_back(1); // uncompressed UTF-16
+            buckets_.push_back({static_cast<std::uint32_t>(stream_.Position() + used_),
+                                static_cast<std::uint16_t>(used_)});
+        le::Put16(record_ + used_, static_cast<std::uint16_t>(text.size()));
+        record_[used_ + 2] = 1; // uncompressed UTF-16
+        used_ += 3;
         for (;;) {
             const std::size_t piece = std::min(text.size(), Room() / 2);
-            const std::size_t at = bytes_.size();
-            bytes_.resize(at + 2 * piece);
             for (std::size_t i = 0; i < piece; ++i)
-                le::Put16(&bytes_[at + 2 * i],
+                le::Put16(record_ + used_ + 2 * i,
                           static_cast<std::uint16_t>(static_cast<std::make_unsigned_t<CharT>>(text[i])));
+            used_ += 2 * piece;
             text.remove_prefix(piece);
             if (text.empty())
                 return;
             // The rest of the characters continue in a record that restates the option byte.
             Close();
             Open(RecordType::Continue);
-            bytes_.push_back(1);
+            record_[used_++] = 1;
         }
     }
 
-    std::vector<std::uint8_t> bytes_;
-    std::size_t recordStart_ = 0;
+    ByteStream& stream_;
+    std::uint8_t record_[4 + kMax];
+    std::size_t used_ = 0;
     std::vector<Bucket> buckets_;
 };
 
@@ -326,14 +327,11 @@ void TvteExcelWriter::WriteSSTAndEXTSST(ByteStream& s, const std::vector<std::st
     // Strings per bucket as [MS-XLS] requires it: 8, or more so that there are at most 128.
     const auto perBucket = std::max<std::uint32_t>(static_cast<std::uint32_t>(strings.size() / 128 + 1),
                                                    kStringsPerBucket);
-    const SharedStringBlock block(strings, perBucket);
-    const auto blockStart = static_cast<std::uint32_t>(s.Position());
-    s.Write(block.Bytes().data(), block.Bytes().size());
-
-    BiffRecordData extsst(2 + 8 * block.Buckets().size());
+    const SharedStringWriter sst(s, strings, perBucket);
+    BiffRecordData extsst(2 + 8 * sst.Buckets().size());
     extsst.U16(static_cast<std::uint16_t>(perBucket));
-    for (const SharedStringBlock::Bucket& b : block.Buckets())
-        extsst.U32(blockStart + b.blockOffset).U16(b.recordOffset).U16(0);
+    for (const SharedStringWriter::Bucket& b : sst.Buckets())
+        extsst.U32(b.streamPosition).U16(b.recordOffset).U16(0);
     WriteRecord(s, RecordType::ExtSST, extsst);
 }
 

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "TvteXLSRange.h"
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+namespace fendrel {
+
+// The memory of a sheet's ranges: blocks of many ranges instead of one allocation per
+// range, so a sheet of half a million cells costs a few hundred allocations. A range keeps
+// its address until it is destroyed; the slot of a destroyed range is reused.
+class RangeStore {
+public:
+    RangeStore() = default;
+    RangeStore(const RangeStore&) = delete;
+    RangeStore& operator=(const RangeStore&) = delete;
+    ~RangeStore(); // frees the blocks; the owner destroys the ranges first
+
+    TvteXLSRange* Create(TvteXLSWorksheet* worksheet, const CellRect& place);
+    // Destroys one range and keeps its slot for the next.
+    void Destroy(TvteXLSRange* range) noexcept;
+    // Destroys the given ranges in their order and frees every block.
+    void DestroyAll(const std::vector<TvteXLSRange*>& ranges) noexcept;
+
+private:
+    struct Slot {
+        alignas(TvteXLSRange) std::byte bytes[sizeof(TvteXLSRange)];
+    };
+    struct BlockFree {
+        void operator()(Slot* slots) const noexcept;
+    };
+
+    void* Allocate();
+
+    std::vector<std::unique_ptr<Slot, BlockFree>> blocks_;
+    std::size_t used_ = 0;     // slots handed out from the last block
+    std::size_t capacity_ = 0; // slots of the last block
+    std::vector<void*> free_;  // slots of destroyed ranges
+};
+
+} // namespace fendrel
