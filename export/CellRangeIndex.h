@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LargeBlock.h"
 #include "vteExcelTypes.h"
 
 #include <cstddef>
@@ -39,38 +40,28 @@ private:
         TvteXLSRange* range = nullptr; // nullptr: free slot
     };
 
-    // All-zero slots from calloc: a large fresh block arrives zeroed from the system, so
-    // growing the table writes each slot once, when it is filled, not twice.
+    // All-zero slots: calloc for small tables, a LargeBlock for big ones. Fresh memory
+    // arrives zeroed from the system, so growing the table writes each slot once, when it
+    // is filled, not twice.
     class SlotTable {
     public:
         SlotTable() = default;
-        explicit SlotTable(std::size_t size)
-            : slots_(static_cast<Slot*>(std::calloc(size, sizeof(Slot)))), size_(size)
-        {
-            if (!slots_)
-                throw std::bad_alloc();
-        }
+        explicit SlotTable(std::size_t size);
         std::size_t size() const { return size_; }
-        Slot& operator[](std::size_t i) { return slots_.get()[i]; }
-        const Slot& operator[](std::size_t i) const { return slots_.get()[i]; }
-        const Slot* begin() const { return slots_.get(); }
-        const Slot* end() const { return slots_.get() + size_; }
-        void swap(SlotTable& other) noexcept
-        {
-            slots_.swap(other.slots_);
-            std::swap(size_, other.size_);
-        }
-        void clear()
-        {
-            slots_.reset();
-            size_ = 0;
-        }
+        Slot& operator[](std::size_t i) { return slots_[i]; }
+        const Slot& operator[](std::size_t i) const { return slots_[i]; }
+        const Slot* begin() const { return slots_; }
+        const Slot* end() const { return slots_ + size_; }
+        void swap(SlotTable& other) noexcept;
+        void clear() { SlotTable().swap(*this); }
 
     private:
         struct Free {
             void operator()(Slot* p) const { std::free(p); }
         };
-        std::unique_ptr<Slot, Free> slots_;
+        std::unique_ptr<Slot, Free> small_;
+        LargeBlock large_;
+        Slot* slots_ = nullptr;
         std::size_t size_ = 0;
     };
 

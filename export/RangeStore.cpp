@@ -6,10 +6,10 @@
 namespace fendrel {
 namespace {
 
-// Blocks grow from a few ranges (a report) to this many (about 350 KiB), so small sheets
-// stay small and big ones need few blocks.
+// Blocks double from a few ranges (a report) to a huge page, so small sheets stay small
+// and big ones need few blocks and few page faults.
 constexpr std::size_t kFirstBlock = 16;
-constexpr std::size_t kLargestBlock = 4096;
+constexpr std::size_t kLargeBlockBytes = LargeBlock::kHugePage;
 
 } // namespace
 
@@ -20,6 +20,23 @@ void RangeStore::BlockFree::operator()(Slot* slots) const noexcept
 
 RangeStore::~RangeStore() = default;
 
+void RangeStore::AddBlock()
+{
+    const std::size_t blocks = smallBlocks_.size() + largeBlocks_.size();
+    const std::size_t capacity = kFirstBlock << std::min<std::size_t>(blocks, 16);
+    if (capacity * sizeof(Slot) >= kLargeBlockBytes / 2) {
+        LargeBlock& block = largeBlocks_.emplace_back(kLargeBlockBytes);
+        block_ = static_cast<Slot*>(block.data());
+        capacity_ = block.size() / sizeof(Slot);
+    } else {
+        smallBlocks_.reserve(smallBlocks_.size() + 1); // so the push below cannot throw and leak
+        void* memory = ::operator new(capacity * sizeof(Slot), std::align_val_t{alignof(Slot)});
+        block_ = smallBlocks_.emplace_back(static_cast<Slot*>(memory)).get();
+        capacity_ = capacity;
+    }
+    used_ = 0;
+}
+
 void* RangeStore::Allocate()
 {
     if (!free_.empty()) {
@@ -27,15 +44,9 @@ void* RangeStore::Allocate()
         free_.pop_back();
         return slot;
     }
-    if (used_ == capacity_) {
-        const std::size_t capacity = std::min(kLargestBlock, kFirstBlock << std::min<std::size_t>(blocks_.size(), 8));
-        blocks_.reserve(blocks_.size() + 1); // so the push below cannot throw and leak
-        void* memory = ::operator new(capacity * sizeof(Slot), std::align_val_t{alignof(Slot)});
-        blocks_.emplace_back(static_cast<Slot*>(memory));
-        used_ = 0;
-        capacity_ = capacity;
-    }
-    return blocks_.back().get() + used_++;
+    if (used_ == capacity_)
+        AddBlock();
+    return block_ + used_++;
 }
 
 TvteXLSRange* RangeStore::Create(TvteXLSWorksheet* worksheet, const CellRect& place)
@@ -63,8 +74,10 @@ void RangeStore::DestroyAll(const std::vector<TvteXLSRange*>& ranges) noexcept
 {
     for (TvteXLSRange* range : ranges)
         range->~TvteXLSRange();
-    blocks_.clear();
+    smallBlocks_.clear();
+    largeBlocks_.clear();
     free_.clear();
+    block_ = nullptr;
     used_ = capacity_ = 0;
 }
 

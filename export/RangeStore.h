@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LargeBlock.h"
 #include "TvteXLSRange.h"
 
 #include <cstddef>
@@ -33,10 +34,13 @@ private:
     };
 
     void* Allocate();
+    void AddBlock();
 
-    std::vector<std::unique_ptr<Slot, BlockFree>> blocks_;
-    std::size_t used_ = 0;     // slots handed out from the last block
-    std::size_t capacity_ = 0; // slots of the last block
+    std::vector<std::unique_ptr<Slot, BlockFree>> smallBlocks_;
+    std::vector<LargeBlock> largeBlocks_;
+    Slot* block_ = nullptr;    // the block slots are handed out from
+    std::size_t used_ = 0;     // slots handed out from it
+    std::size_t capacity_ = 0; // slots it holds
     std::vector<void*> free_;  // slots of destroyed ranges
 };
 
