@@ -7,9 +7,19 @@
 
 namespace fendrel {
 
-LargeBlock::LargeBlock(std::size_t bytes)
+namespace {
+
+std::size_t Rounded(std::size_t bytes) { return (bytes + LargeBlock::kHugePage - 1) / LargeBlock::kHugePage * LargeBlock::kHugePage; }
+
+} // namespace
+
+LargeBlock::LargeBlock(std::size_t bytes) : data_(Map(bytes)), size_(Rounded(bytes)) {}
+
+void LargeBlock::Unmap(void* data, std::size_t bytes) noexcept { ::munmap(data, Rounded(bytes)); }
+
+void* LargeBlock::Map(std::size_t bytes)
 {
-    const std::size_t size = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    const std::size_t size = Rounded(bytes);
     // Map one huge page more than needed and trim both ends to an aligned run: the kernel
     // only backs aligned 2 MiB runs with huge pages.
     void* mapped = ::mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -21,11 +31,11 @@ LargeBlock::LargeBlock(std::size_t bytes)
         ::munmap(mapped, aligned - start);
     if (const std::size_t tail = start + kHugePage - aligned; tail > 0)
         ::munmap(reinterpret_cast<void*>(aligned + size), tail);
-    data_ = reinterpret_cast<void*>(aligned);
-    size_ = size;
+    void* data = reinterpret_cast<void*>(aligned);
 #ifdef MADV_HUGEPAGE
-    ::madvise(data_, size_, MADV_HUGEPAGE); // a hint: without huge pages all still works
+    ::madvise(data, size, MADV_HUGEPAGE); // a hint: without huge pages all still works
 #endif
+    return data;
 }
 
 LargeBlock::LargeBlock(LargeBlock&& other) noexcept
@@ -46,7 +56,7 @@ LargeBlock& LargeBlock::operator=(LargeBlock&& other) noexcept
 LargeBlock::~LargeBlock()
 {
     if (data_)
-        ::munmap(data_, size_);
+        Unmap(data_, size_);
 }
 
 } // namespace fendrel

@@ -22,9 +22,38 @@ public:
     void* data() const { return data_; }
     std::size_t size() const { return size_; } // at least the bytes asked for
 
+    // Raw runs for LargeAllocator: `bytes` is rounded as the constructor rounds it.
+    static void* Map(std::size_t bytes);
+    static void Unmap(void* data, std::size_t bytes) noexcept;
+
 private:
     void* data_ = nullptr;
     std::size_t size_ = 0;
+};
+
+// A std::allocator that takes arrays of a megabyte or more from LargeBlock runs, for the
+// vectors that grow with the number of cells.
+template <typename T> struct LargeAllocator {
+    using value_type = T;
+    static constexpr std::size_t kThreshold = std::size_t{1} << 20;
+
+    LargeAllocator() = default;
+    template <typename U> LargeAllocator(const LargeAllocator<U>&) noexcept {}
+
+    T* allocate(std::size_t n)
+    {
+        const std::size_t bytes = n * sizeof(T);
+        return static_cast<T*>(bytes >= kThreshold ? LargeBlock::Map(bytes) : ::operator new(bytes));
+    }
+    void deallocate(T* p, std::size_t n) noexcept
+    {
+        const std::size_t bytes = n * sizeof(T);
+        if (bytes >= kThreshold)
+            LargeBlock::Unmap(p, bytes);
+        else
+            ::operator delete(p);
+    }
+    friend bool operator==(const LargeAllocator&, const LargeAllocator&) { return true; }
 };
 
 } // namespace fendrel

@@ -70,7 +70,7 @@ void RangeStore::Destroy(TvteXLSRange* range) noexcept
     }
 }
 
-void RangeStore::DestroyAll(const std::vector<TvteXLSRange*>& ranges) noexcept
+void RangeStore::DestroyAll(const RangeList& ranges) noexcept
 {
     for (TvteXLSRange* range : ranges)
         range->~TvteXLSRange();

@@ -12,6 +12,9 @@ namespace fendrel {
 // The memory of a sheet's ranges: blocks of many ranges instead of one allocation per
 // range, so a sheet of half a million cells costs a few hundred allocations. A range keeps
 // its address until it is destroyed; the slot of a destroyed range is reused.
+// A sheet's ranges in their order.
+using RangeList = std::vector<TvteXLSRange*, LargeAllocator<TvteXLSRange*>>;
+
 class RangeStore {
 public:
     RangeStore() = default;
@@ -23,7 +26,7 @@ public:
     // Destroys one range and keeps its slot for the next.
     void Destroy(TvteXLSRange* range) noexcept;
     // Destroys the given ranges in their order and frees every block.
-    void DestroyAll(const std::vector<TvteXLSRange*>& ranges) noexcept;
+    void DestroyAll(const RangeList& ranges) noexcept;
 
 private:
     struct Slot {

@@ -431,9 +431,9 @@ void TvteExcelWriter::BuildXFList(XFList& xfs)
     }
 }
 
-std::vector<std::string_view> TvteExcelWriter::BuildSharedStrings(std::deque<std::string>& textForms)
+TvteExcelWriter::SharedStrings TvteExcelWriter::BuildSharedStrings(std::deque<std::string>& textForms)
 {
-    std::vector<std::string_view> strings;
+    SharedStrings strings;
     strings.reserve(ranges_.size());
     for (std::size_t n = 0; n < ranges_.size(); ++n) {
         const TvteXLSRange& range = RangeAt(n);

@@ -4,6 +4,7 @@
 #include "BiffRecordId.h"
 #include "ByteStream.h"
 #include "CellFont.h"
+#include "LargeBlock.h"
 #include "MemoryStream.h"
 #include "TvteCustomWriter.h"
 #include "TvteXLSWorkbook.h"
@@ -24,7 +25,7 @@ struct rXLSRangeRec {
     std::int32_t FontIndex = 0;
     std::int32_t FormatIndex = 0;
 };
-using rXLSRangesRec = std::vector<rXLSRangeRec>;
+using rXLSRangesRec = std::vector<rXLSRangeRec, LargeAllocator<rXLSRangeRec>>;
 
 struct rXLSSheetRec {
     std::int32_t SheetStreamPos = 0;     // the sheet's BOF record
@@ -70,6 +71,7 @@ public:
     using FontList = std::vector<CellFont>;
     using FormatList = std::vector<FormatEntry>;
     using XFList = std::vector<rb8XF::Bytes>;
+    using SharedStrings = std::vector<std::string_view, LargeAllocator<std::string_view>>;
 
     static const std::array<CellColor, 56> aDefaultColorPalette;
     static const std::array<CellColor, 16> aDefaultColors;
@@ -119,7 +121,7 @@ private:
     const TvteXLSRange& RangeAt(std::size_t n) const { return *ranges_[n]; }
     static const rXLSRangeRec& RecOf(const TvteXLSRange& range);
     // The texts of the SST in entry order, UTF-8; `textForms` keeps texts made from other kinds.
-    std::vector<std::string_view> BuildSharedStrings(std::deque<std::string>& textForms);
+    SharedStrings BuildSharedStrings(std::deque<std::string>& textForms);
 
     // Workbook globals, in stream order
     void WriteGlobals(ByteStream& s);
@@ -154,7 +156,7 @@ private:
     void WriteUSESELFS(ByteStream& s);
     void WriteBOUNDSHEET(ByteStream& s, const TvteXLSWorksheet& sheet, rXLSSheetRec& rec);
     void WriteCOUNTRY(ByteStream& s);
-    void WriteSSTAndEXTSST(ByteStream& s, const std::vector<std::string_view>& strings);
+    void WriteSSTAndEXTSST(ByteStream& s, const SharedStrings& strings);
     void WriteEOF(ByteStream& s);
 
     // Worksheet substream, in stream order
@@ -200,7 +202,7 @@ private:
     std::array<CellColor, 56> Palette{};
     bool PaletteModified = false;
     rXLSSheetsRecs SheetRecs;
-    std::vector<const TvteXLSRange*> ranges_; // every range, in range-number order
+    std::vector<const TvteXLSRange*, LargeAllocator<const TvteXLSRange*>> ranges_; // every range, in range-number order
 };
 
 } // namespace fendrel

@@ -38,7 +38,7 @@ public:
         std::uint16_t recordOffset;   // from the start of the record holding it, header included
     };
 
-    SharedStringWriter(ByteStream& stream, const std::vector<std::string_view>& strings,
+    SharedStringWriter(ByteStream& stream, const TvteExcelWriter::SharedStrings& strings,
                        std::uint32_t stringsPerBucket)
         : stream_(stream)
     {
@@ -165,7 +165,7 @@ void TvteExcelWriter::WriteGlobals(ByteStream& s)
         WriteBOUNDSHEET(s, Workbook->GetXLSWorkSheet(i), SheetRecs[static_cast<std::size_t>(i)]);
     WriteCOUNTRY(s);
     std::deque<std::string> textForms;
-    const std::vector<std::string_view> strings = BuildSharedStrings(textForms);
+    const SharedStrings strings = BuildSharedStrings(textForms);
     if (!strings.empty())
         WriteSSTAndEXTSST(s, strings);
     WriteEOF(s);
@@ -322,7 +322,7 @@ void TvteExcelWriter::WriteCOUNTRY(ByteStream& s)
     WriteRecord(s, RecordType::Country, BiffRecordData(4).U16(7).U16(7));
 }
 
-void TvteExcelWriter::WriteSSTAndEXTSST(ByteStream& s, const std::vector<std::string_view>& strings)
+void TvteExcelWriter::WriteSSTAndEXTSST(ByteStream& s, const SharedStrings& strings)
 {
     // Strings per bucket as [MS-XLS] requires it: 8, or more so that there are at most 128.
     const auto perBucket = std::max<std::uint32_t>(static_cast<std::uint32_t>(strings.size() / 128 + 1),

@@ -67,7 +67,7 @@ private:
 
     std::int32_t top_;
     std::vector<std::size_t> start_;
-    std::vector<const TvteXLSRange*> ranges_;
+    std::vector<const TvteXLSRange*, LargeAllocator<const TvteXLSRange*>> ranges_;
 };
 
 std::u16string HeaderFooterText(const std::string& left, const std::string& center, const std::string& right)

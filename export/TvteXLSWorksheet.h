@@ -93,7 +93,7 @@ private:
     std::unordered_map<std::int32_t, TvteXLSCol*> firstCol_;
     CellRangeIndex rangeIndex_;
     RangeStore rangeStore_;
-    std::vector<TvteXLSRange*> ranges_; // in rangeStore_, destroyed by the destructor
+    RangeList ranges_; // in rangeStore_, destroyed by the destructor
 };
 
 } // namespace fendrel
