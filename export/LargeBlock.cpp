@@ -1,5 +1,6 @@
 #include "LargeBlock.h"
 
+#include <atomic>
 #include <cstdint>
 #include <new>
 #include <sys/mman.h>
@@ -9,13 +10,21 @@ namespace fendrel {
 
 namespace {
 
+std::atomic<std::size_t> gMapped{0};
+
 std::size_t Rounded(std::size_t bytes) { return (bytes + LargeBlock::kHugePage - 1) / LargeBlock::kHugePage * LargeBlock::kHugePage; }
 
 } // namespace
 
 LargeBlock::LargeBlock(std::size_t bytes) : data_(Map(bytes)), size_(Rounded(bytes)) {}
 
-void LargeBlock::Unmap(void* data, std::size_t bytes) noexcept { ::munmap(data, Rounded(bytes)); }
+void LargeBlock::Unmap(void* data, std::size_t bytes) noexcept
+{
+    ::munmap(data, Rounded(bytes));
+    gMapped -= Rounded(bytes);
+}
+
+std::size_t LargeBlock::MappedBytes() { return gMapped; }
 
 void* LargeBlock::Map(std::size_t bytes)
 {
@@ -32,6 +41,7 @@ void* LargeBlock::Map(std::size_t bytes)
     if (const std::size_t tail = start + kHugePage - aligned; tail > 0)
         ::munmap(reinterpret_cast<void*>(aligned + size), tail);
     void* data = reinterpret_cast<void*>(aligned);
+    gMapped += size;
 #ifdef MADV_HUGEPAGE
     ::madvise(data, size, MADV_HUGEPAGE); // a hint: without huge pages all still works
 #endif

@@ -25,6 +25,8 @@ public:
     // Raw runs for LargeAllocator: `bytes` is rounded as the constructor rounds it.
     static void* Map(std::size_t bytes);
     static void Unmap(void* data, std::size_t bytes) noexcept;
+    // Bytes of all runs mapped now, for the memory figures of the benchmarks.
+    static std::size_t MappedBytes();
 
 private:
     void* data_ = nullptr;
