@@ -1,10 +1,12 @@
-# Fendrel: `make run` starts the program, `make test` runs the whole test suite.
+# Fendrel: `make run` starts the program, `make test` runs the whole test suite,
+# `make package` builds the Debian package, `make bench` runs the benchmarks.
 # Every target installs missing packages first and rebuilds only what changed.
-BUILD      ?= build
-CMAKE_ARGS ?=
-JOBS       ?= 2
+BUILD       ?= build
+BENCH_BUILD ?= build-bench
+CMAKE_ARGS  ?=
+JOBS        ?= 2
 
-.PHONY: deps configure build run test bench clean
+.PHONY: deps configure build run test bench package clean
 
 deps:
 	@scripts/deps.sh
@@ -22,8 +24,16 @@ run: build
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 
-bench: build
-	@scripts/run-benchmarks.sh $(BUILD)
+# In a build folder of its own, so that its variants never touch $(BUILD).
+bench: deps
+	@test -f $(BENCH_BUILD)/CMakeCache.txt || \
+	  cmake -S . -B $(BENCH_BUILD) -DFENDREL_BUILD_BENCH=ON $(CMAKE_ARGS)
+	@$(MAKE) --no-print-directory -C $(BENCH_BUILD)/bench -j$(JOBS)
+	@scripts/run-benchmarks.sh $(BENCH_BUILD)
+
+# fendrel_<version>-1_<arch>.deb in $(BUILD), installing under /usr.
+package: build
+	@cd $(BUILD) && cpack -G DEB
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(BENCH_BUILD) $(BENCH_BUILD)-online

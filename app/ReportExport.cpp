@@ -2,6 +2,7 @@
 
 #include "DesktopServices.h"
 #include "LoanViewModel.h"
+#include "UserFolders.h"
 
 #include <QAbstractItemModel>
 #include <QTableView>
@@ -49,7 +50,8 @@ void ExportReport(ReportKind kind, const LoanViewModel& model,
     source.viewModel = &model;
     source.inputCaptions = inputCaptions;
     source.gridColumns = GridReportColumns(grid);
-    const std::string path = desktop.ExecutableFolder() + "Reports/" + ReportFileName(kind);
+    const std::string folder = CreateUserFileFolder(UserFile::Report, desktop.ExecutableFolder());
+    const std::string path = folder + ReportFileName(kind);
     WriteReport(source, kind, path);
     desktop.ShellOpen(path, kShowNormal);
 }

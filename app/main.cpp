@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QIcon>
 #include <QTimer>
 
 #include <cstdio>
@@ -56,6 +57,10 @@ int main(int argc, char** argv)
     QElapsedTimer sinceMain;
     sinceMain.start();
     fendrel::FendrelApplication app(argc, argv);
+    // Ties the windows to the installed menu entry and its icon (Wayland asks for both).
+    QGuiApplication::setDesktopFileName(QStringLiteral("example.fendrel.Fendrel"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("example.fendrel.Fendrel"),
+                                                 QIcon(QStringLiteral(":/icons/fendrel.svg"))));
     try {
         fendrel::QtDesktopServices desktop;
         const auto form = fendrel::TMainForm::Create(fendrel::CreateUserSettingsStore(), desktop);

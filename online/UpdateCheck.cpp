@@ -1,7 +1,9 @@
 #include "UpdateCheck.h"
 
 #include "DesktopServices.h"
+#include "Error.h"
 #include "SettingsStore.h"
+#include "UserFolders.h"
 
 #include <charconv>
 #include <cmath>
@@ -66,15 +68,28 @@ void ReadVersionFile(SettingsStore& settings, DesktopServices& desktop, float& l
     }
 }
 
+// Where the version file is kept, its folder created; empty when there is nowhere to keep it,
+// which counts as a failed download.
+std::string LocalVersionFilePath(DesktopServices& desktop)
+{
+    try {
+        return CreateUserFileFolder(UserFile::UpdateFile, desktop.ExecutableFolder()) + "update.dat";
+    } catch (const Error&) {
+        return {};
+    }
+}
+
 } // namespace
 
 bool CheckForUpdate(SettingsStore& settings, DesktopServices& desktop, float& latestVersion,
                     const UpdateSite& site)
 {
     const std::string address = site.baseAddress + "/software/update.dat";
-    const std::string localPath = desktop.ExecutableFolder() + "update.dat";
-    if (site.isOnline() && DownloadToFile(address, localPath))
-        ReadVersionFile(settings, desktop, latestVersion, localPath, site.baseAddress);
+    if (site.isOnline()) {
+        const std::string localPath = LocalVersionFilePath(desktop);
+        if (!localPath.empty() && DownloadToFile(address, localPath))
+            ReadVersionFile(settings, desktop, latestVersion, localPath, site.baseAddress);
+    }
     return IsNewer(latestVersion, ProgramVersion);
 }
 

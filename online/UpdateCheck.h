@@ -20,7 +20,7 @@ struct UpdateSite {
 };
 
 // The start-up check, run once after the web panes have started and only with consent.
-// Downloads <base>/software/update.dat into "update.dat" in the executable's folder; a
+// Downloads <base>/software/update.dat into "update.dat" in its folder (UserFileFolder); a
 // version in its first line newer than ProgramVersion and than latestVersion is offered
 // once, and any version newer than latestVersion is written to the setting
 // "LatestVersion" and kept in latestVersion. Offline, or when the download fails, only

@@ -5,7 +5,6 @@
 #include "PaneView.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QLibrary>
 #include <QVBoxLayout>
 
@@ -34,13 +33,16 @@ QString InsertStyleScript(const QString& css) {
         .arg(QLatin1Char('\'') + css + QLatin1Char('\''));
 }
 
-// The engine module beside the executable, else where the build left it. Loaded once
-// and kept: the web engine cannot be unloaded from a running process.
+// The engine module in its folder relative to the program's (the installation's and the
+// build's layout), else beside the program. Loaded once and kept: the web engine cannot be
+// unloaded from a running process.
 CreatePaneViewFunction PaneViewFactory() {
     static const CreatePaneViewFunction factory = [] {
-        const QString fileName = QFileInfo(QStringLiteral(FENDREL_PANE_ENGINE_FILE)).fileName();
-        for (const QString& path : {QCoreApplication::applicationDirPath() + QLatin1Char('/') + fileName,
-                                    QStringLiteral(FENDREL_PANE_ENGINE_FILE)}) {
+        const QString programFolder = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+        const QString fileName = QStringLiteral(FENDREL_PANE_ENGINE_FILE_NAME);
+        for (const QString& path :
+             {programFolder + QStringLiteral(FENDREL_PANE_ENGINE_DIR "/") + fileName,
+              programFolder + fileName}) {
             QLibrary module(path);
             module.setLoadHints(QLibrary::PreventUnloadHint);
             if (auto create = reinterpret_cast<CreatePaneViewFunction>(module.resolve(kCreatePaneViewSymbol)))

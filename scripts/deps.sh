@@ -13,6 +13,7 @@ packages=(
   openssl
   libspreadsheet-writeexcel-perl
   libreoffice-calc-nogui
+  librsvg2-bin file dpkg-dev lintian desktop-file-utils appstream man-db
 )
 
 missing=()

@@ -10,5 +10,10 @@ for b in "$build"/bench/*/bench_*; do
 done
 for s in bench/*/*.sh; do
   echo "== $(basename "$s")"
-  bash "$s" "$build"
+  # The online start-up builds a variant with a local site address: in a folder of its own.
+  if [[ $s == bench/online/startup.sh ]]; then
+    bash "$s" "$build-online"
+  else
+    bash "$s" "$build"
+  fi
 done

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <filesystem>
@@ -102,21 +103,47 @@ TEST_F(ReportExportWindowTest, ReportFollowsTheInputsAndTheGridsVisibleColumns)
     EXPECT_TRUE(html.contains(QByteArray::fromStdString(form->currentViewModel()->cellText(11, 1))));
 }
 
-TEST_F(ReportExportWindowTest, MissingReportsFolderShowsTheWritersErrorAndOpensNothing)
+// An installed program has no Reports folder of its own: the reports go to the user's
+// documents folder, which the first export creates without a word.
+TEST_F(ReportExportWindowTest, WithoutReportsFolderBesideTheProgramReportsGoToTheDocumentsFolder)
 {
+    QTemporaryDir home;
+    const std::string documents = home.path().toStdString() + "/Dokumente";
+    const QByteArray savedDocuments = qgetenv("XDG_DOCUMENTS_DIR");
+    const auto restore = qScopeGuard([&] { qputenv("XDG_DOCUMENTS_DIR", savedDocuments); });
+    qputenv("XDG_DOCUMENTS_DIR", QByteArray::fromStdString(documents));
     Open();
-    const struct {
-        const char* action;
-        std::string message;
-    } cases[] = {
-        {"actExportXLS", "StgCreateDocFile error -2147287037"},
-        {"actExportHTML",
-         "Cannot create file \"" + reports + "Report.html\": No such file or directory"}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.action);
+    for (const char* action : {"actExportXLS", "actExportHTML"}) {
+        SCOPED_TRACE(action);
+        Trigger(action);
+    }
+    EXPECT_EQ(ShownErrors(), QStringList{});
+    ASSERT_EQ(desktop.opened.size(), 2u);
+    EXPECT_EQ(desktop.opened[0].target, documents + "/Fendrel/Report.xls");
+    EXPECT_EQ(desktop.opened[1].target, documents + "/Fendrel/Report.html");
+    EXPECT_EQ(ReadFile(documents + "/Fendrel/Report.xls"),
+              Expected(ReportKind::Excel, "expected-Report.xls"));
+    EXPECT_EQ(ReadFile(documents + "/Fendrel/Report.html"),
+              Expected(ReportKind::Html, "expected-Report.html"));
+    EXPECT_FALSE(std::filesystem::exists(reports));
+}
+
+TEST_F(ReportExportWindowTest, UncreatableReportsFolderShowsTheErrorAndOpensNothing)
+{
+    QTemporaryDir home;
+    const std::string documents = home.path().toStdString() + "/file";
+    QFile(QString::fromStdString(documents)).open(QIODevice::WriteOnly);
+    const QByteArray savedDocuments = qgetenv("XDG_DOCUMENTS_DIR");
+    const auto restore = qScopeGuard([&] { qputenv("XDG_DOCUMENTS_DIR", savedDocuments); });
+    qputenv("XDG_DOCUMENTS_DIR", QByteArray::fromStdString(documents));
+    Open();
+    for (const char* action : {"actExportXLS", "actExportHTML"}) {
+        SCOPED_TRACE(action);
         ClearShownErrors();
-        Trigger(c.action);
-        EXPECT_EQ(ShownErrors(), QStringList{QString::fromStdString(c.message)});
+        Trigger(action);
+        EXPECT_EQ(ShownErrors(), QStringList{QString::fromStdString(
+                                     "Cannot create folder \"" + documents
+                                     + "/Fendrel\": Not a directory")});
         EXPECT_TRUE(desktop.opened.empty());
     }
     EXPECT_FALSE(std::filesystem::exists(reports));

@@ -1,8 +1,7 @@
 // The report files of the defaults (en-US conventions, a fixed start date) pinned byte for
 // byte, so that any change to what the writers produce is seen. After an intended change,
 // regenerate the references with
-//     FENDREL_UPDATE_REFERENCE_REPORTS=1 build/tests/export/test_report_builder \
-//         --gtest_filter='ReferenceReport*'
+//     FENDREL_UPDATE_REFERENCE_REPORTS=1 build/tests/export/test_report_builder --gtest_filter='*ReferenceReport*'
 // and review the difference of the text files before committing them.
 #include "ReaderSupport.h"
 #include "ReportBuilder.h"

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -63,9 +64,36 @@ struct UpdateCase {
 // Names the row in test listings and failure messages.
 void PrintTo(const UpdateCase& row, std::ostream* out) { *out << row.name; }
 
+// Sets an environment variable for the life of the object, then restores it.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const std::string& value) : name_(name)
+    {
+        if (const char* old = std::getenv(name))
+            old_ = old;
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnvironment()
+    {
+        if (old_)
+            setenv(name_, old_->c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+// A program folder with a Reports folder of its own (the build folder, a portable copy):
+// update.dat goes beside the program.
 class UpdateCheckTest : public testing::TestWithParam<UpdateCase> {
 protected:
     static void SetUpTestSuite() { ClearProxyEnvironment(); }
+    void SetUp() override { fs::create_directory(folder_.path() / "Reports"); }
 
     LocalHttpServer server_;
     TempFolder folder_;
@@ -151,6 +179,8 @@ protected:
     LocalHttpServer server_;
     TempFolder folder_;
     FakeSettingsStore settings_;
+    TempFolder home_;
+    ScopedEnvironment homeVariable_{"HOME", home_.path().string()};
 };
 
 TEST_F(UpdateCommandTest, OpensDownloadPageOfThisVersion)
@@ -164,9 +194,46 @@ TEST_F(UpdateCommandTest, OpensDownloadPageOfThisVersion)
     EXPECT_TRUE(desktop.questions.empty());
 }
 
-TEST_F(UpdateCommandTest, UnwritableFolderLeavesStoredVersionInCharge)
+// An installed program (no Reports folder of its own) keeps update.dat in the user's cache.
+TEST_F(UpdateCommandTest, InstalledProgramKeepsTheVersionFileInTheCacheFolder)
 {
-    RecordingDesktop desktop((folder_.path() / "missing").string() + "/", true);
+    const struct {
+        const char* name;
+        std::string cacheHome; // XDG_CACHE_HOME; empty counts as unset
+        fs::path expected;                    // relative to the home folder
+    } cases[] = {
+        {"xdgCacheHome", (home_.path() / "xdg-cache").string(), "xdg-cache/Fendrel/update.dat"},
+        {"defaultCache", "", ".cache/Fendrel/update.dat"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ScopedEnvironment cacheHome("XDG_CACHE_HOME", c.cacheHome);
+        RecordingDesktop desktop(folder_.WithSeparator(), false);
+        float latestVersion = 0.0f;
+        const UpdateSite site{BaseServing(server_, "1.1\n"), [] { return true; }};
+        EXPECT_TRUE(CheckForUpdate(settings_, desktop, latestVersion, site));
+        EXPECT_EQ(ReadFile(home_.path() / c.expected), "1.1\n");
+        EXPECT_EQ(desktop.questions.size(), 1u);
+        EXPECT_FALSE(fs::exists(folder_.path() / "update.dat"));
+        settings_.floatWrites.clear();
+    }
+}
+
+TEST_F(UpdateCommandTest, OfflineCreatesNoCacheFolder)
+{
+    RecordingDesktop desktop(folder_.WithSeparator(), false);
+    float latestVersion = 0.0f;
+    const ScopedEnvironment cacheHome("XDG_CACHE_HOME", (home_.path() / "cache").string());
+    CheckForUpdate(settings_, desktop, latestVersion, {server_.base(), [] { return false; }});
+    EXPECT_FALSE(fs::exists(home_.path() / "cache"));
+}
+
+// A cache folder that cannot be created counts as a failed download.
+TEST_F(UpdateCommandTest, NowhereToKeepTheFileLeavesStoredVersionInCharge)
+{
+    std::ofstream(home_.path() / "file") << "not a folder";
+    const ScopedEnvironment cacheHome("XDG_CACHE_HOME", (home_.path() / "file").string());
+    RecordingDesktop desktop(folder_.WithSeparator(), true);
     float latestVersion = 1.5f;
     const UpdateSite site{BaseServing(server_, "2.0\n"), [] { return true; }};
     EXPECT_TRUE(CheckForUpdate(settings_, desktop, latestVersion, site));
