@@ -6,7 +6,10 @@ BENCH_BUILD ?= build-bench
 CMAKE_ARGS  ?=
 JOBS        ?= 2
 
-.PHONY: deps configure build run test bench package clean
+FUZZ_BUILD   ?= build-fuzz
+FUZZ_SECONDS ?= 60
+
+.PHONY: deps configure build run test bench package fuzz clean
 
 deps:
 	@scripts/deps.sh
@@ -34,6 +37,10 @@ bench: deps
 # fendrel_<version>-1_<arch>.deb in $(BUILD), installing under /usr.
 package: build
 	@cd $(BUILD) && cpack -G DEB
+
+# Each libFuzzer target for FUZZ_SECONDS, built with clang in FUZZ_BUILD.
+fuzz: deps
+	@scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 clean:
 	rm -rf $(BUILD) $(BENCH_BUILD) $(BENCH_BUILD)-online

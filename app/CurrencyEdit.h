@@ -24,7 +24,6 @@ public:
     std::int64_t value() const { return value_; }
     void setValue(std::int64_t tenThousandths);
 
-    int fractionDigits() const { return fractionDigits_; }
     QString currencySymbol() const;
     // Fourteen whole digits keep every amount well within the 64-bit count of ten-thousandths.
     static constexpr int kMaxWholeDigits = 14;

@@ -22,6 +22,15 @@ ExplorerGroup* ExplorerBar::addGroup(const QString& objectName, const QString& c
     return group;
 }
 
+ExplorerGroup* ExplorerBar::addGroup(ExplorerGroup* group, int height)
+{
+    group->setParent(this);
+    group->show();
+    groups_.push_back({group, height});
+    placeGroups();
+    return group;
+}
+
 void ExplorerBar::setGroupHeight(ExplorerGroup* group, int height)
 {
     for (Entry& entry : groups_) {

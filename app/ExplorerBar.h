@@ -22,6 +22,8 @@ public:
     static constexpr int kGroupSpacing = 4;
 
     ExplorerGroup* addGroup(const QString& objectName, const QString& caption, int height);
+    // Adds a group made elsewhere (a group class of its own); the bar becomes its parent.
+    ExplorerGroup* addGroup(ExplorerGroup* group, int height);
     void setGroupHeight(ExplorerGroup* group, int height);
 
 protected:

@@ -11,6 +11,5 @@ inline QColor Silver() { return {192, 192, 192}; }
 inline QColor Cream() { return {255, 251, 240}; }
 inline QColor Peach() { return {255, 204, 153}; }
 inline QColor Pink() { return {255, 204, 255}; }
-inline QColor MarkFrameGrey() { return {159, 159, 159}; }
 
 } // namespace fendrel::colours

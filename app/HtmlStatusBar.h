@@ -22,7 +22,6 @@ public:
 
     HtmlStatusBar(const std::vector<PanelLayout>& panels, QWidget* parent = nullptr);
 
-    int panelCount() const { return static_cast<int>(panels_.size()); }
     QLabel* panel(int index) const { return panels_.at(static_cast<std::size_t>(index)); }
     QString panelText(int index) const;
     void setPanelText(int index, const QString& html);

@@ -107,7 +107,7 @@ void PaymentScheduleView::configureHeader()
     const auto& columns = ScheduleColumns();
     settingWidths_ = true;
     for (int i = 0; i < kGridColumnCount; ++i) {
-        widths_[i] = columns[i].designedWidth;
+        widths_[i] = GridColumnWidths()[i].designed;
         header->resizeSection(i, widths_[i]);
         setColumnHidden(i, !columns[i].visible);
     }
@@ -119,7 +119,13 @@ void PaymentScheduleView::configureHeader()
 void PaymentScheduleView::setViewModel(std::shared_ptr<const LoanViewModel> viewModel)
 {
     setUpdatesEnabled(false);
+    const bool showExtra = viewModel && viewModel->columnVisible(kExtraPaidColumn);
     model_->setViewModel(std::move(viewModel));
+    if (isColumnHidden(kExtraPaidColumn) == showExtra) {
+        settingWidths_ = true;
+        setColumnHidden(kExtraPaidColumn, !showExtra);
+        settingWidths_ = false;
+    }
     setUpdatesEnabled(true);
 }
 
@@ -137,8 +143,8 @@ void PaymentScheduleView::keepWithinLimits(int column, int newSize)
     // Only a drag by the user is held to the column's own limits.
     if (settingWidths_ || isColumnHidden(column))
         return;
-    const auto& limits = ScheduleColumns()[column];
-    const int bounded = std::clamp(newSize, limits.minWidth, limits.maxWidth);
+    const auto& limits = GridColumnWidths()[column];
+    const int bounded = std::clamp(newSize, limits.min, limits.max);
     if (bounded != newSize) {
         settingWidths_ = true;
         horizontalHeader()->resizeSection(column, bounded);

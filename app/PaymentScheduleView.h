@@ -18,9 +18,9 @@ class PaymentScheduleView : public QTableView {
 public:
     explicit PaymentScheduleView(QWidget* parent = nullptr);
 
-    // Shows the rows of `viewModel`: one model reset, repainted once afterwards.
+    // Shows the rows of `viewModel`: one model reset, repainted once afterwards. The
+    // "Extra paid" column shows while the rows pay extras.
     void setViewModel(std::shared_ptr<const LoanViewModel> viewModel);
-    ScheduleTableModel* scheduleModel() const { return model_; }
 
     // Sets every column's width; the header keeps them until the next call or a drag.
     void setColumnWidths(const ScheduleColumnWidthList& widths);

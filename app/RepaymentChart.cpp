@@ -38,6 +38,7 @@ RepaymentChart::RepaymentChart(QWidget* parent)
       principal_(addSeries(QStringLiteral("Principal"), colours::SkyBlue())),
       interest_(addSeries(QStringLiteral("Interest"), colours::MoneyGreen())),
       balance_(addSeries(QStringLiteral("Balance"), colours::Silver())),
+      plainInterest_(addSeries(QStringLiteral("Interest without extra payments"), colours::MoneyGreen())),
       bottom_(new QValueAxis(chart())), left_(new QValueAxis(chart()))
 {
     setObjectName(QStringLiteral("PaymentChart"));
@@ -53,6 +54,10 @@ RepaymentChart::RepaymentChart(QWidget* parent)
     noLine.setStyle(Qt::NoPen);
     balance_->setPen(noLine);
     balance_->setVisible(false);
+    QPen dashed = plainInterest_->pen();
+    dashed.setStyle(Qt::DashLine);
+    plainInterest_->setPen(dashed);
+    plainInterest_->setVisible(false);
 }
 
 QLineSeries* RepaymentChart::addSeries(const QString& title, const QColor& colour)
@@ -95,7 +100,7 @@ void RepaymentChart::configureAxes()
     }
     chart()->addAxis(bottom_, Qt::AlignBottom);
     chart()->addAxis(left_, Qt::AlignLeft);
-    for (QLineSeries* series : {principal_, interest_, balance_}) {
+    for (QLineSeries* series : {principal_, interest_, balance_, plainInterest_}) {
         series->attachAxis(bottom_);
         series->attachAxis(left_);
     }
@@ -123,11 +128,23 @@ void RepaymentChart::publish(const LoanViewModel& viewModel)
         balance.append({double(k), static_cast<double>(schedule.rows[i].balance)});
         highest = std::max({highest, p, c});
     }
-    bottom_->setMax(n);
+    QList<QPointF> plain;
+    const auto& plainInterest = schedule.cumulativeInterestWithoutExtras;
+    if (!plainInterest.empty()) {
+        plain.reserve(static_cast<qsizetype>(plainInterest.size()) + 1);
+        plain.append({0, 0});
+        for (std::size_t i = 0; i < plainInterest.size(); ++i)
+            plain.append({double(i + 1), static_cast<double>(plainInterest[i])});
+        highest = std::max(highest, plain.back().y());
+    }
+    // The axis keeps the whole term, so a loan paid off early ends short of its right edge.
+    bottom_->setMax(schedule.periodsWithoutExtras);
     left_->setMax(RoundAmountTop(highest));
     principal_->replace(principal);
     interest_->replace(interest);
     balance_->replace(balance);
+    plainInterest_->replace(plain);
+    plainInterest_->setVisible(!plain.isEmpty());
 }
 
 } // namespace fendrel

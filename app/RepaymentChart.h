@@ -10,7 +10,9 @@ namespace fendrel {
 class LoanViewModel;
 
 // The "Repayment chart" page `PaymentChart`: running principal and running interest over
-// the periods, plus the remaining balance, which is filled but never drawn.
+// the periods, plus the remaining balance, which is filled but never drawn. With extra
+// payments, the running interest the plain loan would have cost is drawn dashed beside
+// them, up to the end of the term, so the saving shows.
 class RepaymentChart : public QChartView {
     Q_OBJECT
 public:
@@ -22,6 +24,7 @@ public:
     QLineSeries* sePrincipal() const { return principal_; }
     QLineSeries* seInterest() const { return interest_; }
     QLineSeries* seBalance() const { return balance_; }
+    QLineSeries* seInterestWithoutExtras() const { return plainInterest_; }
     QValueAxis* bottomAxis() const { return bottom_; }
     QValueAxis* leftAxis() const { return left_; }
 
@@ -34,6 +37,7 @@ private:
     QLineSeries* principal_;
     QLineSeries* interest_;
     QLineSeries* balance_;
+    QLineSeries* plainInterest_;
     QValueAxis* bottom_;
     QValueAxis* left_;
 };

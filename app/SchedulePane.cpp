@@ -2,6 +2,7 @@
 
 #include "GridColours.h"
 #include "HtmlStatusBar.h"
+#include "LoanViewModel.h"
 #include "PaymentScheduleView.h"
 #include "PeriodDetails.h"
 
@@ -14,7 +15,9 @@ namespace fendrel {
 
 namespace {
 
-constexpr int kScrollBarPanel = 8;
+// Panel i stands under grid column i; the last one under the vertical scroll bar.
+constexpr int kTotalPaidPanel = kBalanceColumn;
+constexpr int kScrollBarPanel = kGridColumnCount;
 
 std::vector<HtmlStatusBar::PanelLayout> StatusPanels()
 {
@@ -22,8 +25,8 @@ std::vector<HtmlStatusBar::PanelLayout> StatusPanels()
         {false, Qt::AlignHCenter, 92}, {true, Qt::AlignHCenter, 100},
         {true, Qt::AlignRight, 164},   {true, Qt::AlignRight, 164},
         {false, Qt::AlignRight, 0},    {false, Qt::AlignLeft, 100},
-        {true, Qt::AlignLeft, 100},    {false, Qt::AlignLeft, 100},
-        {false, Qt::AlignLeft, 16},
+        {false, Qt::AlignLeft, 100},   {true, Qt::AlignLeft, 100},
+        {false, Qt::AlignLeft, 100},   {false, Qt::AlignLeft, 16},
     };
 }
 
@@ -83,13 +86,21 @@ QWidget* SchedulePane::buildStatusStrip()
 void SchedulePane::setViewModel(std::shared_ptr<const LoanViewModel> viewModel)
 {
     viewModel_ = viewModel;
+    const bool extraShown = !grid_->isColumnHidden(kExtraPaidColumn);
     grid_->setViewModel(std::move(viewModel));
+    if (extraShown == grid_->isColumnHidden(kExtraPaidColumn))
+        layoutColumns();
 }
 
 void SchedulePane::layoutColumns()
 {
-    const auto widths = ScheduleColumnWidths(grid_->viewport()->width());
+    ScheduleColumnVisibility visible{};
+    for (int i = 0; i < kGridColumnCount; ++i)
+        visible[i] = !grid_->isColumnHidden(i);
+    const auto widths = ScheduleColumnWidths(grid_->viewport()->width(), visible);
     grid_->setColumnWidths(widths);
+    // The empty panel under "Extra paid" keeps "Total paid" under the balance.
+    statusBar_->panel(kExtraPaidColumn)->setVisible(visible[kExtraPaidColumn]);
     for (int i = 0; i < kGridColumnCount; ++i)
         statusBar_->setPanelWidth(i, widths[i]);
     statusBar_->setPanelWidth(kScrollBarPanel, grid_->verticalScrollBar()->sizeHint().width());
@@ -104,7 +115,7 @@ void SchedulePane::PaymentScheduleItemSelectedChange(int row)
         statusBar_->setPanelText(1, QString::fromStdString(details.elapsed));
         statusBar_->setPanelText(2, QString::fromStdString(details.totalInterest));
         statusBar_->setPanelText(3, QString::fromStdString(details.totalPrincipal));
-        statusBar_->setPanelText(6, QString::fromStdString(details.totalPaid));
+        statusBar_->setPanelText(kTotalPaidPanel, QString::fromStdString(details.totalPaid));
     }
     strip_->show();
 }

@@ -20,12 +20,24 @@ struct SliceLook {
     QColor colour;
 };
 
-std::array<SliceLook, SummaryPie::kSliceCount> Slices()
+std::array<SliceLook, SummaryPie::kSliceCount + 1> Slices()
 {
     return {{{"Principal", colours::SkyBlue()},
              {"Interest", colours::MoneyGreen()},
              {"Tax", colours::Peach()},
-             {"PMI", colours::Pink()}}};
+             {"PMI", colours::Pink()},
+             {"Extra", QColor(204, 204, 255)}}};
+}
+
+QPieSlice* AddSlice(QPieSeries* pie, const SliceLook& look)
+{
+    auto* slice = pie->append(QString(), 0);
+    slice->setColor(look.colour);
+    slice->setBorderColor(colours::Cream());
+    slice->setLabelVisible(true);
+    slice->setLabelPosition(QPieSlice::LabelOutside);
+    slice->setLabelArmLengthFactor(0);
+    return slice;
 }
 
 } // namespace
@@ -63,28 +75,37 @@ void SummaryPie::configureChart()
 
 void SummaryPie::addSlices()
 {
-    for (const auto& look : Slices()) {
-        auto* slice = pie_->append(QString(), 0);
-        slice->setColor(look.colour);
-        slice->setBorderColor(colours::Cream());
-        slice->setLabelVisible(true);
-        slice->setLabelPosition(QPieSlice::LabelOutside);
-        slice->setLabelArmLengthFactor(0);
-    }
+    for (int i = 0; i < kSliceCount; ++i)
+        AddSlice(pie_, Slices()[static_cast<std::size_t>(i)]);
     relabelLegend();
+}
+
+void SummaryPie::showExtraSlice(bool shown)
+{
+    if (shown && !extra_) {
+        extra_ = AddSlice(pie_, Slices()[kSliceCount]);
+    } else if (!shown && extra_) {
+        pie_->remove(extra_);
+        extra_ = nullptr;
+    }
 }
 
 void SummaryPie::publish(const LoanViewModel& viewModel)
 {
     const auto& schedule = viewModel.schedule();
-    const std::array<double, kSliceCount> values{
-        static_cast<double>(schedule.amount), static_cast<double>(schedule.totalInterest),
-        static_cast<double>(schedule.totalTax), static_cast<double>(schedule.totalPMI)};
+    const bool extra = schedule.totalExtra > 0;
+    // The principal the level payments repaid; the extras repaid the rest.
+    const Extended principal = extra ? schedule.amount - schedule.totalExtra : schedule.amount;
+    const std::array<double, kSliceCount + 1> values{
+        static_cast<double>(principal), static_cast<double>(schedule.totalInterest),
+        static_cast<double>(schedule.totalTax), static_cast<double>(schedule.totalPMI),
+        static_cast<double>(schedule.totalExtra)};
+    showExtraSlice(extra);
     double total = 0;
     for (double value : values)
         total += value;
     const auto slices = pie_->slices();
-    for (int i = 0; i < kSliceCount; ++i) {
+    for (int i = 0; i < static_cast<int>(slices.size()); ++i) {
         slices[i]->setValue(values[i]);
         slices[i]->setLabel(QString::fromStdString(
             FormatPieMark(PercentOf(values[i], total), viewModel.settings().decimalSeparator)));
@@ -97,8 +118,8 @@ void SummaryPie::relabelLegend()
     // A legend entry follows its slice's label, which is the percent mark here.
     const auto markers = chart()->legend()->markers(pie_);
     const auto looks = Slices();
-    for (int i = 0; i < markers.size() && i < kSliceCount; ++i)
-        markers[i]->setLabel(QString::fromUtf8(looks[i].name));
+    for (int i = 0; i < markers.size() && i < static_cast<int>(looks.size()); ++i)
+        markers[i]->setLabel(QString::fromUtf8(looks[static_cast<std::size_t>(i)].name));
 }
 
 QString SummaryPie::legendLabel(int slice) const

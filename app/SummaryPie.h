@@ -13,7 +13,8 @@ namespace fendrel {
 class LoanViewModel;
 
 // The "Summary chart" page `chTotal`: what the whole loan costs, as a pie of principal,
-// interest, tax and PMI with each slice's share in percent.
+// interest, tax and PMI with each slice's share in percent. With extra payments a fifth
+// slice "Extra" takes the principal they repaid out of the "Principal" slice.
 class SummaryPie : public QChartView {
     Q_OBJECT
 public:
@@ -37,10 +38,12 @@ public:
 private:
     void configureChart();
     void addSlices();
+    void showExtraSlice(bool shown);
     void setRotation(int degrees);
     void relabelLegend();
 
     QPieSeries* pie_;  // owned by the chart
+    QPieSlice* extra_ = nullptr; // owned by the pie while shown
     QTimer* timer_;    // child of this view
     int angle_ = 0;
     bool turned_ = false;

@@ -1,5 +1,6 @@
 #include "TMainForm.h"
 
+#include "BackgroundTasks.h"
 #include "Error.h"
 #include "MyDocHandler.h"
 #include "OnlineContent.h"
@@ -11,6 +12,7 @@
 #include "EnterExitTracker.h"
 #include "ExplorerBar.h"
 #include "ExplorerGroup.h"
+#include "ExtraPaymentsGroup.h"
 #include "FendrelApplication.h"
 #include "FlatTabBar.h"
 #include "GradientBackground.h"
@@ -36,6 +38,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -97,6 +100,11 @@ TMainForm::TMainForm(std::unique_ptr<SettingsStore> settings, DesktopServices& d
     , docHandler_(MyDocHandler::Create())
 {
     InitWindowResources();
+    // What the store must tell the user (a damaged file, a write another program blocked)
+    // appears in the application's error display, like any failure of the window.
+    settings_->SetNoticeHandler([](const std::string& message) {
+        FendrelApplication::ShowException(std::make_exception_ptr(Error(message)));
+    });
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QString::fromLatin1(kCaption));
     setFont(UiFont(11));
@@ -109,6 +117,9 @@ TMainForm::TMainForm(std::unique_ptr<SettingsStore> settings, DesktopServices& d
 
 TMainForm::~TMainForm()
 {
+    // Transfers still running are ended at once; their answers are dropped.
+    if (online_)
+        online_->Background().Cancel();
     // The designed order: the settings (closing their key), the host handler, the running sums.
     settings_.reset();
     docHandler_.reset();
@@ -263,6 +274,8 @@ ExplorerBar* TMainForm::buildExplorerBar()
     barControl->setObjectName(QStringLiteral("barControl"));
     barControl->setFixedWidth(300);
     grpParameters = barControl->addGroup(QStringLiteral("grpParameters"), tr("Mortgage parameters"), kGroupHeight);
+    grpExtras = new ExtraPaymentsGroup;
+    barControl->addGroup(grpExtras, grpExtras->wantedHeight());
     grpSummary = barControl->addGroup(QStringLiteral("grpSummary"), tr("Mortgage summary"), kGroupHeight);
     grpContent = barControl->addGroup(QStringLiteral("grpContent"), tr("Online content"), 0);
     buildParameters();
@@ -337,6 +350,7 @@ void TMainForm::resetInputs()
         editTerm->setValue(inputs::kDefaultTermYears);
         editTax->setValue(inputs::kDefaultTaxPercent);
         editPMI->setValue(inputs::kDefaultPmiPercent);
+        grpExtras->reset();
     }
     if (viewModel_)
         btnCalculateClick();
@@ -369,7 +383,43 @@ void TMainForm::buildSummary()
         this->*values[row].second = value;
         summaryCaptions_[row] = caption;
     }
+    // The extra-payment lines, shown only while their inputs are used.
+    for (std::size_t i = 0; i < extraSummaryValues_.size(); ++i) {
+        auto* caption = new QLabel(panel);
+        caption->setObjectName(QStringLiteral("lblExtraSummaryCaption%1").arg(i));
+        caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        auto* value = new QLabel(panel);
+        value->setObjectName(QStringLiteral("lblExtraSummaryValue%1").arg(i));
+        value->setFont(UiFont(11, true));
+        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        const int row = static_cast<int>(values.size() + i);
+        grid->addWidget(caption, row, 0);
+        grid->addWidget(value, row, 1);
+        caption->hide();
+        value->hide();
+        extraSummaryCaptions_[i] = caption;
+        extraSummaryValues_[i] = value;
+    }
     grid->setColumnStretch(1, 1);
+}
+
+void TMainForm::publishExtraSummary()
+{
+    const auto& lines = viewModel_->extraSummary();
+    for (std::size_t i = 0; i < extraSummaryValues_.size(); ++i) {
+        const bool shown = i < lines.size();
+        const QString caption = shown ? QString::fromStdString(lines[i].caption) : QString();
+        extraSummaryCaptions_[i]->setText(caption);
+        extraSummaryValues_[i]->setText(shown ? QString::fromStdString(lines[i].text) : QString());
+        extraSummaryValues_[i]->setAccessibleDescription(caption);
+        extraSummaryCaptions_[i]->setVisible(shown);
+        extraSummaryValues_[i]->setVisible(shown);
+    }
+    const int height = kGroupHeight + kSummaryLineHeight * static_cast<int>(lines.size());
+    if (grpSummary->height() != height) {
+        barControl->setGroupHeight(grpSummary, height);
+        FormResize();
+    }
 }
 
 void TMainForm::buildContent()
@@ -439,6 +489,7 @@ void TMainForm::setInputTabOrder()
     QWidget* const order[] = {editAmount, editTerm, editInterest, editDate, editTax, editPMI};
     for (std::size_t i = 1; i < std::size(order); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
+    QWidget::setTabOrder(editPMI, grpExtras->firstInTabOrder());
 }
 
 void TMainForm::connectInputs()
@@ -452,6 +503,23 @@ void TMainForm::connectInputs()
         connect(tracker, &EnterExitTracker::entered, this, &TMainForm::editEnter);
         connect(tracker, &EnterExitTracker::exited, this, &TMainForm::editExit);
     }
+    connectExtras();
+}
+
+void TMainForm::connectExtras()
+{
+    // A recalculation's error is shown here: Qt's signal code must not see it.
+    connect(grpExtras, &ExtraPaymentsGroup::changed, this, [this] {
+        try {
+            btnCalculateClick();
+        } catch (...) {
+            FendrelApplication::ShowException(std::current_exception());
+        }
+    });
+    connect(grpExtras, &ExtraPaymentsGroup::heightChanged, this, [this](int height) {
+        barControl->setGroupHeight(grpExtras, height);
+        FormResize();
+    });
 }
 
 LoanParameters TMainForm::readParameters() const
@@ -464,6 +532,7 @@ LoanParameters TMainForm::readParameters() const
     parameters.startDate = Date{start.year(), start.month(), start.day()};
     parameters.taxRatePercent = editTax->value();
     parameters.pmiRatePercent = editPMI->value();
+    parameters.extras = grpExtras->extras();
     return parameters;
 }
 
@@ -480,6 +549,8 @@ void TMainForm::btnCalculateClick()
         values[i]->setAccessibleDescription(caption);
         summaryCaptions_[i]->setText(caption);
     }
+    publishExtraSummary();
+    grpExtras->showResult(*viewModel_);
     publishScheduleAndCharts();
 }
 
@@ -530,36 +601,56 @@ void TMainForm::FormCreate()
         btnCalculateClick();
         editAmount->setCalculatorFonts(QFont(UiFontFamily(), 10), UiFontFamily());
         PrepareWebPanes();
-        readSettings();
-        if (AllowContent) {
-            pcContent->show();
-            StartOnlineContent();
-            CheckForUpdate();
+        if (!openSettings())
+            return;
+        if (settings_->ValueExists("AllowContent")) {
+            AllowContent = settings_->ReadBool("AllowContent");
+            readSettingsAndStart();
+        } else {
+            // Asked once the window is on screen, so that the window owns the question.
+            consentPending_ = true;
         }
     } catch (...) {
         FendrelApplication::ShowException(std::current_exception());
     }
 }
 
-void TMainForm::readSettings()
+bool TMainForm::openSettings()
 {
     AllowContent = false;
     ActiveTab = 0;
     LatestVersion = 0;
     settingsKeyOpen_ = settings_->OpenKey(kSettingsKey, true);
-    if (!settingsKeyOpen_)
-        return;
-    if (settings_->ValueExists("AllowContent")) {
-        AllowContent = settings_->ReadBool("AllowContent");
-    } else {
-        const std::string caption = QCoreApplication::applicationName().toStdString() + " Online Content";
-        AllowContent = desktop_.AskYesNo(kConsentQuestion, caption);
-        settings_->WriteBool("AllowContent", AllowContent);
-    }
+    return settingsKeyOpen_;
+}
+
+// The rest of the creation handler once consent is known.
+void TMainForm::readSettingsAndStart()
+{
     if (settings_->ValueExists("LatestVersion"))
         LatestVersion = static_cast<float>(settings_->ReadFloat("LatestVersion"));
     if (settings_->ValueExists("ActiveTab"))
         ActiveTab = settings_->ReadInteger("ActiveTab");
+    if (AllowContent) {
+        pcContent->show();
+        StartOnlineContent();
+        CheckForUpdate();
+    }
+}
+
+void TMainForm::askConsent()
+{
+    // A window closed before the question came up asks at the next start.
+    if (!isVisible())
+        return;
+    try {
+        const std::string caption = QCoreApplication::applicationName().toStdString() + " Online Content";
+        AllowContent = desktop_.AskYesNo(kConsentQuestion, caption);
+        settings_->WriteBool("AllowContent", AllowContent);
+        readSettingsAndStart();
+    } catch (...) {
+        FendrelApplication::ShowException(std::current_exception());
+    }
 }
 
 void TMainForm::showEvent(QShowEvent* event)
@@ -573,6 +664,11 @@ void TMainForm::FormShow()
 {
     editAmount->setFocus(Qt::OtherFocusReason);
     FormResize();
+    if (consentPending_) {
+        consentPending_ = false;
+        // After the show has been handled, so that the window is there to own the question.
+        QTimer::singleShot(0, this, &TMainForm::askConsent);
+    }
 }
 
 void TMainForm::resizeEvent(QResizeEvent* event)
@@ -591,7 +687,7 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 void TMainForm::FormResize()
 {
     const int contentHeight = barControl->height() - grpParameters->height() - grpSummary->height()
-        - 2 * ExplorerBar::kGroupSpacing - 2 * ExplorerBar::kBevelWidth - 2 * ExplorerBar::kMargin - 1;
+        - grpExtras->height() - 3 * ExplorerBar::kGroupSpacing - 2 * ExplorerBar::kBevelWidth - 2 * ExplorerBar::kMargin - 1;
     barControl->setGroupHeight(grpContent, contentHeight);
     layoutSchedule();
 }
@@ -666,9 +762,22 @@ void TMainForm::showAbout()
 }
 
 // A newer version found on the site shows the Update command; the check never hides it.
+// The download runs on a worker; its answer is handled after the panes have started.
 void TMainForm::CheckForUpdate()
 {
-    if (fendrel::CheckForUpdate(*settings_, desktop_, LatestVersion, updateSite_))
+    // What is already remembered needs no network to be shown.
+    if (IsNewerThanProgram(LatestVersion))
+        actUpdate->setVisible(true);
+    online_->Background().Run([this, site = updateSite_, folder = desktop_.ExecutableFolder()](
+                                  const CancelSignal& cancel) {
+        const std::string fetched = FetchVersionFile(site, folder, &cancel);
+        return [this, fetched] { finishUpdateCheck(fetched); };
+    });
+}
+
+void TMainForm::finishUpdateCheck(const std::string& fetchedPath)
+{
+    if (ApplyVersionFile(*settings_, desktop_, LatestVersion, fetchedPath, updateSite_.baseAddress))
         actUpdate->setVisible(true);
 }
 
@@ -716,11 +825,13 @@ void TMainForm::PrepareWebPanes()
     online_->SetErrorDisplay([](const std::string& message) {
         FendrelApplication::ShowException(std::make_exception_ptr(Error(message)));
     });
+    online_->Background().SetErrorHandler(&FendrelApplication::ShowException);
     online_->PreparePanes();
 }
 
 void TMainForm::StartOnlineContent()
 {
+    online_->SetBaseAddress(updateSite_.baseAddress);
     online_->SetActiveTab(ActiveTab);
     online_->StartOnlineContent();
 }
@@ -737,6 +848,7 @@ void TMainForm::lblAllowContentLinkClick(const QString&)
         return; // creation failed before the panes were made
     try {
         AllowContent = true;
+        online_->SetBaseAddress(updateSite_.baseAddress);
         online_->SetActiveTab(ActiveTab);
         online_->lblAllowContentLinkClick(*settings_);
     } catch (...) {

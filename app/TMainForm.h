@@ -21,6 +21,7 @@ class DecimalSpinEdit;
 class DesktopServices;
 class ExplorerBar;
 class ExplorerGroup;
+class ExtraPaymentsGroup;
 class LoanViewModel;
 struct LoanParameters;
 class MonthYearDateEdit;
@@ -46,6 +47,8 @@ public:
     static constexpr int kMinimumWidth = 650;
     static constexpr int kMinimumHeight = 580;
     static constexpr int kGroupHeight = 202;
+    // The summary group grows by this much for each extra-payment line it shows.
+    static constexpr int kSummaryLineHeight = 20;
     static constexpr int kTabHeight = 24;
     static constexpr double kTabWidthFactor = 1.33;
 
@@ -81,10 +84,12 @@ public:
 
 protected:
     // Online content and the update check, started by the creation handler with consent.
+    // Both return at once: the network is asked on worker threads, and the answers are
+    // carried out on the GUI thread, the panes' before the update check's.
     virtual void StartOnlineContent();
     virtual void CheckForUpdate();
 
-    // Where the update check looks; tests point it at a local server.
+    // The web site of the panes and the update check; tests point it at a local server.
     UpdateSite updateSite_;
 
     void showEvent(QShowEvent* event) override;
@@ -105,9 +110,14 @@ private:
     QWidget* buildReportPages();
     void setInputTabOrder();
     void connectInputs();
+    void connectExtras();
+    void publishExtraSummary();
 
     void FormCreate();
-    void readSettings();
+    bool openSettings();
+    void readSettingsAndStart();
+    void askConsent();
+    void finishUpdateCheck(const std::string& fetchedPath);
     void FormShow();
     void FormResize();
     void FormClose();
@@ -117,8 +127,7 @@ private:
     QLabel* captionLabelOf(const QWidget* sender) const;
     void showAbout();
 
-    // Hooks filled by the other parts of the window (schedule grid and charts, online
-    // content, update check, report export). Each is called at its place already.
+    // The report pages, the online panes, the update check and the report export.
     void publishScheduleAndCharts();
     void layoutSchedule();
     void fillReportPages();
@@ -137,6 +146,7 @@ private:
     // The host handler of the tabbed web panes; this reference is released with the window.
     HostPtr<IDocHostUIHandler> docHandler_;
     bool settingsKeyOpen_ = false;
+    bool consentPending_ = false;
     bool AllowContent = false;
     float LatestVersion = 0;
     int ActiveTab = 0;
@@ -154,6 +164,7 @@ private:
     QLabel* Site = nullptr;
     ExplorerBar* barControl = nullptr;
     ExplorerGroup* grpParameters = nullptr;
+    ExtraPaymentsGroup* grpExtras = nullptr;
     ExplorerGroup* grpSummary = nullptr;
     ExplorerGroup* grpContent = nullptr;
     QLabel* lblAllowContent = nullptr;
@@ -184,6 +195,9 @@ private:
     QLabel* lblTaxValue = nullptr;
     QLabel* lblPMIValue = nullptr;
     std::array<QLabel*, 6> summaryCaptions_{};
+    // "Extra payments:", "Interest saved:", "Time saved:", "PMI ends:" as far as used.
+    std::array<QLabel*, 4> extraSummaryCaptions_{};
+    std::array<QLabel*, 4> extraSummaryValues_{};
 
     QFrame* pnlClient = nullptr;
     PageControl* ReportPages = nullptr;

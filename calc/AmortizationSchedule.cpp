@@ -3,7 +3,9 @@
 #include "DisplayFormat.h"
 #include "Error.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace fendrel {
 namespace {
@@ -13,6 +15,13 @@ namespace {
 constexpr double kOneTwelfth = 1.0 / 12;
 constexpr double kPercent = 0.01;
 constexpr double kCurrencyUnit = 0.0001;
+// PMI ends once the balance is down to this share of the home value.
+constexpr double kPmiEndShare = 0.78;
+
+Extended FromCurrency(std::int64_t tenThousandths)
+{
+    return static_cast<Extended>(tenThousandths) * static_cast<Extended>(kCurrencyUnit);
+}
 
 Extended MonthlyFraction(double annualPercent)
 {
@@ -34,7 +43,7 @@ Extended LevelPayment(Extended amount, Extended rate, int periods)
 
 void ComputeTotals(const LoanParameters& parameters, AmortizationSchedule& s)
 {
-    s.amount = static_cast<Extended>(parameters.amount) * static_cast<Extended>(kCurrencyUnit);
+    s.amount = FromCurrency(parameters.amount);
     s.monthlyRate = MonthlyFraction(parameters.annualRatePercent);
     s.periodCount = parameters.termYears * 12;
     s.monthlyTaxRate = MonthlyFraction(parameters.taxRatePercent);
@@ -81,6 +90,147 @@ void ComputeRows(const Date& startDate, AmortizationSchedule& s)
     }
 }
 
+// A balance whose money text reads 0.00 is paid off: what is left is rounding, not debt.
+bool ShowsAsZero(Extended balance)
+{
+    return std::llabs(ToCurrency(balance)) <= 50;
+}
+
+void ResetRows(AmortizationSchedule& s)
+{
+    const auto n = static_cast<std::size_t>(s.periodCount);
+    s.rows.clear();
+    s.cumulativeInterest.clear();
+    s.cumulativePrincipal.clear();
+    s.cumulativePaid.clear();
+    s.rows.reserve(n);
+    s.cumulativeInterest.reserve(n);
+    s.cumulativePrincipal.reserve(n);
+    s.cumulativePaid.reserve(n);
+}
+
+// The extra due in period `k`; marks the one-time payments it pays.
+Extended DueExtra(const LoanParameters& parameters, const Date& date, int k, AmortizationSchedule& s)
+{
+    const ExtraPayments& extras = parameters.extras;
+    for (std::size_t i = 0; i < extras.oneTime.size(); ++i) {
+        const OneTimePayment& payment = extras.oneTime[i];
+        if (payment.year == date.year && payment.month == date.month && payment.amount > 0)
+            s.oneTimePeriods[i] = k;
+    }
+    return FromCurrency(extras.DueIn(date, parameters.startDate.month));
+}
+
+// The level schedule with the extras paid on top: a period whose principal clears the
+// balance is the last one and takes no extra; otherwise the extra is at most what is still
+// owed, and a balance that would show as 0.00 ends the loan.
+void ComputeRowsWithExtras(const LoanParameters& parameters, AmortizationSchedule& s)
+{
+    ResetRows(s);
+    s.oneTimePeriods.assign(parameters.extras.oneTime.size(), 0);
+    const Extended r = s.monthlyRate;
+    const Extended w = s.principalInterestPayment;
+    Extended balance = s.amount;
+    Extended interestSum = 0;
+    Extended principalSum = 0;
+    for (int k = 1; k <= s.periodCount; ++k) {
+        ScheduleRow row;
+        row.period = k;
+        row.date = AddMonths(parameters.startDate, k);
+        row.interest = balance * r;
+        interestSum = interestSum + row.interest;
+        row.principal = w - balance * r;
+        row.tax = s.amount * s.monthlyTaxRate;
+        row.pmi = s.amount * s.monthlyPmiRate;
+        bool last = false;
+        if (row.principal >= balance) {
+            row.principal = balance;
+            balance = 0;
+            last = true;
+        } else {
+            const Extended due = DueExtra(parameters, row.date, k, s);
+            const Extended owed = (balance - w) + balance * r;
+            row.extra = std::max(Extended{0}, std::min(due, owed));
+            balance = owed - row.extra;
+            last = ShowsAsZero(balance);
+            if (last)
+                balance = 0;
+        }
+        principalSum = principalSum + row.principal;
+        principalSum = principalSum + row.extra;
+        row.balance = balance;
+        s.rows.push_back(row);
+        s.cumulativeInterest.push_back(interestSum);
+        s.cumulativePrincipal.push_back(principalSum);
+        s.cumulativePaid.push_back(interestSum + principalSum);
+        if (last)
+            break;
+    }
+}
+
+// PMI is charged while the balance at the start of the period is above 78 % of the home
+// value, and never after the middle of the term.
+void EndPmi(const LoanParameters& parameters, AmortizationSchedule& s)
+{
+    const Extended limit = FromCurrency(parameters.extras.homeValue) * static_cast<Extended>(kPmiEndShare);
+    const int lastChargeable = s.periodsWithoutExtras / 2;
+    Extended startBalance = s.amount;
+    for (ScheduleRow& row : s.rows) {
+        if (!(startBalance > limit && row.period <= lastChargeable))
+            row.pmi = 0;
+        startBalance = row.balance;
+    }
+}
+
+// The totals of the rows actually paid.
+void TotalRows(const LoanParameters& parameters, AmortizationSchedule& s)
+{
+    const auto paid = static_cast<int>(s.rows.size());
+    s.periodCount = paid;
+    s.payoffDate = AddMonths(parameters.startDate, paid);
+    s.totalInterest = 0;
+    s.totalPMI = 0;
+    s.totalExtra = 0;
+    s.lastPmiPeriod = 0;
+    for (const ScheduleRow& row : s.rows) {
+        s.totalInterest = s.totalInterest + row.interest;
+        s.totalPMI = s.totalPMI + row.pmi;
+        s.totalExtra = s.totalExtra + row.extra;
+        if (row.pmi > 0)
+            s.lastPmiPeriod = row.period;
+    }
+    s.totalTax = (s.monthlyTaxRate * s.amount) * static_cast<Extended>(paid);
+    const Extended firstPmi = s.rows.empty() ? Extended{0} : s.rows.front().pmi;
+    s.monthlyPayment = (s.principalInterestPayment + s.monthlyTaxRate * s.amount) + firstPmi;
+    const Extended paidDown = s.cumulativePaid.empty() ? Extended{0} : s.cumulativePaid.back();
+    s.totalPaid = (paidDown + s.totalTax) + s.totalPMI;
+}
+
+void ApplyExtras(const LoanParameters& parameters, AmortizationSchedule& s)
+{
+    if (parameters.extras.AnyExtra()) {
+        s.cumulativeInterestWithoutExtras = s.cumulativeInterest;
+        ComputeRowsWithExtras(parameters, s);
+    }
+    if (parameters.extras.homeValue > 0)
+        EndPmi(parameters, s);
+    TotalRows(parameters, s);
+}
+
+void CheckExtras(const ExtraPayments& extras)
+{
+    bool amounts = extras.monthly >= 0 && extras.yearly >= 0 && extras.homeValue >= 0;
+    bool months = extras.yearlyMonth >= 0 && extras.yearlyMonth <= 12;
+    for (const OneTimePayment& payment : extras.oneTime) {
+        amounts = amounts && payment.amount >= 0;
+        months = months && payment.month >= 1 && payment.month <= 12;
+    }
+    if (!amounts)
+        throw Error("Extra payments and the home value must not be negative.");
+    if (!months)
+        throw Error("An extra payment's month must be from 1 to 12.");
+}
+
 } // namespace
 
 AmortizationSchedule ComputeSchedule(const LoanParameters& parameters)
@@ -90,9 +240,14 @@ AmortizationSchedule ComputeSchedule(const LoanParameters& parameters)
         throw Error("The loan term must be a whole number of years from 1 to 50.");
     if (parameters.amount < 0)
         throw Error("The loan amount must not be negative.");
+    CheckExtras(parameters.extras);
     AmortizationSchedule schedule;
     ComputeTotals(parameters, schedule);
     ComputeRows(parameters.startDate, schedule);
+    schedule.periodsWithoutExtras = schedule.periodCount;
+    schedule.interestWithoutExtras = schedule.totalInterest;
+    if (parameters.extras.Used())
+        ApplyExtras(parameters, schedule);
     return schedule;
 }
 

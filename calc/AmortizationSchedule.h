@@ -19,10 +19,11 @@ struct ScheduleRow {
     Extended tax = 0;
     Extended pmi = 0;
     Extended balance = 0; // after this period
+    Extended extra = 0;   // paid on top of the level payment
 };
 
 struct AmortizationSchedule {
-    int periodCount = 0;
+    int periodCount = 0; // the rows paid: n, or fewer when extra payments end the loan early
     Extended amount = 0; // A, in currency units
     Extended monthlyRate = 0;
     Extended monthlyTaxRate = 0;
@@ -38,9 +39,22 @@ struct AmortizationSchedule {
     std::vector<Extended> cumulativeInterest;
     std::vector<Extended> cumulativePrincipal;
     std::vector<Extended> cumulativePaid;
+
+    // Extra payments and the home value. Without them these keep the plain loan's figures,
+    // so the savings come to zero.
+    int periodsWithoutExtras = 0;           // n, the term's periods
+    Extended interestWithoutExtras = 0;     // the plain loan's totalInterest
+    Extended totalExtra = 0;
+    int lastPmiPeriod = 0;                  // the last period with PMI charged; 0: none
+    // The plain loan's running interest, filled only when an extra amount is given.
+    std::vector<Extended> cumulativeInterestWithoutExtras;
+    // For each one-time payment, in input order, the period that paid it; 0 when none did.
+    std::vector<int> oneTimePeriods;
 };
 
-// Pure computation; no side effects.
+// Pure computation; no side effects. Without extra payments and home value the schedule is
+// the level one; with them, extras shorten it and PMI ends at 78 % of the home value or at
+// the middle of the term, whichever comes first.
 AmortizationSchedule ComputeSchedule(const LoanParameters& parameters);
 
 } // namespace fendrel

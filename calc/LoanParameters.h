@@ -1,12 +1,15 @@
 #pragma once
 
 #include "Date.h"
+#include "ExtraPayments.h"
 
+#include <array>
 #include <cstdint>
+#include <string>
 
 namespace fendrel {
 
-// The six inputs as read at the start of a recalculation.
+// The six inputs as read at the start of a recalculation, and the optional extra payments.
 struct LoanParameters {
     std::int64_t amount = 0;        // ten-thousandths of the currency unit; never negative
     double annualRatePercent = 0;   // 0..50
@@ -14,7 +17,14 @@ struct LoanParameters {
     Date startDate{};
     double taxRatePercent = 0;      // 0..50, of the initial amount per year
     double pmiRatePercent = 0;      // 0..50, of the initial amount per year
+    ExtraPayments extras;           // none by default: the plain level schedule
 };
+
+// The captions of the six inputs as the window and the reports show them, in input order:
+// amount, rate, start date, term, tax, insurance.
+inline const std::array<std::string, 6> kInputCaptions{
+    "Loan amount", "Annual interest rate", "Start date", "Loan term", "Property tax",
+    "Insurance (PMI)"};
 
 // Initial values and limits of the input controls, shared by the window and the CLI.
 namespace inputs {

@@ -7,8 +7,8 @@
 namespace fendrel {
 namespace {
 
-// Grid columns 0..6 carry text; column 7 ("id") is never written.
-constexpr int kFilledColumns = 7;
+// Grid columns 0..7 carry text; column 8 ("id") is never written.
+constexpr int kFilledColumns = 8;
 
 // Tax and PMI are level, so their texts are formatted again only when the value changes.
 void AppendRowTexts(const AmortizationSchedule& s, const RegionalSettings& settings,
@@ -16,6 +16,7 @@ void AppendRowTexts(const AmortizationSchedule& s, const RegionalSettings& setti
 {
     std::string taxText;
     std::string pmiText;
+    const std::string noExtra = FormatMoney(0, settings);
     for (std::size_t i = 0; i < s.rows.size(); ++i) {
         const ScheduleRow& row = s.rows[i];
         if (i == 0 || row.tax != s.rows[i - 1].tax)
@@ -28,24 +29,95 @@ void AppendRowTexts(const AmortizationSchedule& s, const RegionalSettings& setti
         cells.push_back(FormatMoney(row.principal, settings));
         cells.push_back(taxText);
         cells.push_back(pmiText);
+        cells.push_back(row.extra == 0 ? noExtra : FormatMoney(row.extra, settings));
         cells.push_back(FormatMoney(row.balance, settings));
     }
 }
 
+Extended FromCurrency(std::int64_t tenThousandths)
+{
+    return static_cast<Extended>(tenThousandths) * static_cast<Extended>(0.0001);
+}
+
+std::string Counted(int count, const char* unit)
+{
+    return std::to_string(count) + " " + unit + (count == 1 ? "" : "s");
+}
+
+std::vector<CaptionedText> ExtraSummaryOf(const LoanParameters& p, const AmortizationSchedule& s,
+                                          const RegionalSettings& settings)
+{
+    std::vector<CaptionedText> lines;
+    if (p.extras.AnyExtra()) {
+        lines.push_back({"Extra payments:", FormatMoney(s.totalExtra, settings)});
+        lines.push_back({"Interest saved:",
+                         FormatMoney(s.interestWithoutExtras - s.totalInterest, settings)});
+        lines.push_back({"Time saved:", DurationText(s.periodsWithoutExtras - s.periodCount)});
+    }
+    if (p.extras.homeValue > 0) {
+        const std::size_t last = static_cast<std::size_t>(s.lastPmiPeriod);
+        lines.push_back({"PMI ends:", last == 0 ? std::string("No PMI")
+                                                : FormatMonthYear(s.rows[last - 1].date, settings)});
+    }
+    return lines;
+}
+
+std::vector<CaptionedText> ExtraInputsOf(const LoanParameters& p, const AmortizationSchedule& s,
+                                         const RegionalSettings& settings)
+{
+    const ExtraPayments& extras = p.extras;
+    const auto caption = [](const char* text) { return std::string(text) + ":"; };
+    std::vector<CaptionedText> lines;
+    if (extras.monthly > 0)
+        lines.push_back({caption(kExtraMonthlyCaption), FormatMoney(FromCurrency(extras.monthly), settings)});
+    if (extras.yearly > 0) {
+        const int month = YearlyExtraMonth(extras, p.startDate.month);
+        lines.push_back({caption(kExtraYearlyCaption),
+                         FormatMoney(FromCurrency(extras.yearly), settings) + " in "
+                             + settings.shortMonthNames[static_cast<std::size_t>(month - 1)]});
+    }
+    for (std::size_t i = 0; i < extras.oneTime.size(); ++i) {
+        const OneTimePayment& payment = extras.oneTime[i];
+        if (payment.amount <= 0)
+            continue;
+        std::string text = FormatMoney(FromCurrency(payment.amount), settings) + " in "
+            + FormatMonthYear({payment.year, payment.month, 1}, settings);
+        if (i >= s.oneTimePeriods.size() || s.oneTimePeriods[i] == 0)
+            text += " (ignored)";
+        lines.push_back({"One-time payment:", text});
+    }
+    if (extras.homeValue > 0)
+        lines.push_back({caption(kHomeValueCaption), FormatMoney(FromCurrency(extras.homeValue), settings)});
+    return lines;
+}
+
 } // namespace
+
+std::string DurationText(int months)
+{
+    if (months <= 0)
+        return "0 months";
+    std::string text;
+    if (months >= 12)
+        text = Counted(months / 12, "year");
+    if (months % 12 != 0)
+        text += (text.empty() ? "" : " ") + Counted(months % 12, "month");
+    return text;
+}
 
 const std::array<ScheduleColumn, kScheduleColumnCount>& ScheduleColumns()
 {
     using enum ColumnAlignment;
     static constexpr std::array<ScheduleColumn, kScheduleColumnCount> kColumns{{
-        {"Period", false, 60, 60, 1000, Center},
-        {"Date", true, 80, 80, 1000, Center},
-        {"Interest paid", true, 100, 100, 1000, Right},
-        {"Principal paid", true, 100, 100, 1000, Right},
-        {"Tax paid", false, 100, 100, 1000, Right},
-        {"PMI paid", false, 40, 100, 1000, Right},
-        {"Remaining balance", true, 0, 140, 1000, Right},
-        {"id", false, 120, 120, 10000, Left},
+        {"Period", false, Center},
+        {"Date", true, Center},
+        {"Interest paid", true, Right},
+        {"Principal paid", true, Right},
+        {"Tax paid", false, Right},
+        {"PMI paid", false, Right},
+        {"Extra paid", false, Right},
+        {"Remaining balance", true, Right},
+        {"id", false, Left},
     }};
     return kColumns;
 }
@@ -62,8 +134,19 @@ LoanViewModel::LoanViewModel(const LoanParameters& parameters, const RegionalSet
         {"Total tax:", FormatMoney(s.totalTax, settings_)},
         {"Total PMI:", FormatMoney(s.totalPMI, settings_)},
     }};
+    extraSummary_ = ExtraSummaryOf(parameters_, s, settings_);
+    extraInputs_ = ExtraInputsOf(parameters_, s, settings_);
+    for (const ScheduleRow& row : s.rows)
+        extraPaid_ = extraPaid_ || row.extra > 0;
     cells_.reserve(s.rows.size() * kFilledColumns);
     AppendRowTexts(s, settings_, cells_);
+}
+
+bool LoanViewModel::columnVisible(int column) const
+{
+    if (column == kExtraPaidColumn)
+        return extraPaid_;
+    return ScheduleColumns().at(static_cast<std::size_t>(column)).visible;
 }
 
 const std::string& LoanViewModel::cellText(int row, int column) const

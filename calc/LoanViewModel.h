@@ -12,25 +12,35 @@ namespace fendrel {
 
 enum class ColumnAlignment { Left, Center, Right };
 
-// One column of the schedule grid, fixed for the life of the window.
+// One column of the schedule grid, fixed for the life of the window; the window adds its
+// pixel widths (ScheduleColumnLayout.h).
 struct ScheduleColumn {
     const char* header;
     bool visible;
-    int designedWidth;
-    int minWidth;
-    int maxWidth;
     ColumnAlignment alignment;
 };
 
-// The schedule grid's eight columns, in order (Period, Date, Interest paid, Principal paid,
-// Tax paid, PMI paid, Remaining balance, id).
-inline constexpr int kScheduleColumnCount = 8;
+// The schedule grid's nine columns, in order (Period, Date, Interest paid, Principal paid,
+// Tax paid, PMI paid, Extra paid, Remaining balance, id). "Extra paid" shows only while
+// extra payments are paid.
+inline constexpr int kScheduleColumnCount = 9;
+inline constexpr int kExtraPaidColumn = 6;
+inline constexpr int kBalanceColumn = 7;
 const std::array<ScheduleColumn, kScheduleColumnCount>& ScheduleColumns();
 
 struct CaptionedText {
     std::string caption; // e.g. "Monthly payment:"
     std::string text;    // e.g. "$1,944.75"
 };
+
+// The captions of the extra-payment inputs, as the window labels them.
+inline constexpr const char* kExtraMonthlyCaption = "Extra each month";
+inline constexpr const char* kExtraYearlyCaption = "Extra each year";
+inline constexpr const char* kOneTimeCaption = "One-time payments";
+inline constexpr const char* kHomeValueCaption = "Home value";
+
+// "5 years 5 months", "1 year", "3 months"; "0 months" for nothing.
+std::string DurationText(int months);
 
 // Everything the window shows for one set of inputs, computed once per recalculation.
 // The summary, the grid, the charts, the CLI and the reports all read this one object,
@@ -47,8 +57,20 @@ public:
     // "Number of periods:", "Total interest:", "Total tax:", "Total PMI:".
     const std::array<CaptionedText, 6>& summary() const { return summary_; }
 
+    // The lines that follow the six only when their inputs are used, in screen order:
+    // "Extra payments:", "Interest saved:", "Time saved:" with an extra amount,
+    // "PMI ends:" with a home value.
+    const std::vector<CaptionedText>& extraSummary() const { return extraSummary_; }
+    // The extra inputs in use, as the report lists them under the six inputs: the monthly
+    // and yearly extras, each one-time payment (marked when the schedule ignores it) and
+    // the home value.
+    const std::vector<CaptionedText>& extraInputs() const { return extraInputs_; }
+
+    // Visible in the grid: the designed visibility, and "Extra paid" while extras are paid.
+    bool columnVisible(int column) const;
+
     int rowCount() const { return schedule_.periodCount; }
-    // Cell text of grid row `row` (0-based) and column `column` (0..7); column 7 is empty.
+    // Cell text of grid row `row` (0-based) and column `column` (0..8); column 8 is empty.
     // Any other cell throws std::out_of_range.
     const std::string& cellText(int row, int column) const;
 
@@ -57,7 +79,10 @@ private:
     RegionalSettings settings_;
     AmortizationSchedule schedule_;
     std::array<CaptionedText, 6> summary_;
-    std::vector<std::string> cells_; // rowCount × 7, row-major
+    std::vector<CaptionedText> extraSummary_;
+    std::vector<CaptionedText> extraInputs_;
+    bool extraPaid_ = false;
+    std::vector<std::string> cells_; // rowCount × 8, row-major
 };
 
 } // namespace fendrel

@@ -97,13 +97,52 @@ std::optional<Date> ParseDate(std::string_view text)
     return date;
 }
 
+// "AMOUNT" or "AMOUNT@MONTH": the yearly extra and, when given, its month.
+bool ApplyYearlyExtra(ExtraPayments& extras, std::string_view text)
+{
+    const std::size_t at = text.find('@');
+    const auto amount = ParseAmount(text.substr(0, at));
+    std::optional<int> month = 0;
+    if (at != text.npos)
+        month = ParseWholeNumber(text.substr(at + 1), 1, 12);
+    if (!amount || !month)
+        return false;
+    extras.yearly = *amount;
+    extras.yearlyMonth = *month;
+    return true;
+}
+
+// "YYYY-MM=AMOUNT": one more one-time payment.
+bool AddOneTimeExtra(ExtraPayments& extras, std::string_view text)
+{
+    const std::size_t equals = text.find('=');
+    if (equals != 7 || text[4] != '-')
+        return false;
+    const auto year = ParseWholeNumber(text.substr(0, 4), 1, 9999);
+    const auto month = ParseWholeNumber(text.substr(5, 2), 1, 12);
+    const auto amount = ParseAmount(text.substr(equals + 1));
+    if (!year || !month || !amount)
+        return false;
+    extras.oneTime.push_back({*year, *month, *amount});
+    return true;
+}
+
 // One option that takes a value. `apply` answers false when the value is not acceptable;
 // `accepts` then completes the sentence "--name accepts ...".
 struct ValueOption {
     std::string_view name;
     std::string_view accepts;
     bool (*apply)(CliOptions& options, std::string_view value);
+    std::string_view needs = {}; // completes "--name needs ..." when the value is missing
 };
+
+// What an option says when its value is missing or looks like the next option.
+std::string NeedsValue(const ValueOption& option)
+{
+    const std::string needs = option.needs.empty() ? "a value: " + std::string(option.accepts)
+                                                   : std::string(option.needs);
+    return std::string(option.name) + " needs " + needs;
+}
 
 template <typename T>
 bool Store(const std::optional<T>& parsed, T& field)
@@ -131,6 +170,16 @@ constexpr ValueOption kValueOptions[] = {
      [](CliOptions& o, std::string_view v) { return Store(ParsePercent(v), o.loan.taxRatePercent); }},
     {"--pmi", "a percentage from 0 to 50, such as 0.5",
      [](CliOptions& o, std::string_view v) { return Store(ParsePercent(v), o.loan.pmiRatePercent); }},
+    {"--extra-monthly", "an amount from 0 to 922337203685477.5807 with at most 4 decimals, such as 100",
+     [](CliOptions& o, std::string_view v) { return Store(ParseAmount(v), o.loan.extras.monthly); }},
+    {"--extra-yearly",
+     "an amount with at most 4 decimals, optionally followed by @ and a month from 1 to 12, "
+     "such as 1200@3",
+     [](CliOptions& o, std::string_view v) { return ApplyYearlyExtra(o.loan.extras, v); }},
+    {"--extra-once", "a month YYYY-MM, '=' and an amount with at most 4 decimals, such as 2027-06=5000",
+     [](CliOptions& o, std::string_view v) { return AddOneTimeExtra(o.loan.extras, v); }},
+    {"--home-value", "an amount from 0 to 922337203685477.5807 with at most 4 decimals, such as 300000",
+     [](CliOptions& o, std::string_view v) { return Store(ParseAmount(v), o.loan.extras.homeValue); }},
     {"--locale", "a locale name such as en_US or de_DE",
      [](CliOptions& o, std::string_view v) {
          o.locale = v;
@@ -144,16 +193,18 @@ constexpr ValueOption kValueOptions[] = {
          o.formatGiven = true;
          return true;
      }},
-    {"--xls", "the path of the Excel report to write, such as Report.xls",
+    {"--xls", "the path of the Excel report to write, such as Report.xls, or - for standard output",
      [](CliOptions& o, std::string_view v) {
          o.xlsPath = v;
          return !v.empty();
-     }},
-    {"--html", "the path of the HTML report to write, such as Report.html",
+     },
+     "a file name"},
+    {"--html", "the path of the HTML report to write, such as Report.html, or - for standard output",
      [](CliOptions& o, std::string_view v) {
          o.htmlPath = v;
          return !v.empty();
-     }},
+     },
+     "a file name"},
 };
 
 const ValueOption* FindValueOption(std::string_view name)
@@ -167,7 +218,19 @@ const ValueOption* FindValueOption(std::string_view name)
 [[noreturn]] void Reject(const ValueOption& option, std::string_view value)
 {
     throw UsageError(std::string(option.name) + " accepts " + std::string(option.accepts)
-                     + "; got '" + std::string(value) + "'");
+                     + "; got '" + EscapeControlCharacters(value) + "'");
+}
+
+// Standard output holds one thing: the text report or one report file.
+void CheckStandardOutput(const CliOptions& options)
+{
+    const bool xls = options.xlsPath == kStandardOutput;
+    const bool html = options.htmlPath == kStandardOutput;
+    if (xls && html)
+        throw UsageError("--xls - and --html - cannot both write to standard output");
+    if ((xls || html) && options.formatGiven)
+        throw UsageError(std::string("--format cannot be used with ") + (xls ? "--xls" : "--html")
+                         + " -, which writes the report file to standard output");
 }
 
 } // namespace
@@ -190,19 +253,40 @@ CliOptions ParseCliOptions(const std::vector<std::string>& arguments, const Date
         const std::string_view name = argument.substr(0, equals);
         const ValueOption* option = argument.starts_with("--") ? FindValueOption(name) : nullptr;
         if (!option)
-            throw UsageError("unknown option '" + std::string(argument)
+            throw UsageError("unknown option '" + EscapeControlCharacters(argument)
                              + "'; run fendrel-report --help for the options it accepts");
-        std::string_view value;
+        std::optional<std::string_view> value;
         if (equals != argument.npos)
             value = argument.substr(equals + 1);
         else if (i + 1 < arguments.size())
             value = arguments[++i];
-        else
-            throw UsageError(std::string(name) + " needs a value: " + std::string(option->accepts));
-        if (!option->apply(options, value))
-            Reject(*option, value);
+        if (!value || value->starts_with("--"))
+            throw UsageError(NeedsValue(*option));
+        if (!option->apply(options, *value))
+            Reject(*option, *value);
     }
+    CheckStandardOutput(options);
     return options;
+}
+
+std::string EscapeControlCharacters(std::string_view text)
+{
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string shown;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\n')
+            shown += "\\n";
+        else if (c == '\r')
+            shown += "\\r";
+        else if (c == '\t')
+            shown += "\\t";
+        else if (byte < 0x20 || byte == 0x7F)
+            shown += std::string("\\x") + kHex[byte >> 4] + kHex[byte & 0xF];
+        else
+            shown += c;
+    }
+    return shown;
 }
 
 std::string CliUsage()
@@ -216,12 +300,19 @@ std::string CliUsage()
            "  --term YEARS      loan term in whole years, 1 to 50 (default 30)\n"
            "  --tax PERCENT     annual property tax of the amount, 0 to 50 (default 1.25)\n"
            "  --pmi PERCENT     annual mortgage insurance of the amount, 0 to 50 (default 0.5)\n"
+           "  --extra-monthly AMOUNT  paid on top of every monthly payment (default 0)\n"
+           "  --extra-yearly AMOUNT[@MONTH]\n"
+           "                    paid once a year in MONTH 1 to 12 (default: the start month)\n"
+           "  --extra-once YYYY-MM=AMOUNT\n"
+           "                    paid once in that month; repeat for more payments\n"
+           "  --home-value AMOUNT  ends PMI at 78 % of it or at mid-term (default: not given)\n"
            "  --locale NAME     money and month names of this locale, e.g. de_DE\n"
            "                    (default: the user's locale)\n"
            "  --format FORMAT   text (default) or csv\n"
            "  --xls FILE        also write the report as an Excel 97-2003 workbook\n"
            "  --html FILE       also write the report as an HTML page\n"
-           "                    (with --xls or --html, nothing is printed unless --format)\n"
+           "                    (with --xls or --html, nothing is printed unless --format;\n"
+           "                    FILE - writes to standard output instead)\n"
            "  --help            show this help and exit\n"
            "  --version         show the version and exit\n"
            "\n"

@@ -4,6 +4,7 @@
 #include "LoanParameters.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace fendrel {
@@ -23,11 +24,19 @@ struct CliOptions {
 };
 
 // Reads the arguments after the program name. Options take their value as the next argument
-// or after '='; a later option overrides an earlier one; --help and --version end the reading.
+// or after '='; a value starting with "--" is taken for a forgotten value, not a file name;
+// a later option overrides an earlier one; --help and --version end the reading.
 // Throws UsageError naming the option and what it accepts.
 CliOptions ParseCliOptions(const std::vector<std::string>& arguments, const Date& today);
 
 // The --help text.
 std::string CliUsage();
+
+// "-" as a report file: the file goes to standard output, which then holds nothing else.
+inline constexpr std::string_view kStandardOutput = "-";
+
+// The text with control characters shown as \n, \r, \t or \xNN, so that an echoed value
+// keeps a message on one line and never reaches the terminal as a control sequence.
+std::string EscapeControlCharacters(std::string_view text);
 
 } // namespace fendrel

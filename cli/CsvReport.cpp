@@ -31,13 +31,14 @@ std::string CsvReport(const AmortizationSchedule& schedule)
 {
     const RegionalSettings plain = PlainNumbers();
     std::string out = "period,date,interest,principal,tax,pmi,balance,"
-                      "cumulative_interest,cumulative_principal,cumulative_paid\r\n";
+                      "cumulative_interest,cumulative_principal,cumulative_paid,extra\r\n";
     for (std::size_t i = 0; i < schedule.rows.size(); ++i) {
         const ScheduleRow& row = schedule.rows[i];
         out += std::to_string(row.period) + ',' + IsoDate(row.date);
         for (const Extended value : {row.interest, row.principal, row.tax, row.pmi, row.balance,
                                      schedule.cumulativeInterest[i],
-                                     schedule.cumulativePrincipal[i], schedule.cumulativePaid[i]})
+                                     schedule.cumulativePrincipal[i], schedule.cumulativePaid[i],
+                                     row.extra})
             out += ',' + FormatMoney(value, plain);
         out += "\r\n";
     }

@@ -30,10 +30,12 @@ std::string Aligned(std::string_view text, std::size_t width, ColumnAlignment al
 
 void AppendSummary(const LoanViewModel& model, std::string& out)
 {
+    std::vector<CaptionedText> lines(model.summary().begin(), model.summary().end());
+    lines.insert(lines.end(), model.extraSummary().begin(), model.extraSummary().end());
     std::size_t width = 0;
-    for (const CaptionedText& line : model.summary())
+    for (const CaptionedText& line : lines)
         width = std::max(width, DisplayWidth(line.caption));
-    for (const CaptionedText& line : model.summary())
+    for (const CaptionedText& line : lines)
         out += Aligned(line.caption, width + 1, ColumnAlignment::Left) + line.text + '\n';
 }
 
@@ -44,7 +46,7 @@ void AppendSchedule(const LoanViewModel& model, std::string& out)
     std::vector<int> visible;
     std::vector<std::size_t> widths;
     for (int c = 0; c < kScheduleColumnCount; ++c) {
-        if (!columns[static_cast<std::size_t>(c)].visible)
+        if (!model.columnVisible(c))
             continue;
         std::size_t width = DisplayWidth(columns[static_cast<std::size_t>(c)].header);
         for (int row = 0; row < model.rowCount(); ++row)

@@ -10,6 +10,7 @@
 #include <QDate>
 
 #include <cstdio>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -21,16 +22,23 @@ fendrel::Date Today()
     return {today.year(), today.month(), today.day()};
 }
 
+// "-" names standard output, which the file writer writes through as it is (a pipe, a
+// terminal, a file opened by the shell).
+std::string ReportPath(const std::string& option)
+{
+    return option == fendrel::kStandardOutput ? "/dev/stdout" : option;
+}
+
 // The same report files the window writes for the same inputs and locale.
 void WriteReportFiles(const fendrel::CliOptions& options, const fendrel::LoanViewModel& model)
 {
     fendrel::ReportSource source;
     source.viewModel = &model;
-    source.gridColumns = fendrel::DefaultReportGridColumns();
+    source.gridColumns = fendrel::ReportGridColumnsOf(model);
     if (!options.xlsPath.empty())
-        fendrel::WriteReport(source, fendrel::ReportKind::Excel, options.xlsPath);
+        fendrel::WriteReport(source, fendrel::ReportKind::Excel, ReportPath(options.xlsPath));
     if (!options.htmlPath.empty())
-        fendrel::WriteReport(source, fendrel::ReportKind::Html, options.htmlPath);
+        fendrel::WriteReport(source, fendrel::ReportKind::Html, ReportPath(options.htmlPath));
 }
 
 // The whole report is built before anything is written, so a failure leaves stdout empty.
@@ -57,6 +65,13 @@ bool WriteAll(const std::string& text)
         && std::fflush(stdout) == 0;
 }
 
+// One line on standard error, whatever a path or value in the message holds.
+int Fail(const char* message, int status)
+{
+    std::fprintf(stderr, "fendrel-report: %s\n", fendrel::EscapeControlCharacters(message).c_str());
+    return status;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -70,10 +85,10 @@ int main(int argc, char* argv[])
         }
         return 0;
     } catch (const fendrel::UsageError& e) {
-        std::fprintf(stderr, "fendrel-report: %s\n", e.what());
-        return 2;
-    } catch (const fendrel::Error& e) {
-        std::fprintf(stderr, "fendrel-report: %s\n", e.what());
-        return 1;
+        return Fail(e.what(), 2);
+    } catch (const std::exception& e) {
+        return Fail(e.what(), 1);
+    } catch (...) {
+        return Fail("the report could not be made", 1);
     }
 }

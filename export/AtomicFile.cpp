@@ -1,19 +1,28 @@
 #include "AtomicFile.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
+#include <pthread.h>
+#include <random>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace fendrel {
 namespace {
 
+constexpr int kMaxLinkDepth = 40;        // as the kernel's own limit
+constexpr std::size_t kMaxNameBytes = 255;
+constexpr int kNameAttempts = 100;
+
+// "dir/" for "dir/name", "" for a bare name.
 std::string FolderOf(const std::string& path)
 {
     const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
 std::string NameOf(const std::string& path)
@@ -22,30 +31,148 @@ std::string NameOf(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// Follows the symbolic links at the end of `path`; the last one may point nowhere yet.
+std::string FollowLinks(std::string path, int& error)
+{
+    for (int depth = 0; depth < kMaxLinkDepth; ++depth) {
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return path;
+        std::string link(static_cast<std::size_t>(info.st_size) + 256, '\0');
+        const ssize_t length = ::readlink(path.c_str(), link.data(), link.size());
+        if (length < 0 || static_cast<std::size_t>(length) >= link.size()) {
+            error = length < 0 ? errno : ENAMETOOLONG;
+            return {};
+        }
+        link.resize(static_cast<std::size_t>(length));
+        path = link.starts_with('/') ? link : FolderOf(path) + link;
+    }
+    error = ELOOP;
+    return {};
+}
+
+// The descriptor that /dev/stdout, /dev/fd/N and /proc/self/fd/N name, while it is open:
+// writing through it keeps what the caller opened (a pipe, an appended log) instead of
+// reopening or replacing the file behind it.
+std::optional<int> DescriptorNamedBy(const std::string& path)
+{
+    std::optional<int> fd;
+    if (path == "/dev/stdout")
+        fd = STDOUT_FILENO;
+    else if (path == "/dev/stderr")
+        fd = STDERR_FILENO;
+    for (const std::string_view prefix : {"/dev/fd/", "/proc/self/fd/"}) {
+        const std::string_view number = std::string_view(path).substr(
+            path.starts_with(prefix) ? prefix.size() : path.size());
+        if (!number.empty() && number.size() < 8
+            && number.find_first_not_of("0123456789") == std::string_view::npos)
+            fd = std::stoi(std::string(number));
+    }
+    if (fd && ::fcntl(*fd, F_GETFD) < 0)
+        return std::nullopt;
+    return fd;
+}
+
+// Twelve characters no other process can guess.
+std::string RandomSuffix()
+{
+    static constexpr char kAlphabet[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    unsigned char bytes[12];
+    if (::getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes)) {
+        std::random_device device;
+        for (unsigned char& byte : bytes)
+            byte = static_cast<unsigned char>(device());
+    }
+    std::string suffix;
+    for (const unsigned char byte : bytes)
+        suffix += kAlphabet[byte % (sizeof kAlphabet - 1)];
+    return suffix;
+}
+
+// ".<name>.<random>.tmp", the name shortened so that the whole stays a valid file name.
+std::string TemporaryName(const std::string& folder, const std::string& name)
+{
+    constexpr std::size_t kOverhead = 1 + 1 + 12 + 4;
+    return folder + "." + name.substr(0, kMaxNameBytes - kOverhead) + "." + RandomSuffix()
+           + ".tmp";
+}
+
+// A pipe whose reader has gone must fail the write, not end the program with SIGPIPE.
+ssize_t WriteWithoutSigpipe(int fd, const char* data, std::size_t size)
+{
+    sigset_t pipe;
+    sigset_t previous;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    ::pthread_sigmask(SIG_BLOCK, &pipe, &previous);
+    const ssize_t written = ::write(fd, data, size);
+    const int error = errno;
+    if (written < 0 && error == EPIPE) {
+        const timespec none{};
+        ::sigtimedwait(&pipe, nullptr, &none);
+    }
+    ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    errno = error;
+    return written;
+}
+
+void FlushFolder(const std::string& folder)
+{
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd); // the data is already safe; this makes the new name durable too
+        ::close(fd);
+    }
+}
+
 } // namespace
 
-AtomicFile::AtomicFile(std::string path) : path_(std::move(path))
+AtomicFile::AtomicFile(std::string path, Options options)
+    : path_(std::move(path)), options_(options)
 {
-    std::string folder = FolderOf(path_);
-    if (folder.back() != '/')
-        folder += '/';
-    tempPath_ = folder + "." + NameOf(path_) + ".XXXXXX";
-    std::vector<char> name(tempPath_.begin(), tempPath_.end());
-    name.push_back('\0');
-    fd_ = ::mkstemp(name.data());
-    if (fd_ < 0)
+    if (const auto fd = DescriptorNamedBy(path_)) {
+        OpenInPlace(::fcntl(*fd, F_DUPFD_CLOEXEC, 3));
+        return;
+    }
+    struct stat existing {};
+    const bool exists = ::stat(path_.c_str(), &existing) == 0;
+    if (!exists && errno != ENOENT)
         Fail(errno);
-    tempPath_.assign(name.data());
-    // mkstemp creates 0600; a report is an ordinary, readable user file.
-    ::fchmod(fd_, 0644);
+    if (exists && S_ISDIR(existing.st_mode))
+        Fail(EISDIR);
+    if (exists && !S_ISREG(existing.st_mode)) {
+        // A reader must already wait at a FIFO; the descriptor then blocks as usual.
+        OpenInPlace(::open(path_.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+        return;
+    }
+    int error = 0;
+    target_ = FollowLinks(path_, error);
+    if (error != 0)
+        Fail(error);
+    OpenTemporary(FolderOf(target_));
+    if (exists) {
+        if (::fchown(fd_, existing.st_uid, existing.st_gid) != 0) {
+            // Only root may give a file away; the file is then ours, as a new one would be.
+        }
+        if (::fchmod(fd_, existing.st_mode & 07777) != 0)
+            Fail(errno);
+    }
 }
 
 AtomicFile::~AtomicFile()
 {
-    if (fd_ >= 0) {
+    Discard();
+}
+
+void AtomicFile::Discard()
+{
+    if (fd_ >= 0)
         ::close(fd_);
+    fd_ = -1;
+    if (!tempPath_.empty())
         ::unlink(tempPath_.c_str());
-    }
+    tempPath_.clear();
 }
 
 void AtomicFile::Fail(int systemError) const
@@ -54,11 +181,63 @@ void AtomicFile::Fail(int systemError) const
                     systemError);
 }
 
+void AtomicFile::OpenInPlace(int fd)
+{
+    if (fd < 0)
+        Fail(errno);
+    fd_ = fd;
+    inPlace_ = true;
+    const int flags = ::fcntl(fd_, F_GETFL);
+    if (flags >= 0)
+        ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK);
+}
+
+// An unnamed file leaves nothing behind whenever the process ends before Commit().
+// Where the file system or a missing /proc does not allow one, a name no one can
+// predict, created exclusively, stands in.
+void AtomicFile::OpenTemporary(const std::string& folder)
+{
+    const std::string where = folder.empty() ? "." : folder;
+    if (::access("/proc/self/fd", X_OK) == 0) {
+        fd_ = ::open(where.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        if (fd_ >= 0)
+            return;
+        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+            Fail(errno);
+    }
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        const std::string name = TemporaryName(folder, NameOf(target_));
+        fd_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd_ >= 0) {
+            tempPath_ = name;
+            return;
+        }
+        if (errno != EEXIST)
+            Fail(errno);
+    }
+    Fail(EEXIST);
+}
+
+// Links the unnamed file into the folder under a fresh name, ready to be renamed.
+std::string AtomicFile::NameTemporary(const std::string& folder)
+{
+    const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        const std::string name = TemporaryName(folder, NameOf(target_));
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+            return name;
+        if (errno != EEXIST)
+            Fail(errno);
+    }
+    Fail(EEXIST);
+}
+
 void AtomicFile::Write(const void* data, std::size_t size)
 {
     const auto* bytes = static_cast<const char*>(data);
     while (size > 0) {
-        const ssize_t written = ::write(fd_, bytes, size);
+        const ssize_t written = inPlace_ ? WriteWithoutSigpipe(fd_, bytes, size)
+                                         : ::write(fd_, bytes, size);
         if (written < 0) {
             if (errno == EINTR)
                 continue;
@@ -69,37 +248,26 @@ void AtomicFile::Write(const void* data, std::size_t size)
     }
 }
 
-void AtomicFile::Seek(std::size_t position)
-{
-    if (::lseek(fd_, static_cast<off_t>(position), SEEK_SET) < 0)
-        Fail(errno);
-}
-
-std::size_t AtomicFile::Position() const
-{
-    const off_t position = ::lseek(fd_, 0, SEEK_CUR);
-    if (position < 0)
-        Fail(errno);
-    return static_cast<std::size_t>(position);
-}
-
 void AtomicFile::Commit()
 {
-    // No fsync: a report can be made again in a moment, and waiting for the disk would
-    // triple the time of an export. Renaming only a completely written file is what keeps
-    // an earlier report from being replaced by a torn one.
-    if (::close(fd_) != 0) {
+    try {
+        if (!inPlace_ && options_.flushToDisk && ::fsync(fd_) != 0)
+            Fail(errno);
+        if (!inPlace_ && tempPath_.empty())
+            tempPath_ = NameTemporary(FolderOf(target_));
+        const int fd = fd_;
         fd_ = -1;
-        const int error = errno;
-        ::unlink(tempPath_.c_str());
-        Fail(error);
+        if (::close(fd) != 0)
+            Fail(errno);
+        if (!inPlace_ && ::rename(tempPath_.c_str(), target_.c_str()) != 0)
+            Fail(errno);
+        tempPath_.clear();
+    } catch (...) {
+        Discard();
+        throw;
     }
-    fd_ = -1;
-    if (::rename(tempPath_.c_str(), path_.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(tempPath_.c_str());
-        Fail(error);
-    }
+    if (!inPlace_ && options_.flushToDisk)
+        FlushFolder(FolderOf(target_));
 }
 
 } // namespace fendrel

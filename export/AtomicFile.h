@@ -19,33 +19,51 @@ private:
     int systemError_;
 };
 
-// Writes a file so that nothing is lost on failure: the data goes to a temporary file in
-// the target's folder, and Commit() closes it and renames it over the target.
-// Without Commit() (an exception, an early return) the temporary file is removed and an
-// earlier file of that name stays exactly as it was.
+// The one way this program writes a file, so that nothing is lost on failure.
+//
+// A regular file (or a path that does not exist yet) is written to an unnamed temporary
+// file in the target's folder and only Commit() gives it a name and renames it over the
+// target; without Commit() (an exception, an early return, a killed process) an earlier
+// file stays exactly as it was and no temporary file is left. A symbolic link is written
+// through: the file it points to is replaced and the link stays. A new file gets
+// 0666 & ~umask, a replaced one keeps its permissions.
+//
+// A target that exists and is no regular file is never replaced: a device, FIFO or
+// socket (and /dev/stdout, /dev/fd/N) is written in place, a folder is an error.
 class AtomicFile {
 public:
+    struct Options {
+        // Waits for the disk before and after the rename (for files that must survive a
+        // power cut, such as settings); reports can simply be written again.
+        bool flushToDisk = false;
+    };
+
     // Throws FileError: Cannot create file "<path>": <system reason>
-    explicit AtomicFile(std::string path);
+    explicit AtomicFile(std::string path) : AtomicFile(std::move(path), Options{}) {}
+    AtomicFile(std::string path, Options options);
     ~AtomicFile();
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
 
     void Write(const void* data, std::size_t size); // throws FileError
     void Write(std::string_view data) { Write(data.data(), data.size()); }
-    // Random access for formats that patch earlier bytes.
-    void Seek(std::size_t position);
-    std::size_t Position() const;
-    void Commit(); // throws FileError
+    void Commit(); // throws FileError; the target is complete when it returns
 
     const std::string& path() const { return path_; }
 
 private:
     [[noreturn]] void Fail(int systemError) const;
+    void OpenInPlace(int fd);
+    void OpenTemporary(const std::string& folder);
+    std::string NameTemporary(const std::string& folder);
+    void Discard();
 
     std::string path_;
-    std::string tempPath_;
+    Options options_;
+    std::string target_;   // the regular file to replace: path_ with its links followed
+    std::string tempPath_; // the temporary's name once it has one
     int fd_ = -1;
+    bool inPlace_ = false;
 };
 
 } // namespace fendrel

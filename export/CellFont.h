@@ -17,7 +17,6 @@ class CellFontStyles {
 public:
     bool Contains(CellFontStyle style) const { return (bits_ & Bit(style)) != 0; }
     void Include(CellFontStyle style) { bits_ = static_cast<std::uint8_t>(bits_ | Bit(style)); }
-    void Exclude(CellFontStyle style) { bits_ = static_cast<std::uint8_t>(bits_ & ~Bit(style)); }
     bool Empty() const { return bits_ == 0; }
 
     friend bool operator==(const CellFontStyles&, const CellFontStyles&) = default;

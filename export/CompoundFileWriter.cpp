@@ -244,12 +244,19 @@ void CompoundFileWriter::Fail(const char* operation, std::int32_t code)
     throw Error(std::string(operation) + " error " + std::to_string(code));
 }
 
+// The code the user knows, then what the system said and about which file.
+void CompoundFileWriter::FailToCreate(const FileError& error, const std::string& path)
+{
+    throw Error("StgCreateDocFile error " + std::to_string(StorageErrorCode(error.systemError()))
+                + ": " + std::strerror(error.systemError()) + " (" + path + ")");
+}
+
 CompoundFileWriter::CompoundFileWriter(std::string path)
 {
     try {
-        file_ = std::make_unique<AtomicFile>(std::move(path));
+        file_ = std::make_unique<AtomicFile>(path);
     } catch (const FileError& e) {
-        Fail("StgCreateDocFile", StorageErrorCode(e.systemError()));
+        FailToCreate(e, path);
     }
 }
 
@@ -271,7 +278,7 @@ void CompoundFileWriter::Commit()
         Layout(streamName_, stream_.get(), [this](const void* data, std::size_t size) { file_->Write(data, size); });
         file_->Commit();
     } catch (const FileError& e) {
-        Fail("StgCreateDocFile", StorageErrorCode(e.systemError()));
+        FailToCreate(e, file_->path());
     }
 }
 

@@ -18,8 +18,9 @@ namespace fendrel {
 // renamed into place, so a failed save leaves an earlier file exactly as it was.
 //
 // Failures raise Error with the storage messages the user knows, carrying the STG_E_* code
-// that matches the system error: "StgCreateDocFile error %d" when the file cannot be
-// created or completed, "CreateStream error %d" when the stream cannot be created.
+// that matches the system error: "StgCreateDocFile error %d: <system reason> (<path>)" when
+// the file cannot be created or completed, "CreateStream error %d" when the stream cannot be
+// created.
 class CompoundFileWriter {
 public:
     static constexpr std::uint32_t MAXREGSECT = 0xFFFFFFFA;
@@ -66,6 +67,7 @@ public:
 
 private:
     [[noreturn]] static void Fail(const char* operation, std::int32_t code);
+    [[noreturn]] static void FailToCreate(const FileError& error, const std::string& path);
 
     std::unique_ptr<AtomicFile> file_;
     std::u16string streamName_;

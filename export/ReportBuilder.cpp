@@ -5,6 +5,7 @@
 #include "TvteExcelWriter.h"
 #include "TvteHTMLWriter.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace fendrel {
@@ -14,6 +15,7 @@ constexpr const char* kTitle = "Mortgage Amortization Report";
 constexpr const char* kHeading = "Repayment Schedule";
 constexpr int kReportColumnWidth = 5120; // 20 characters
 constexpr int kFirstParameterRow = 1;
+constexpr int kFirstExtraRow = kFirstParameterRow + 6; // extra lines follow the six
 constexpr int kHeadingRow = 7;
 constexpr int kGridHeaderRow = 8;
 
@@ -70,27 +72,35 @@ void WriteTitle(TvteXLSWorksheet& sheet, ReportKind kind)
         title.SetHorizontalAlignment(vtexlHAlignCenter);
 }
 
-// Captions in columns 0 and 2, value texts in bold in columns 1 and 3.
-void WriteCaptionedColumns(TvteXLSWorksheet& sheet, int column,
-                           const std::array<std::string, 6>& captions,
-                           const std::array<std::string, 6>& texts, ReportKind kind)
+// Captions in columns 0 and 2, value texts in bold in columns 1 and 3; all captions first.
+void WriteCaptionedLines(TvteXLSWorksheet& sheet, int column, int firstRow,
+                         const std::vector<CaptionedText>& lines, ReportKind kind)
 {
-    for (int i = 0; i < 6; ++i) {
-        TvteXLSRange& caption = Cell(sheet, column, kFirstParameterRow + i);
-        caption.SetValue(captions[static_cast<std::size_t>(i)]);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        TvteXLSRange& caption = Cell(sheet, column, firstRow + static_cast<int>(i));
+        caption.SetValue(lines[i].caption);
         if (kind == ReportKind::Excel)
             caption.SetHorizontalAlignment(vtexlHAlignRight);
     }
-    for (int i = 0; i < 6; ++i) {
-        TvteXLSRange& value = Cell(sheet, column + 1, kFirstParameterRow + i);
-        value.SetValue(texts[static_cast<std::size_t>(i)]);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        TvteXLSRange& value = Cell(sheet, column + 1, firstRow + static_cast<int>(i));
+        value.SetValue(lines[i].text);
         AddBold(value);
     }
 }
 
-void WriteHeading(TvteXLSWorksheet& sheet, ReportKind kind)
+// Extra inputs under the six inputs, the new summary lines under the six summary lines;
+// answers how many rows they add before the schedule.
+int WriteExtraLines(TvteXLSWorksheet& sheet, const LoanViewModel& model, ReportKind kind)
 {
-    TvteXLSRange& heading = Banner(sheet, kHeadingRow, kind);
+    WriteCaptionedLines(sheet, 0, kFirstExtraRow, model.extraInputs(), kind);
+    WriteCaptionedLines(sheet, 2, kFirstExtraRow, model.extraSummary(), kind);
+    return static_cast<int>(std::max(model.extraInputs().size(), model.extraSummary().size()));
+}
+
+void WriteHeading(TvteXLSWorksheet& sheet, int headingRow, ReportKind kind)
+{
+    TvteXLSRange& heading = Banner(sheet, headingRow, kind);
     heading.SetValue(kHeading);
     if (kind == ReportKind::Excel) {
         TvteXLSBorder& top = heading.Borders().GetItem(vtexlEdgeTop);
@@ -104,7 +114,8 @@ void WriteHeading(TvteXLSWorksheet& sheet, ReportKind kind)
     AddBold(heading);
 }
 
-void WriteSchedule(TvteXLSWorksheet& sheet, const ReportSource& source, ReportKind kind)
+void WriteSchedule(TvteXLSWorksheet& sheet, int headerRow, const ReportSource& source,
+                   ReportKind kind)
 {
     const LoanViewModel& model = *source.viewModel;
     const int gridColumns = static_cast<int>(source.gridColumns.size());
@@ -119,9 +130,9 @@ void WriteSchedule(TvteXLSWorksheet& sheet, const ReportSource& source, ReportKi
             if (kind == ReportKind::Excel)
                 cell.SetHorizontalAlignment(MapAlignment(gridColumn.alignment));
         };
-        write(kGridHeaderRow, gridColumn.header);
+        write(headerRow, gridColumn.header);
         for (int k = 0; k < model.rowCount(); ++k)
-            write(kGridHeaderRow + 1 + k, model.cellText(k, s));
+            write(headerRow + 1 + k, model.cellText(k, s));
         ++column;
     }
 }
@@ -133,6 +144,14 @@ std::vector<ReportGridColumn> DefaultReportGridColumns()
     std::vector<ReportGridColumn> columns;
     for (const ScheduleColumn& column : ScheduleColumns())
         columns.push_back({column.header, column.visible, column.alignment});
+    return columns;
+}
+
+std::vector<ReportGridColumn> ReportGridColumnsOf(const LoanViewModel& model)
+{
+    std::vector<ReportGridColumn> columns = DefaultReportGridColumns();
+    for (std::size_t c = 0; c < columns.size(); ++c)
+        columns[c].visible = model.columnVisible(static_cast<int>(c));
     return columns;
 }
 
@@ -160,20 +179,17 @@ std::unique_ptr<TvteXLSWorkbook> BuildReportWorkbook(const ReportSource& source,
         sheet.GetCol(column).Width = kReportColumnWidth;
 
     WriteTitle(sheet, kind);
-    std::array<std::string, 6> captions;
-    for (std::size_t i = 0; i < captions.size(); ++i)
-        captions[i] = source.inputCaptions[i] + ":";
-    WriteCaptionedColumns(sheet, 0, captions, ParameterTexts(*source.viewModel), kind);
-
-    std::array<std::string, 6> summaryCaptions;
-    std::array<std::string, 6> summaryTexts;
-    for (std::size_t i = 0; i < 6; ++i) {
-        summaryCaptions[i] = source.viewModel->summary()[i].caption;
-        summaryTexts[i] = source.viewModel->summary()[i].text;
-    }
-    WriteCaptionedColumns(sheet, 2, summaryCaptions, summaryTexts, kind);
-    WriteHeading(sheet, kind);
-    WriteSchedule(sheet, source, kind);
+    const LoanViewModel& model = *source.viewModel;
+    const std::array<std::string, 6> parameterTexts = ParameterTexts(model);
+    std::vector<CaptionedText> parameters;
+    for (std::size_t i = 0; i < parameterTexts.size(); ++i)
+        parameters.push_back({source.inputCaptions[i] + ":", parameterTexts[i]});
+    WriteCaptionedLines(sheet, 0, kFirstParameterRow, parameters, kind);
+    const auto& summary = model.summary();
+    WriteCaptionedLines(sheet, 2, kFirstParameterRow, {summary.begin(), summary.end()}, kind);
+    const int extraRows = WriteExtraLines(sheet, model, kind);
+    WriteHeading(sheet, kHeadingRow + extraRows, kind);
+    WriteSchedule(sheet, kGridHeaderRow + extraRows, source, kind);
     return workbook;
 }
 

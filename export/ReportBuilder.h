@@ -19,12 +19,6 @@ struct ReportGridColumn {
     ColumnAlignment alignment = ColumnAlignment::Left;
 };
 
-// The input captions the window shows, in report order: amount, rate, start date, term,
-// tax, insurance.
-inline const std::array<std::string, 6> kInputCaptions{
-    "Loan amount", "Annual interest rate", "Start date", "Loan term", "Property tax",
-    "Insurance (PMI)"};
-
 // What the report copies: nothing is computed here, so a report always shows exactly
 // what the window shows.
 struct ReportSource {
@@ -35,12 +29,17 @@ struct ReportSource {
 
 // The grid's columns as the window lays them out by default.
 std::vector<ReportGridColumn> DefaultReportGridColumns();
+// The grid's columns as the window shows them for this calculation ("Extra paid" while
+// extras are paid).
+std::vector<ReportGridColumn> ReportGridColumnsOf(const LoanViewModel& model);
 
 // Shortest general decimal form with at most 15 significant digits, the regional
 // decimal separator and no grouping: 6.5, 1.25, 0.
 std::string GeneralNumberText(double value, const std::string& decimalSeparator);
 
-// The one-sheet report workbook: parameters, summary and schedule as text cells.
+// The one-sheet report workbook: parameters, summary and schedule as text cells. Extra
+// inputs and their summary lines, when used, follow the six of each in the same columns
+// and move the schedule down.
 std::unique_ptr<TvteXLSWorkbook> BuildReportWorkbook(const ReportSource& source, ReportKind kind);
 
 // Builds the report and writes it to `path` with a writer made for this one save:

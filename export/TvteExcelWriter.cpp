@@ -1,5 +1,6 @@
 #include "TvteExcelWriter.h"
 
+#include "AsciiText.h"
 #include "CompoundFileWriter.h"
 #include "LittleEndian.h"
 #include "SystemColors.h"
@@ -24,14 +25,6 @@ constexpr CellColor kWindowTextColor = kSystemColorFlag | 8;
 constexpr int kPaletteBase = 8;        // BIFF colour index of palette slot 0
 constexpr int kFirstUserFormat = 50;
 constexpr int kFirstListXF = 15;       // the XF list follows the 15 style XFs
-
-bool EqualNoCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size()
-        && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               return std::tolower(x) == std::tolower(y);
-           });
-}
 
 // Ends a save's bookkeeping also when a write fails.
 template <typename F> struct ScopeExit {
@@ -325,7 +318,7 @@ void TvteExcelWriter::BuildFormatList(FormatList& formats)
             continue;
         }
         auto it = std::find_if(formats.begin(), formats.end(),
-                               [&](const FormatEntry& e) { return EqualNoCase(e.Format, format); });
+                               [&](const FormatEntry& e) { return EqualsIgnoringAsciiCase(e.Format, format); });
         if (it == formats.end())
             it = formats.insert(formats.end(),
                                 {format, static_cast<std::uint16_t>(kFirstUserFormat + appended++)});

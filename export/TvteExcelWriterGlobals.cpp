@@ -250,7 +250,7 @@ void TvteExcelWriter::WriteFONT(ByteStream& s, const CellFont& font)
         (bold ? fBold : 0) | (font.Style.Contains(CellFontStyle::Italic) ? fItalic : 0)
         | (font.Style.Contains(CellFontStyle::StrikeOut) ? fStrikeOut : 0));
     WriteRecord(s, RecordType::Font, BiffRecordData(16 + 2 * name.size())
-                                         .U16(static_cast<std::uint16_t>(font.Size * 20)) // twips
+                                         .U16(static_cast<std::uint16_t>(static_cast<std::uint32_t>(font.Size) * 20u)) // twips, low 16 bits
                                          .U16(options)
                                          .U16(static_cast<std::uint16_t>(GetColorPaletteIndex(font.Color) + 8))
                                          .U16(bold ? 1000 : 100) // weight

@@ -283,7 +283,7 @@ void TvteExcelWriter::WriteROW(ByteStream& s, const TvteXLSWorksheet& sheet, std
                              .U16(static_cast<std::uint16_t>(row))
                              .U16(cells.empty() ? 0 : static_cast<std::uint16_t>(cells.front()->Place().Left))
                              .U16(cells.empty() ? 0 : static_cast<std::uint16_t>(cells.back()->Place().Right + 1))
-                             .U16(record ? static_cast<std::uint16_t>(record->Height * 20) : biff::row::miyRwDefault)
+                             .U16(record ? static_cast<std::uint16_t>(static_cast<std::uint32_t>(record->Height) * 20u) : biff::row::miyRwDefault)
                              .U16(0)
                              .U16(0)
                              .U16(record ? biff::row::fUnsynced : 0)

@@ -1,5 +1,6 @@
 #include "TvteHTMLWriter.h"
 
+#include "AsciiText.h"
 #include "AtomicFile.h"
 #include "Error.h"
 #include "TvteXLSWorkbook.h"
@@ -28,14 +29,6 @@ constexpr std::array<std::string_view, vtelsSlantedDashDot + 1> aBorderLineStyle
         ".5pt dot-dot-dash", "1.0pt dot-dot-dash", "1.0pt dot-dash-slanted"};
 
 constexpr std::size_t kFlushSize = 1 << 16;
-
-std::string LowerAscii(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
 
 std::string_view BorderStyleText(TvteXLSLineStyleType style)
 {

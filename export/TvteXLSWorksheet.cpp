@@ -1,5 +1,6 @@
 #include "TvteXLSWorksheet.h"
 
+#include "AsciiText.h"
 #include "TextConversion.h"
 #include "TvteXLSWorkbook.h"
 
@@ -14,14 +15,6 @@ template <typename List> auto& At(const List& list, int position)
     if (position < 0 || static_cast<std::size_t>(position) >= list.size())
         throw std::out_of_range("List index out of bounds (" + std::to_string(position) + ")");
     return *list[static_cast<std::size_t>(position)];
-}
-
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b)
-{
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-        return lower(x) == lower(y);
-    });
 }
 
 // Extends [low, high] to take in [lowValue, highValue]; -1 marks a side not set yet.

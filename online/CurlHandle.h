@@ -6,6 +6,8 @@
 
 namespace fendrel {
 
+class CancelSignal;
+
 // One libcurl easy handle with its error buffer, set up with the rules every request of
 // the program follows: the given time-outs, http and https only (also after a redirect),
 // no signals, and libcurl's default TLS verification left on.
@@ -26,7 +28,9 @@ public:
         return handle_ != nullptr && curl_easy_setopt(handle_, option, value) == CURLE_OK;
     }
 
-    CURLcode Perform();
+    // Runs the transfer on the calling thread. With a cancel signal, raising it ends the
+    // transfer at once with CURLE_ABORTED_BY_CALLBACK.
+    CURLcode Perform(const CancelSignal* cancel = nullptr);
     // The last response's HTTP status, 0 when none was received.
     long ResponseCode() const;
     // libcurl's own explanation of the last failure, for a debugger; never shown.
@@ -34,6 +38,7 @@ public:
 
 private:
     bool Configure(const NetworkTimeouts& timeouts);
+    CURLcode PerformCancellable(const CancelSignal& cancel);
 
     CURL* handle_ = nullptr;
     bool ready_ = false;

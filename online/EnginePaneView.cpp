@@ -41,6 +41,11 @@ EnginePaneView::EnginePaneView(Events events)
     page_->setUrlRequestInterceptor(interceptor_.get());
     QObject::connect(page_.get(), &QWebEnginePage::loadingChanged, view_.get(),
                      [this](const QWebEngineLoadingInfo& info) { OnLoadingChanged(info); });
+    QObject::connect(page_.get(), &QWebEnginePage::renderProcessTerminated, view_.get(),
+                     [this](QWebEnginePage::RenderProcessTerminationStatus status, int) {
+                         if (status != QWebEnginePage::NormalTerminationStatus && events_.renderProcessGone)
+                             events_.renderProcessGone();
+                     });
     view_->setPage(page_.get());
     // Right-clicks go to the pane first, which asks its host handler.
     view_->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -95,7 +95,8 @@ bool IsOnline()
     return HasNetworkInterface(interfaces);
 }
 
-bool ProbeUrl(const std::string& address, const NetworkTimeouts& timeouts)
+bool ProbeUrl(const std::string& address, const NetworkTimeouts& timeouts,
+              const CancelSignal* cancel)
 {
     CurlHandle curl(timeouts);
     HeaderList headers;
@@ -108,7 +109,7 @@ bool ProbeUrl(const std::string& address, const NetworkTimeouts& timeouts)
                        && curl.Set(CURLOPT_WRITEFUNCTION, &DiscardBody);
     if (!ready)
         return false;
-    const CURLcode result = curl.Perform();
+    const CURLcode result = curl.Perform(cancel);
     if (result != CURLE_OK && result != CURLE_WRITE_ERROR)
         return false;
     const long status = curl.ResponseCode();
@@ -116,7 +117,7 @@ bool ProbeUrl(const std::string& address, const NetworkTimeouts& timeouts)
 }
 
 bool DownloadToFile(const std::string& address, const std::string& path,
-                    const NetworkTimeouts& timeouts)
+                    const NetworkTimeouts& timeouts, const CancelSignal* cancel)
 {
     try {
         CurlHandle curl(timeouts);
@@ -131,7 +132,7 @@ bool DownloadToFile(const std::string& address, const std::string& path,
                                        static_cast<curl_off_t>(MaxDownloadBytes))
                            && curl.Set(CURLOPT_WRITEFUNCTION, &WriteToFile)
                            && curl.Set(CURLOPT_WRITEDATA, &sink);
-        if (!ready || curl.Perform() != CURLE_OK || curl.ResponseCode() != 200)
+        if (!ready || curl.Perform(cancel) != CURLE_OK || curl.ResponseCode() != 200)
             return false;
         file.Commit();
         return true;

@@ -4,8 +4,8 @@
 
 namespace fendrel {
 
-// Limits of every request. The helpers run on the GUI thread at start-up, so a stalled
-// server must not freeze the window for longer than this.
+// Limits of every request, so that a stalled server keeps a pane or the update check
+// waiting no longer than this.
 struct NetworkTimeouts {
     std::chrono::milliseconds connect{5000};
     std::chrono::milliseconds total{10000};

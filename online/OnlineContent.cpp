@@ -1,5 +1,6 @@
 #include "OnlineContent.h"
 
+#include "BackgroundTasks.h"
 #include "DesktopServices.h"
 #include "NetworkHelpers.h"
 #include "PaneStyle.h"
@@ -7,9 +8,10 @@
 #include "SettingsStore.h"
 #include "WebPane.h"
 
-#include <QApplication>
 #include <QPointer>
 #include <QTabWidget>
+
+#include <future>
 
 namespace fendrel {
 
@@ -29,6 +31,20 @@ constexpr std::array<PanePath, 4> kPanePaths{{
     {&OnlineContent::Panes::wbArticles, "/software/articles.php"},
 }};
 
+// IsOnline, then the four probes side by side: a slow site costs one time-out, not four.
+std::array<bool, 4> ProbeAll(const OnlineContent::Network& network,
+                             const std::array<std::string, 4>& addresses) {
+    std::array<bool, 4> answered{};
+    if (!network.isOnline())
+        return answered;
+    std::array<std::future<bool>, 4> probes;
+    for (std::size_t i = 0; i < addresses.size(); ++i)
+        probes[i] = std::async(std::launch::async, network.probeUrl, addresses[i]);
+    for (std::size_t i = 0; i < probes.size(); ++i)
+        answered[i] = probes[i].get();
+    return answered;
+}
+
 } // namespace
 
 OnlineContent::OnlineContent(Panes panes, QTabWidget& pcContent, DesktopServices& desktop,
@@ -39,8 +55,11 @@ OnlineContent::OnlineContent(Panes panes, QTabWidget& pcContent, DesktopServices
       noPage_(new QWidget),
       desktop_(desktop),
       handler_(handler),
-      network_{[] { return IsOnline(); }, [](const std::string& a) { return ProbeUrl(a); }},
-      baseAddress_(SiteBaseAddress) {
+      baseAddress_(SiteBaseAddress),
+      background_(std::make_unique<BackgroundTasks>()) {
+    const CancelSignal* cancel = &background_->Cancellation();
+    network_ = {[] { return IsOnline(); },
+                [cancel](const std::string& address) { return ProbeUrl(address, {}, cancel); }};
     // A tab control always shows one of its pages; a hidden empty one is "none".
     const int index = pcContent_.addTab(noPage_, QString());
     pcContent_.setTabVisible(index, false);
@@ -51,8 +70,11 @@ OnlineContent::OnlineContent(Panes panes, QTabWidget& pcContent, DesktopServices
         if (pane != panes_.wbInfo)
             connect(pane, &WebPane::NavigateComplete, this, &OnlineContent::wbNavigateComplete);
         connect(pane, &WebPane::NavigateError, this, &OnlineContent::wbNavigateError);
+        connect(pane, &WebPane::Unavailable, this, &OnlineContent::wbUnavailable);
     }
 }
+
+OnlineContent::~OnlineContent() { background_->Cancel(); }
 
 std::array<WebPane*, 4> OnlineContent::WalkingOrder() const {
     std::array<WebPane*, 4> order{};
@@ -79,31 +101,54 @@ void OnlineContent::PreparePanes() {
 }
 
 void OnlineContent::StartOnlineContent() {
-    const std::array<std::string, 4> addresses = PaneAddresses();
+    background_->Run([this, network = network_, addresses = PaneAddresses()](const CancelSignal&) {
+        const std::array<bool, 4> answered = ProbeAll(network, addresses);
+        return [this, addresses, answered] { NavigatePanes(addresses, answered); };
+    });
+}
+
+// Every pane navigates to its address, whatever its probe answered: one left offline
+// shows the web cache's copy or a blank page.
+void OnlineContent::NavigatePanes(const std::array<std::string, 4>& addresses,
+                                  const std::array<bool, 4>& answered) {
     const std::array<WebPane*, 4> panes = WalkingOrder();
-    if (network_.isOnline()) {
-        for (std::size_t i = 0; i < panes.size(); ++i)
-            if (network_.probeUrl(addresses[i]))
-                panes[i]->SetOffline(false);
-    }
+    for (std::size_t i = 0; i < panes.size(); ++i)
+        if (answered[i])
+            panes[i]->SetOffline(false);
     for (std::size_t i = 0; i < panes.size(); ++i)
         panes[i]->Navigate(QString::fromStdString(addresses[i]));
 }
 
 void OnlineContent::wbNavigateError(WebPane* sender) { sender->SetTag(1); }
 
+void OnlineContent::wbUnavailable(WebPane* sender) {
+    const bool info = sender == panes_.wbInfo;
+    // The page backgrounds of the styling table.
+    sender->ShowPlaceholder(info ? QColor(0xA6, 0xCA, 0xF0) : QColor(0xFF, 0xFB, 0xF0),
+                            info ? QString() : sender->UnavailableReason());
+    sender->show();
+    sender->SetTag(0);
+    if (!info)
+        SelectActiveTab();
+}
+
 void OnlineContent::wbNavigateComplete(WebPane* sender) {
     sender->SetUIHandler(handler_);
+    StylePage(sender, false, &OnlineContent::FinishTabbedCompletion);
+}
+
+void OnlineContent::StylePage(WebPane* pane, bool infoPane, void (OnlineContent::*styled)(WebPane*)) {
+    // The script answers asynchronously: the pane or this object may be gone by then.
     QPointer<OnlineContent> self(this);
-    QPointer<WebPane> pane(sender);
-    sender->RunScript(PaneStyle::Script(false), [self, pane](const QVariant& result) {
-        if (!self || !pane)
+    QPointer<WebPane> target(pane);
+    pane->RunScript(PaneStyle::Script(infoPane), [self, target, styled](const QVariant& result) {
+        if (!self || !target)
             return;
         if (result.typeId() == QMetaType::QString) {
             self->ReportError("The page could not be styled (row " + result.toString().toStdString() + ").");
             return;
         }
-        self->FinishTabbedCompletion(pane);
+        (self.data()->*styled)(target);
     });
 }
 
@@ -118,18 +163,12 @@ void OnlineContent::FinishTabbedCompletion(WebPane* pane) {
 void OnlineContent::wbInfoNavigateComplete2(WebPane* sender) {
     if (sender->Tag() == 1)
         sender->Navigate(QString::fromLatin1(kBlankPage));
-    QPointer<OnlineContent> self(this);
-    QPointer<WebPane> pane(sender);
-    sender->RunScript(PaneStyle::Script(true), [self, pane](const QVariant& result) {
-        if (!self || !pane)
-            return;
-        if (result.typeId() == QMetaType::QString) {
-            self->ReportError("The page could not be styled (row " + result.toString().toStdString() + ").");
-            return;
-        }
-        pane->show();
-        pane->SetTag(0);
-    });
+    StylePage(sender, true, &OnlineContent::FinishInfoCompletion);
+}
+
+void OnlineContent::FinishInfoCompletion(WebPane* pane) {
+    pane->show();
+    pane->SetTag(0);
 }
 
 void OnlineContent::SelectActiveTab() {
@@ -147,8 +186,6 @@ int OnlineContent::ActivePageIndex() const {
 void OnlineContent::lblAllowContentLinkClick(SettingsStore& store) {
     store.WriteBool("AllowContent", true);
     pcContent_.show();
-    // Paint the page control before the blocking probes begin.
-    QApplication::processEvents();
     StartOnlineContent();
 }
 

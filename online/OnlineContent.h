@@ -6,6 +6,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 
 class QTabWidget;
@@ -13,6 +14,7 @@ class QWidget;
 
 namespace fendrel {
 
+class BackgroundTasks;
 class DesktopServices;
 class SettingsStore;
 class WebPane;
@@ -29,7 +31,8 @@ public:
         WebPane* wbArticles;
         WebPane* wbLenders;
     };
-    // The blocking network questions; the real helpers unless a caller swaps them.
+    // The blocking network questions, asked on worker threads; the real helpers (ended at
+    // once when the window closes) unless a caller swaps them.
     struct Network {
         std::function<bool()> isOnline;
         std::function<bool(const std::string&)> probeUrl;
@@ -40,6 +43,8 @@ public:
     // more, hidden page stands for "no page selected".
     OnlineContent(Panes panes, QTabWidget& pcContent, DesktopServices& desktop,
                   IDocHostUIHandler* handler, QObject* parent = nullptr);
+    // Ends the probes still running.
+    ~OnlineContent() override;
 
     void SetBaseAddress(std::string base) { baseAddress_ = std::move(base); }
     void SetApplicationTitle(std::string title) { applicationTitle_ = std::move(title); }
@@ -53,11 +58,19 @@ public:
 
     // Window creation, before consent is known: every pane hidden, offline and silent.
     void PreparePanes();
+    // Asks IsOnline and probes the four addresses on worker threads and returns at once;
+    // with the answers the GUI thread sets the offline switches and navigates the panes.
     void StartOnlineContent();
+    // The workers of the online services. Work started here after StartOnlineContent has
+    // its answer handled after the panes have been started.
+    BackgroundTasks& Background() { return *background_; }
 
     void wbNavigateComplete(WebPane* sender);
     void wbInfoNavigateComplete2(WebPane* sender);
     void wbNavigateError(WebPane* sender);
+    // A pane without a page (no web engine, or its page crashed twice): the styled blank
+    // of a failed load, and on the tabbed panes the reason in one line.
+    void wbUnavailable(WebPane* sender);
 
     // Consent through the link: stores it (a failing write throws fendrel::Error before
     // anything else happens), shows the page control and starts the panes.
@@ -68,8 +81,14 @@ public:
     int ActivePageIndex() const;
 
 private:
+    void NavigatePanes(const std::array<std::string, 4>& addresses,
+                       const std::array<bool, 4>& answered);
     void SelectActiveTab();
+    // Styles the loaded page of `pane`, then calls `styled` unless the styling failed, which
+    // is reported instead.
+    void StylePage(WebPane* pane, bool infoPane, void (OnlineContent::*styled)(WebPane*));
     void FinishTabbedCompletion(WebPane* pane);
+    void FinishInfoCompletion(WebPane* pane);
     void ReportError(const std::string& message) const;
 
     Panes panes_;
@@ -82,6 +101,8 @@ private:
     std::string baseAddress_;
     std::string applicationTitle_ = "Fendrel";
     int activeTab_ = 0;
+    // Last, so that its workers are ended before the members they read go.
+    std::unique_ptr<BackgroundTasks> background_;
 };
 
 } // namespace fendrel

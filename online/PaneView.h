@@ -21,6 +21,7 @@ public:
         std::function<void()> loadFailed;
         std::function<void(const QPoint&)> contextMenuRequested; // view coordinates
         std::function<void(const QUrl&)> newWindowRequested;     // http and https only
+        std::function<void()> renderProcessGone;                 // crashed or killed
     };
 
     virtual ~PaneView() = default;

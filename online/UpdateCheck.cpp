@@ -5,8 +5,11 @@
 #include "SettingsStore.h"
 #include "UserFolders.h"
 
+#include <cctype>
 #include <charconv>
+#include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -51,6 +54,28 @@ void AskToDownload(DesktopServices& desktop, const std::string& firstLine,
         desktop.ShellOpen(DownloadPageAddress(baseAddress), ShowModeShown);
 }
 
+bool IsStaleDownloadName(const std::string& name, const std::string& prefix)
+{
+    constexpr std::size_t RandomPart = 6; // what mkstemp puts in place of XXXXXX
+    if (name.size() != prefix.size() + RandomPart || name.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    for (std::size_t i = prefix.size(); i < name.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(name[i])))
+            return false;
+    return true;
+}
+
+bool IsStaleDownload(const std::filesystem::directory_entry& entry, const std::string& prefix,
+                     std::filesystem::file_time_type settled)
+{
+    std::error_code error;
+    if (!IsStaleDownloadName(entry.path().filename().string(), prefix)
+        || entry.is_symlink(error) || error || !entry.is_regular_file(error) || error)
+        return false;
+    const auto changed = entry.last_write_time(error);
+    return !error && changed < settled;
+}
+
 // Steps after a successful download: offer the version once, then remember it.
 void ReadVersionFile(SettingsStore& settings, DesktopServices& desktop, float& latestVersion,
                      const std::string& localPath, const std::string& baseAddress)
@@ -70,10 +95,10 @@ void ReadVersionFile(SettingsStore& settings, DesktopServices& desktop, float& l
 
 // Where the version file is kept, its folder created; empty when there is nowhere to keep it,
 // which counts as a failed download.
-std::string LocalVersionFilePath(DesktopServices& desktop)
+std::string LocalVersionFilePath(const std::string& executableFolder)
 {
     try {
-        return CreateUserFileFolder(UserFile::UpdateFile, desktop.ExecutableFolder()) + "update.dat";
+        return CreateUserFileFolder(UserFile::UpdateFile, executableFolder) + "update.dat";
     } catch (const Error&) {
         return {};
     }
@@ -84,13 +109,50 @@ std::string LocalVersionFilePath(DesktopServices& desktop)
 bool CheckForUpdate(SettingsStore& settings, DesktopServices& desktop, float& latestVersion,
                     const UpdateSite& site)
 {
+    const std::string fetched = FetchVersionFile(site, desktop.ExecutableFolder());
+    return ApplyVersionFile(settings, desktop, latestVersion, fetched, site.baseAddress);
+}
+
+std::string FetchVersionFile(const UpdateSite& site, const std::string& executableFolder,
+                             const CancelSignal* cancel)
+{
+    if (!site.isOnline())
+        return {};
+    const std::string localPath = LocalVersionFilePath(executableFolder);
+    if (localPath.empty())
+        return {};
+    RemoveStaleDownloads(localPath);
     const std::string address = site.baseAddress + "/software/update.dat";
-    if (site.isOnline()) {
-        const std::string localPath = LocalVersionFilePath(desktop);
-        if (!localPath.empty() && DownloadToFile(address, localPath))
-            ReadVersionFile(settings, desktop, latestVersion, localPath, site.baseAddress);
+    return DownloadToFile(address, localPath, {}, cancel) ? localPath : std::string();
+}
+
+bool ApplyVersionFile(SettingsStore& settings, DesktopServices& desktop, float& latestVersion,
+                      const std::string& fetchedPath, const std::string& baseAddress)
+{
+    if (!fetchedPath.empty())
+        ReadVersionFile(settings, desktop, latestVersion, fetchedPath, baseAddress);
+    return IsNewerThanProgram(latestVersion);
+}
+
+bool IsNewerThanProgram(float version)
+{
+    return IsNewer(version, ProgramVersion);
+}
+
+void RemoveStaleDownloads(const std::string& target)
+{
+    namespace fs = std::filesystem;
+    const fs::path path(target);
+    const std::string prefix = "." + path.filename().string() + ".";
+    const auto settled = fs::file_time_type::clock::now() - std::chrono::minutes(1);
+    std::error_code error;
+    fs::directory_iterator entries(path.parent_path().empty() ? fs::path(".") : path.parent_path(), error);
+    for (; !error && entries != fs::directory_iterator(); entries.increment(error)) {
+        if (IsStaleDownload(*entries, prefix, settled)) {
+            std::error_code ignored;
+            fs::remove(entries->path(), ignored);
+        }
     }
-    return IsNewer(latestVersion, ProgramVersion);
 }
 
 void actUpdateExecute(DesktopServices& desktop, const std::string& baseAddress)

@@ -10,6 +10,7 @@
 
 namespace fendrel {
 
+class CancelSignal;
 class DesktopServices;
 class SettingsStore;
 
@@ -29,6 +30,24 @@ struct UpdateSite {
 // Throws fendrel::Error when "LatestVersion" cannot be written.
 bool CheckForUpdate(SettingsStore& settings, DesktopServices& desktop, float& latestVersion,
                     const UpdateSite& site = {});
+
+// The check in its two halves, so that the window never waits on the network:
+// FetchVersionFile runs on a worker thread: when isOnline, it removes what interrupted
+// runs left of their downloads in the version file's folder and downloads the file there.
+// Returns the file's path, empty when nothing was fetched.
+std::string FetchVersionFile(const UpdateSite& site, const std::string& executableFolder,
+                             const CancelSignal* cancel = nullptr);
+// ApplyVersionFile runs on the GUI thread with the fetch's answer: the question, the write
+// and the decision on the Update command, as CheckForUpdate makes them.
+bool ApplyVersionFile(SettingsStore& settings, DesktopServices& desktop, float& latestVersion,
+                      const std::string& fetchedPath, const std::string& baseAddress);
+// Whether a remembered version already calls for the Update command.
+bool IsNewerThanProgram(float version);
+
+// Removes the temporary files of downloads into `target` that an interrupted run left
+// behind (".update.dat." and six letters or digits for "update.dat"), once they have not
+// changed for a minute, so that a download still running in another instance is spared.
+void RemoveStaleDownloads(const std::string& target);
 
 // The Update command: opens the download page of this version in the web browser.
 void actUpdateExecute(DesktopServices& desktop,

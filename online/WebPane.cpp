@@ -1,10 +1,11 @@
 #include "WebPane.h"
 
 #include "DesktopServices.h"
-#include "Error.h"
+#include "PaneEngine.h"
 #include "PaneView.h"
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QLibrary>
 #include <QVBoxLayout>
 
@@ -76,12 +77,20 @@ void WebPane::SetSilent(bool silent) {
         view_->SetSilent(silent);
 }
 
-void WebPane::EnsureView() {
+bool WebPane::EnsureView() {
+    if (!unavailable_.isEmpty())
+        return false;
     if (view_)
-        return;
+        return true;
+    if (const QString reason = PaneEngine::WhyUnavailable(); !reason.isEmpty()) {
+        MakeUnavailable(reason);
+        return false;
+    }
     const CreatePaneViewFunction create = PaneViewFactory();
-    if (!create)
-        throw Error("The web engine could not be loaded, so online content cannot be shown.");
+    if (!create) {
+        MakeUnavailable(PaneEngine::NotLoadedNotice());
+        return false;
+    }
     PaneView::Events events;
     events.loadStarted = [this] { handler_.reset(); }; // the old document and its reference go
     events.loadSucceeded = [this] { emit NavigateComplete(this); };
@@ -93,15 +102,65 @@ void WebPane::EnsureView() {
     events.newWindowRequested = [this](const QUrl& url) {
         desktop_.ShellOpen(url.toString(QUrl::FullyEncoded).toStdString(), 1);
     };
+    events.renderProcessGone = [this] {
+        // Queued: the engine is still inside its own notification.
+        QMetaObject::invokeMethod(this, &WebPane::OnRenderProcessGone, Qt::QueuedConnection);
+    };
     view_.reset(create(events));
     view_->SetOffline(offline_);
     view_->SetSilent(silent_);
     layout()->addWidget(view_->Widget());
+    return true;
 }
 
 void WebPane::Navigate(const QString& address) {
-    EnsureView();
-    view_->Load(QUrl(address));
+    if (EnsureView())
+        view_->Load(QUrl(address));
+    else
+        emit Unavailable(this);
+}
+
+void WebPane::MakeUnavailable(const QString& reason) {
+    unavailable_ = reason;
+    if (view_)
+        view_->Widget()->hide();
+}
+
+// A crashed page is loaded once more; a second crash leaves the pane without a page.
+void WebPane::OnRenderProcessGone() {
+    if (!view_ || !unavailable_.isEmpty())
+        return;
+    if (!reloadedAfterCrash_) {
+        reloadedAfterCrash_ = true;
+        view_->Load(view_->Url());
+        return;
+    }
+    MakeUnavailable(PaneEngine::CrashedNotice());
+    emit Unavailable(this);
+}
+
+void WebPane::ShowPlaceholder(const QColor& background, const QString& notice) {
+    if (!placeholder_) {
+        placeholder_ = new QLabel(this);
+        placeholder_->setObjectName(objectName() + QStringLiteral("Notice"));
+        placeholder_->setAlignment(Qt::AlignCenter);
+        placeholder_->setWordWrap(true);
+        placeholder_->setTextFormat(Qt::PlainText);
+        placeholder_->setMargin(8);
+        placeholder_->setAutoFillBackground(true);
+        layout()->addWidget(placeholder_);
+    }
+    QPalette palette = placeholder_->palette();
+    palette.setColor(QPalette::Window, background);
+    palette.setColor(QPalette::WindowText, Qt::black); // on our own background
+    placeholder_->setPalette(palette);
+    placeholder_->setText(notice);
+    placeholder_->setAccessibleName(notice);
+    placeholder_->show();
+}
+
+QString WebPane::PlaceholderText() const {
+    return placeholder_ && !placeholder_->isHidden() ? placeholder_->text() : QString();
 }
 
 QWidget* WebPane::ViewWidget() const { return view_ ? view_->Widget() : nullptr; }
@@ -136,8 +195,8 @@ void WebPane::ApplyHostInfo(const DOCHOSTUIINFO& info) {
 }
 
 void WebPane::RunScript(const QString& script, std::function<void(const QVariant&)> done) {
-    EnsureView();
-    view_->RunScript(script, std::move(done));
+    if (EnsureView())
+        view_->RunScript(script, std::move(done));
 }
 
 } // namespace fendrel

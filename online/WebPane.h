@@ -9,6 +9,8 @@
 #include <functional>
 #include <memory>
 
+class QLabel;
+
 namespace fendrel {
 
 class DesktopServices;
@@ -21,13 +23,15 @@ class PaneView;
 // Completion and failure arrive as NavigateComplete / NavigateError on the GUI thread;
 // a failed navigation reports NavigateError first, then NavigateComplete for the
 // error page that replaces it.
+// When the web engine cannot start in this process, or the page's render process has
+// crashed a second time, the pane has no page: Navigate reports Unavailable instead, and
+// the pane then shows ShowPlaceholder's plain background and notice for good.
 class WebPane : public QWidget {
     Q_OBJECT
 public:
     WebPane(const QString& name, DesktopServices& desktop, QWidget* parent = nullptr);
     ~WebPane() override;
 
-    // Throws fendrel::Error when the web engine module cannot be loaded.
     void Navigate(const QString& address);
 
     bool Offline() const { return offline_; }
@@ -45,6 +49,13 @@ public:
     // Runs a script on the current document; `done` receives its result.
     void RunScript(const QString& script, std::function<void(const QVariant&)> done);
 
+    // Why the pane has no page; empty while it has or can get one.
+    QString UnavailableReason() const { return unavailable_; }
+    // The pane's plain stand-in for a page: the background and, unless empty, one line.
+    void ShowPlaceholder(const QColor& background, const QString& notice);
+    // The line the placeholder shows; empty when none is shown.
+    QString PlaceholderText() const;
+
     bool HasView() const { return view_ != nullptr; }
     // The engine's widget, the current address and whether a load is under way; only
     // once the pane has navigated.
@@ -55,9 +66,12 @@ public:
 signals:
     void NavigateComplete(fendrel::WebPane* pane);
     void NavigateError(fendrel::WebPane* pane);
+    void Unavailable(fendrel::WebPane* pane);
 
 private:
-    void EnsureView();
+    bool EnsureView();
+    void MakeUnavailable(const QString& reason);
+    void OnRenderProcessGone();
     void OnContextMenu(const QPoint& at);
     void ApplyHostInfo(const DOCHOSTUIINFO& info);
 
@@ -67,6 +81,9 @@ private:
     int tag_ = 0;
     HostPtr<IDocHostUIHandler> handler_;
     std::unique_ptr<PaneView> view_;
+    QString unavailable_;
+    QLabel* placeholder_ = nullptr;
+    bool reloadedAfterCrash_ = false;
 };
 
 } // namespace fendrel

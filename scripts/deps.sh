@@ -14,6 +14,7 @@ packages=(
   libspreadsheet-writeexcel-perl
   libreoffice-calc-nogui
   librsvg2-bin file dpkg-dev lintian desktop-file-utils appstream man-db
+  clang libclang-rt-14-dev
 )
 
 missing=()

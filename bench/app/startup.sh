@@ -5,8 +5,8 @@
 set -euo pipefail
 build=${1:-build}
 runs=${2:-15}
-program="$build/app/fendrel"
-[[ -x "$program" ]] || { echo "startup.sh: $program not built" >&2; exit 1; }
+program="$build/bench/app/startup_probe"
+[[ -x "$program" ]] || { echo "startup.sh: $program not built (configure with -DFENDREL_BUILD_BENCH=ON)" >&2; exit 1; }
 command -v xvfb-run >/dev/null || { echo "startup.sh: xvfb-run missing" >&2; exit 1; }
 
 work=$(mktemp -d)
@@ -20,7 +20,7 @@ XDG_CONFIG_HOME="$work/config" xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   program=$1 runs=$2 work=$3
   for ((i = 0; i < runs; i++)); do
     start=$(date +%s%N)
-    FENDREL_EXIT_AFTER_FIRST_PAINT=1 /usr/bin/time -f "%M" -o "$work/rss" "$program" > "$work/out" 2>/dev/null
+    /usr/bin/time -f "%M" -o "$work/rss" "$program" > "$work/out" 2>/dev/null
     painted=$(sed -n "s/^first-paint-epoch-ns //p" "$work/out")
     echo "$(( (painted - start) / 1000 )) $(tail -n 1 "$work/rss")"
   done' _ "$program" "$runs" "$work" > "$work/results"

@@ -13,7 +13,7 @@ void BM_Recalculation(benchmark::State& state)
     const fendrel::RegionalSettings settings;
     for (auto _ : state) {
         const fendrel::LoanViewModel model(parameters, settings);
-        benchmark::DoNotOptimize(model.cellText(model.rowCount() - 1, 6).data());
+        benchmark::DoNotOptimize(model.cellText(model.rowCount() - 1, fendrel::kBalanceColumn).data());
     }
     state.counters["periods"] = static_cast<double>(12 * parameters.termYears);
 }
@@ -33,10 +33,34 @@ void BM_RecalculationFrench(benchmark::State& state)
     settings.decimalSeparator = ",";
     for (auto _ : state) {
         const fendrel::LoanViewModel model(parameters, settings);
-        benchmark::DoNotOptimize(model.cellText(model.rowCount() - 1, 6).data());
+        benchmark::DoNotOptimize(model.cellText(model.rowCount() - 1, fendrel::kBalanceColumn).data());
     }
 }
 BENCHMARK(BM_RecalculationFrench)->Unit(benchmark::kMicrosecond)->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+
+// The same with every extra input in use: the plain schedule for the savings, the schedule
+// with extras, PMI ending at the home value and the extra texts. The extras are small so
+// that the loan still runs (nearly) its 600 periods. Same goal, 0.3 ms.
+void BM_RecalculationWithExtras(benchmark::State& state)
+{
+    fendrel::LoanParameters parameters = fendrel::inputs::Defaults({2026, 1, 31});
+    parameters.termYears = 50;
+    parameters.extras.monthly = 100;       // 0.01
+    parameters.extras.yearly = 10'000;     // 1.00
+    parameters.extras.oneTime = {{2030, 6, 10'000}, {2040, 1, 10'000}, {2060, 12, 10'000}};
+    parameters.extras.homeValue = 3'000'000'000;
+    const fendrel::RegionalSettings settings;
+    int rows = 0;
+    for (auto _ : state) {
+        const fendrel::LoanViewModel model(parameters, settings);
+        rows = model.rowCount();
+        benchmark::DoNotOptimize(model.cellText(rows - 1, fendrel::kBalanceColumn).data());
+        benchmark::DoNotOptimize(model.extraSummary().data());
+    }
+    state.counters["periods"] = rows;
+}
+BENCHMARK(BM_RecalculationWithExtras)->Unit(benchmark::kMicrosecond)->Repetitions(9)
     ->ReportAggregatesOnly(true);
 
 } // namespace

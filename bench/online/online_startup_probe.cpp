@@ -1,6 +1,7 @@
 // Start-up probe of the window with online content: the wall-clock time (epoch ns) of the
 // first painted frame and of the moment all four web panes have loaded and been shown.
 // Run by bench/online/startup.sh; exits 1 when the panes do not settle within a minute.
+// With --first-paint it quits right after the first paint instead (silent_site.sh).
 #include "FendrelApplication.h"
 #include "QtDesktopServices.h"
 #include "SettingsStore.h"
@@ -22,18 +23,23 @@ long long EpochNs() {
 
 class FirstPaint : public QObject {
 public:
-    explicit FirstPaint(QWidget* window) : QObject(window) { window->installEventFilter(this); }
+    FirstPaint(QWidget* window, bool quit) : QObject(window), quit_(quit) { window->installEventFilter(this); }
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::Paint && !done_) {
             done_ = true;
-            QTimer::singleShot(0, [] { std::printf("first-paint-epoch-ns %lld\n", EpochNs()); });
+            QTimer::singleShot(0, [quit = quit_] {
+                std::printf("first-paint-epoch-ns %lld\n", EpochNs());
+                if (quit)
+                    QCoreApplication::quit();
+            });
         }
         return false;
     }
 
 private:
+    bool quit_;
     bool done_ = false;
 };
 
@@ -55,8 +61,9 @@ int main(int argc, char** argv) {
     const auto window = fendrel::TMainForm::Create(fendrel::CreateUserSettingsStore(), desktop);
     fendrel::TMainForm& form = *window;
     desktop.SetOwner(&form);
-    new FirstPaint(&form);
-    int status = 1;
+    const bool firstPaintOnly = app.arguments().contains(QStringLiteral("--first-paint"));
+    new FirstPaint(&form, firstPaintOnly);
+    int status = firstPaintOnly ? 0 : 1;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
         if (AllPanesLoaded(form)) {

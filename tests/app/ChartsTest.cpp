@@ -27,10 +27,14 @@ TEST(RepaymentChart, SeriesTitlesColoursAndTheHiddenBalance)
     EXPECT_EQ(chart.bottomAxis()->titleText(), "Period");
     EXPECT_EQ(chart.leftAxis()->titleText(), "Amount");
     const auto series = chart.chart()->series();
-    ASSERT_EQ(series.size(), 3);
+    ASSERT_EQ(series.size(), 4);
     EXPECT_EQ(series[0], chart.sePrincipal());
     EXPECT_EQ(series[1], chart.seInterest());
     EXPECT_EQ(series[2], chart.seBalance());
+    EXPECT_EQ(series[3], chart.seInterestWithoutExtras());
+    EXPECT_FALSE(chart.seInterestWithoutExtras()->isVisible());
+    EXPECT_EQ(chart.seInterestWithoutExtras()->pen().style(), Qt::DashLine);
+    EXPECT_EQ(chart.seInterestWithoutExtras()->color(), QColor(192, 220, 192));
     EXPECT_EQ(chart.sePrincipal()->name(), "Principal");
     EXPECT_EQ(chart.seInterest()->name(), "Interest");
     EXPECT_EQ(chart.seBalance()->name(), "Balance");

@@ -4,7 +4,13 @@
 #include "GradientBackground.h"
 #include "PageControl.h"
 #include "ProgramVersion.h"
+#include "RegistryFileStore.h"
 #include "SettingsStore.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QAction>
 #include <QLabel>
@@ -106,17 +112,63 @@ TEST_F(MainFormTest, StoredVersionAndTabAreRead)
     EXPECT_TRUE(ShownErrors().isEmpty());
 }
 
-TEST_F(MainFormTest, UnreadableSettingsFileMeansNoQuestionAndNoContent)
+// A settings file the window cannot use is named in one message; the window opens without
+// online content, and the file is exactly as it was after the window closed.
+TEST_F(MainFormTest, UnreadableSettingsFileIsToldOnceAndKept)
 {
-    WriteSettings("this is not a registry export\r\n");
-    Open({});
-    EXPECT_TRUE(desktop.questions.empty());
-    EXPECT_FALSE(form->allowContent());
-    EXPECT_TRUE(Find("pcContent")->isHidden());
-    EXPECT_TRUE(ShownErrors().isEmpty());
-    Close(); // nothing to write to: the window still closes quietly
-    EXPECT_TRUE(ShownErrors().isEmpty());
-    EXPECT_EQ(ReadSettings(), "this is not a registry export\r\n");
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"notAnExport", [this] { WriteSettings("this is not a registry export\r\n"); },
+         "line 1 is not in the registry export format"},
+        {"fifo",
+         [this] {
+             std::filesystem::create_directories(Folder());
+             ::mkfifo(SettingsFile().c_str(), 0600);
+         },
+         "it is not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(Folder());
+        c.make();
+        const auto before = std::filesystem::symlink_status(SettingsFile()).type();
+        const std::string text = before == std::filesystem::file_type::regular ? ReadSettings() : "";
+        ClearShownErrors();
+        Open({});
+        EXPECT_TRUE(desktop.questions.empty());
+        EXPECT_FALSE(form->allowContent());
+        EXPECT_TRUE(Find("pcContent")->isHidden());
+        Close(); // nothing to write to: the window still closes quietly
+        EXPECT_EQ(ShownErrors(),
+                  QStringList{QString::fromStdString(
+                      "The settings file \"" + SettingsFile().string() + "\" cannot be read: "
+                      + c.reason + ". Fendrel leaves it as it is and keeps online content off "
+                                   "until the file is fixed or removed.")});
+        EXPECT_EQ(std::filesystem::symlink_status(SettingsFile()).type(), before);
+        if (before == std::filesystem::file_type::regular) {
+            EXPECT_EQ(ReadSettings(), text);
+        }
+    }
+}
+
+// Another program holding the settings delays the start by its lock wait at most; the window
+// asks, works with the answer and says once that it could not save it.
+TEST_F(MainFormTest, HeldSettingsLockLetsTheWindowOpen)
+{
+    std::filesystem::create_directories(Folder());
+    const int lock = ::open((SettingsFile().string() + ".lock").c_str(), O_RDWR | O_CREAT, 0600);
+    ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+    ClearShownErrors();
+    Open({true});
+    EXPECT_TRUE(form->allowContent());
+    Close();
+    ::close(lock);
+    EXPECT_EQ(ShownErrors(), QStringList{QString::fromLatin1(RegistryFileStore::kLockHeldMessage)});
+    EXPECT_FALSE(std::filesystem::exists(SettingsFile()));
 }
 
 TEST_F(MainFormTest, ActiveTabIsWrittenOnEveryClose)
@@ -156,9 +208,11 @@ TEST_F(MainFormTest, ContentGroupTakesWhatTheBarLeaves)
         ASSERT_EQ(form->size(), size);
         EXPECT_EQ(Find("grpParameters")->height(), 202);
         EXPECT_EQ(Find("grpSummary")->height(), 202);
-        EXPECT_EQ(Find("grpContent")->height(), bar->height() - 417);
-        // Bevel and margin, two groups and two spacings above it.
-        EXPECT_EQ(Find("grpContent")->y(), 2 + 202 + 4 + 202 + 4);
+        EXPECT_EQ(Find("grpExtras")->height(), 16);
+        EXPECT_EQ(Find("grpContent")->height(), bar->height() - 437);
+        // Bevel and margin, the parameters, the collapsed extra payments' caption, the
+        // summary and three spacings above it.
+        EXPECT_EQ(Find("grpContent")->y(), 2 + 202 + 4 + 16 + 4 + 202 + 4);
     }
 }
 

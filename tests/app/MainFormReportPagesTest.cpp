@@ -97,11 +97,11 @@ TEST_F(ReportPagesTest, ResizingKeepsTheVisibleColumnsFillingTheGrid)
         QApplication::processEvents();
         const auto expected = ScheduleColumnWidths(grid()->viewport()->width());
         const auto* panels = Find<HtmlStatusBar>("sbSchedule");
-        for (int column : {1, 2, 3, 6}) {
+        for (int column : {1, 2, 3, 7}) {
             EXPECT_EQ(grid()->columnWidth(column), expected[column]) << size.width();
             EXPECT_EQ(panels->panel(column)->width(), expected[column]) << size.width();
         }
-        const int used = expected[1] + expected[2] + expected[3] + expected[6];
+        const int used = expected[1] + expected[2] + expected[3] + expected[7];
         EXPECT_GE(used, grid()->viewport()->width() - 3) << size.width();
     }
 }

@@ -79,11 +79,11 @@ protected:
 TEST_F(SchedulePaneWindow, DefaultsFill360RowsWithFourVisibleColumns)
 {
     ASSERT_EQ(grid()->model()->rowCount(), 360);
-    const bool visible[] = {false, true, true, true, false, false, true, false};
-    for (int column = 0; column < 8; ++column)
+    const bool visible[] = {false, true, true, true, false, false, false, true, false};
+    for (int column = 0; column < kGridColumnCount; ++column)
         EXPECT_EQ(!grid()->isColumnHidden(column), visible[column]) << "column " << column;
     const char* firstRow[] = {"Feb 2006", "$1,354.17", "$226.00", "$249,774.00"};
-    const int visibleColumns[] = {1, 2, 3, 6};
+    const int visibleColumns[] = {1, 2, 3, 7};
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(grid()->model()->index(0, visibleColumns[i]).data().toString(), firstRow[i]);
     EXPECT_EQ(grid()->objectName(), "PaymentSchedule");
@@ -114,10 +114,10 @@ TEST_F(SchedulePaneWindow, SelectedRowShowsElapsedTimeAndRunningSums)
                                 .arg(c.interest));
         EXPECT_EQ(panel(3), QString("<p align=\"right\">Total principal: <br><b>%1</b> </p>")
                                 .arg(c.principal));
-        EXPECT_EQ(panel(6), QString("<p align=\"right\">Total paid: <br><b>%1</b> </p>")
+        EXPECT_EQ(panel(7), QString("<p align=\"right\">Total paid: <br><b>%1</b> </p>")
                                 .arg(c.paid));
     }
-    for (int hidden : {0, 4, 5, 7})
+    for (int hidden : {0, 4, 5, 6, 8})
         EXPECT_TRUE(pane->sbSchedule()->panel(hidden)->isHidden()) << hidden;
 }
 
@@ -146,10 +146,10 @@ TEST_F(SchedulePaneWindow, SwitchingApplicationsKeepsTheStrip)
 TEST_F(SchedulePaneWindow, RecalculationReplacesRowsButKeepsTheStripTexts)
 {
     clickRow(11);
-    const QString before = panel(6);
+    const QString before = panel(7);
     pane->setViewModel(ViewModelOf({.termYears = 15}));
     EXPECT_EQ(grid()->model()->rowCount(), 180);
-    EXPECT_EQ(panel(6), before);
+    EXPECT_EQ(panel(7), before);
     EXPECT_EQ(grid()->model()->index(179, 1).data().toString(), "Jan 2021");
     EXPECT_FALSE(grid()->model()->index(180, 1).isValid());
 }
@@ -167,14 +167,14 @@ TEST_F(SchedulePaneWindow, ColumnsFillTheGridAndPanelsFollowThem)
     for (const auto& c : cases) {
         setCellAreaWidth(c.cellAreaWidth);
         pane->layoutColumns();
-        const int expected[] = {60, c.date, c.interest, c.principal, 100, 40, c.balance, 120};
-        for (int column = 0; column < 8; ++column) {
+        const int expected[] = {60, c.date, c.interest, c.principal, 100, 40, 100, c.balance, 120};
+        for (int column = 0; column < kGridColumnCount; ++column) {
             EXPECT_EQ(grid()->columnWidths()[column], expected[column])
                 << c.cellAreaWidth << " column " << column;
             EXPECT_EQ(pane->sbSchedule()->panel(column)->width(), expected[column])
                 << c.cellAreaWidth << " panel " << column;
         }
-        for (int column : {1, 2, 3, 6})
+        for (int column : {1, 2, 3, 7})
             EXPECT_EQ(grid()->horizontalHeader()->sectionSize(column), expected[column]);
     }
 }
@@ -184,13 +184,13 @@ TEST_F(SchedulePaneWindow, LastPanelStandsUnderTheScrollBarOnlyWhileItShows)
     clickRow(0);
     pane->layoutColumns();
     ASSERT_TRUE(grid()->verticalScrollBar()->isVisible());
-    EXPECT_FALSE(pane->sbSchedule()->panel(8)->isHidden());
+    EXPECT_FALSE(pane->sbSchedule()->panel(9)->isHidden());
 
     window.resize(window.width(), 900);
     pane->setViewModel(ViewModelOf({.termYears = 1}));
     // The grid hides its scroll bar in a deferred layout pass.
     ASSERT_TRUE(QTest::qWaitFor([this] { return !grid()->verticalScrollBar()->isVisible(); }));
-    EXPECT_TRUE(pane->sbSchedule()->panel(8)->isHidden());
+    EXPECT_TRUE(pane->sbSchedule()->panel(9)->isHidden());
 }
 
 TEST_F(SchedulePaneWindow, StripedRowsAndAWhiteSelectionWithOrWithoutFocus)

@@ -1,6 +1,7 @@
 #include "WindowTestSupport.h"
 
 #include "FendrelApplication.h"
+#include "QtTestApplication.h"
 #include "SettingsStore.h"
 
 #include <QLabel>
@@ -17,27 +18,13 @@ QStringList& Errors()
     return errors;
 }
 
-// One application object for the whole run, with its exception display recording instead of
-// showing a box; gone before static destruction.
-class WindowApplicationEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        app_ = std::make_unique<FendrelApplication>(argc_, argv_);
-        app_->SetExceptionDisplay([](const QString& message) { Errors().append(message); });
-    }
-    void TearDown() override { app_.reset(); }
-
-private:
-    int argc_ = 1;
-    char name_[16] = "fendrel-test";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<FendrelApplication> app_;
-};
-
-[[maybe_unused]] const auto* const kEnvironment =
-    ::testing::AddGlobalTestEnvironment(new WindowApplicationEnvironment);
+// The application runs in English (United States), its exception display recording instead
+// of showing a box.
+[[maybe_unused]] const auto* const kEnvironment = UseQtTestApplication<FendrelApplication>(
+    [] { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); },
+    [](FendrelApplication& app) {
+        app.SetExceptionDisplay([](const QString& message) { Errors().append(message); });
+    });
 
 } // namespace
 
@@ -66,6 +53,8 @@ TMainForm& MainFormTest::Open(const std::vector<bool>& answers, bool show)
         form->show();
         form->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        // The consent question comes up once the window is on screen.
+        QCoreApplication::processEvents();
     }
     return *form;
 }

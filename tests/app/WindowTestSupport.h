@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QtPrinters.h"
 #include "RecordingDesktopServices.h"
 #include "SettingsTestFolder.h"
 #include "TMainForm.h"
@@ -9,18 +10,7 @@
 #include <QWidget>
 
 #include <memory>
-#include <ostream>
 #include <vector>
-
-// Readable failure messages for Qt texts.
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-inline void PrintTo(const QStringList& texts, std::ostream* out)
-{
-    *out << '{' << texts.join(QStringLiteral(" | ")).toStdString() << '}';
-}
 
 namespace fendrel::test {
 

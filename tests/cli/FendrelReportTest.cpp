@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -143,12 +144,13 @@ TEST(FendrelReport, CsvOfTheDefaults)
     const std::vector<std::string> lines = Lines(run.out, "\r\n");
     ASSERT_EQ(lines.size(), 361u);
     EXPECT_EQ(lines[0], "period,date,interest,principal,tax,pmi,balance,cumulative_interest,"
-                        "cumulative_principal,cumulative_paid");
-    EXPECT_EQ(lines[1], "1,2027-01-12,1354.17,226.00,260.42,104.17,249774.00,1354.17,226.00,1580.17");
+                        "cumulative_principal,cumulative_paid,extra");
+    EXPECT_EQ(lines[1],
+              "1,2027-01-12,1354.17,226.00,260.42,104.17,249774.00,1354.17,226.00,1580.17,0.00");
     EXPECT_EQ(lines[12],
-              "12,2027-12-12,1340.33,239.84,260.42,104.17,247205.69,16167.73,2794.31,18962.04");
+              "12,2027-12-12,1340.33,239.84,260.42,104.17,247205.69,16167.73,2794.31,18962.04,0.00");
     EXPECT_EQ(lines[360],
-              "360,2056-12-12,8.51,1571.66,260.42,104.17,0.00,318861.22,250000.00,568861.22");
+              "360,2056-12-12,8.51,1571.66,260.42,104.17,0.00,318861.22,250000.00,568861.22,0.00");
 }
 
 TEST(FendrelReport, CsvIsTheSameInEveryLocale)
@@ -183,6 +185,75 @@ TEST(FendrelReport, CsvResidueHasNoMinusSign)
     EXPECT_EQ(run.out.find(",-"), std::string::npos);
 }
 
+// 200,000 at 6 % for 30 years with 100 a month ends after 295 payments (the closed form
+// ln(1299.10 / 299.10) / ln(1.005) = 294.4, worked out by hand).
+TEST(FendrelReport, ExtraPaymentsShortenTheSchedule)
+{
+    const std::vector<std::string> loan = {"--start", "2026-01-15", "--locale", "en_US", "--amount",
+                                           "200000", "--rate", "6", "--tax", "0", "--pmi", "0",
+                                           "--extra-monthly", "100"};
+    std::vector<std::string> csv = loan;
+    csv.insert(csv.end(), {"--format", "csv"});
+    const Outcome rows = RunReport(csv);
+    ASSERT_EQ(rows.exitCode, 0) << rows.err;
+    const std::vector<std::string> lines = Lines(rows.out, "\r\n");
+    ASSERT_EQ(lines.size(), 1u + 295);
+    EXPECT_EQ(lines[1], "1,2026-02-15,1000.00,199.10,0.00,0.00,199700.90,1000.00,299.10,1299.10,100.00");
+    EXPECT_EQ(lines.back().rfind("295,2050-08-15,", 0), 0u) << lines.back();
+    EXPECT_NE(lines.back().find(",0.00,"), std::string::npos) << lines.back();
+
+    const Outcome text = RunReport(loan);
+    ASSERT_EQ(text.exitCode, 0) << text.err;
+    const std::vector<std::string> summary = Lines(text.out);
+    ASSERT_GT(summary.size(), 10u);
+    EXPECT_EQ(summary[2], "Number of periods: 295");
+    EXPECT_EQ(summary[6].rfind("Extra payments:", 0), 0u) << summary[6];
+    EXPECT_EQ(summary[7].rfind("Interest saved:", 0), 0u) << summary[7];
+    EXPECT_EQ(summary[8], "Time saved:        5 years 5 months");
+    EXPECT_EQ(summary[9], "");
+    EXPECT_NE(summary[10].find("Extra paid"), std::string::npos) << summary[10];
+    EXPECT_EQ(text.out.find("PMI ends:"), std::string::npos);
+}
+
+TEST(FendrelReport, ExtraOptionsReachTheCalculation)
+{
+    struct {
+        const char* name;
+        std::vector<std::string> arguments;
+        int rows;
+        std::string line;   // a CSV line the options must produce
+    } const cases[] = {
+        // Rows are dated the 15th from February 2026.
+        {"yearlyInTheStartMonth", {"--extra-yearly", "1000"}, 0, "12,2027-01-15,"},
+        {"yearlyInMarch", {"--extra-yearly=1000@3"}, 0, "2,2026-03-15,"},
+        {"onceRepeated", {"--extra-once", "2026-03=500", "--extra-once=2026-03=250.5"}, 0,
+         "2,2026-03-15,"},
+        {"onceOutsideIsIgnored", {"--extra-once", "2020-01=500"}, 360, ""},
+        {"homeValueEndsPmi", {"--home-value", "250000"}, 360, "157,2039-02-15,"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> arguments = {"--start", "2026-01-15", "--format", "csv"};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        const Outcome run = RunReport(arguments);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const std::vector<std::string> lines = Lines(run.out, "\r\n");
+        if (c.rows != 0)
+            EXPECT_EQ(lines.size(), 1u + c.rows);
+        else
+            EXPECT_LT(lines.size(), 361u);
+        if (c.line.empty())
+            continue;
+        const auto line = std::find_if(lines.begin(), lines.end(),
+                                       [&](const std::string& l) { return l.rfind(c.line, 0) == 0; });
+        ASSERT_NE(line, lines.end());
+        if (std::string(c.name) == "homeValueEndsPmi")
+            EXPECT_NE(line->find(",260.42,0.00,"), std::string::npos) << *line;
+        else
+            EXPECT_EQ(line->find(",0.00", line->size() - 5), std::string::npos) << *line;
+    }
+}
+
 TEST(FendrelReport, HelpAndVersion)
 {
     const Outcome help = RunReport({"--help", "--no-such-option"});
@@ -200,6 +271,10 @@ TEST(FendrelReport, RejectsBadInput)
                                "most 4 decimals, such as 250000; got '";
     const std::string percent = " accepts a percentage from 0 to 50, such as ";
     const std::string start = "--start accepts a date YYYY-MM-DD from 0001-01-01 to 4637-11-25; got '";
+    const std::string yearly = "--extra-yearly accepts an amount with at most 4 decimals, optionally "
+                               "followed by @ and a month from 1 to 12, such as 1200@3; got '";
+    const std::string once = "--extra-once accepts a month YYYY-MM, '=' and an amount with at most 4 "
+                             "decimals, such as 2027-06=5000; got '";
     struct {
         std::vector<std::string> arguments;
         std::string message;
@@ -229,10 +304,34 @@ TEST(FendrelReport, RejectsBadInput)
         {{"--start", "2026/01/01"}, start + "2026/01/01'"},
         {{"--start", "2026-1-1"}, start + "2026-1-1'"},
         {{"--format", "xml"}, "--format accepts text or csv; got 'xml'"},
+        {{"--extra-monthly", "-1"}, "--extra-monthly accepts an amount from 0 to 922337203685477.5807 "
+                                    "with at most 4 decimals, such as 100; got '-1'"},
+        {{"--home-value", "1e6"}, "--home-value accepts an amount from 0 to 922337203685477.5807 "
+                                  "with at most 4 decimals, such as 300000; got '1e6'"},
+        {{"--extra-yearly", "100@13"}, yearly + "100@13'"},
+        {{"--extra-yearly", "100@"}, yearly + "100@'"},
+        {{"--extra-yearly", "@3"}, yearly + "@3'"},
+        {{"--extra-once", "2027-06"}, once + "2027-06'"},
+        {{"--extra-once", "2027-13=5"}, once + "2027-13=5'"},
+        {{"--extra-once", "2027-6=5"}, once + "2027-6=5'"},
+        {{"--extra-once=2027-06=-5"}, once + "2027-06=-5'"},
         {{"--locale", "klingon"}, "--locale accepts a locale name such as en_US or de_DE; got 'klingon'"},
         {{"--rate"}, "--rate needs a value: a percentage from 0 to 50, such as 6.5"},
-        {{"--xls"}, "--xls needs a value: the path of the Excel report to write, such as Report.xls"},
-        {{"--html="}, "--html accepts the path of the HTML report to write, such as Report.html; got ''"},
+        {{"--xls"}, "--xls needs a file name"},
+        {{"--xls", "--html", "r.html"}, "--xls needs a file name"},
+        {{"--html=--xls"}, "--html needs a file name"},
+        {{"--amount", "--rate", "5"},
+         "--amount needs a value: an amount from 0 to 922337203685477.5807 with at most 4 "
+         "decimals, such as 250000"},
+        {{"--html="}, "--html accepts the path of the HTML report to write, such as Report.html, "
+                      "or - for standard output; got ''"},
+        {{"--locale", "en\nUS"}, "--locale accepts a locale name such as en_US or de_DE; got 'en\\nUS'"},
+        {{"--amount", "\x1b[2J1"}, amount + "\\x1b[2J1'"},
+        {{"--term=\t\r\x7f"}, "--term accepts whole years from 1 to 50; got '\\t\\r\\x7f'"},
+        {{"--x\x07"}, "unknown option '--x\\x07'; run fendrel-report --help for the options it accepts"},
+        {{"--xls", "-", "--html", "-"}, "--xls - and --html - cannot both write to standard output"},
+        {{"--html", "-", "--format", "csv"},
+         "--format cannot be used with --html -, which writes the report file to standard output"},
         {{"--foo"}, "unknown option '--foo'; run fendrel-report --help for the options it accepts"},
         {{"extra"}, "unknown option 'extra'; run fendrel-report --help for the options it accepts"},
         {{"-rate", "5"}, "unknown option '-rate'; run fendrel-report --help for the options it accepts"},
@@ -308,6 +407,22 @@ TEST(FendrelReportExport, WritesBothReportsIdenticalToTheWindowsAndPrintsNothing
     EXPECT_EQ(htmlBytes, LibraryReport(fendrel::ReportKind::Html, dir.filePath("lib.html")));
 }
 
+// "-" sends a report file to standard output: the same bytes as the file, nothing else.
+TEST(FendrelReportExport, DashWritesTheReportFileToStandardOutput)
+{
+    QTemporaryDir dir;
+    for (const char* option : {"--xls", "--html"}) {
+        SCOPED_TRACE(option);
+        const std::string file = dir.filePath("report").toStdString() + option;
+        ASSERT_EQ(RunReport({"--start", "2026-12-12", "--locale", "de_DE", option, file}).exitCode, 0);
+        const Outcome run = RunReport({"--start", "2026-12-12", "--locale", "de_DE", option, "-"});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.out, ReadFile(QString::fromStdString(file)).toStdString());
+        EXPECT_FALSE(QFile::exists(QStringLiteral("-")));
+    }
+}
+
 TEST(FendrelReportExport, FormatStillPrintsWhenAskedFor)
 {
     QTemporaryDir dir;
@@ -327,7 +442,8 @@ TEST(FendrelReportExport, WriteErrorsGiveTheWritersMessageAndExitOne)
         std::string path;
         std::string message;
     } cases[] = {
-        {"--xls", missing + "/Report.xls", "StgCreateDocFile error -2147287037"},
+        {"--xls", missing + "/Report.xls",
+         "StgCreateDocFile error -2147287037: No such file or directory (" + missing + "/Report.xls)"},
         {"--html", missing + "/Report.html",
          "Cannot create file \"" + missing + "/Report.html\": No such file or directory"},
     };

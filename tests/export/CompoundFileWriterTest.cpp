@@ -1,4 +1,5 @@
 #include "CompoundFileWriter.h"
+#include "NamedCases.h"
 #include "ReaderSupport.h"
 
 #include <gtest/gtest.h>
@@ -16,13 +17,7 @@ using Cfw = CompoundFileWriter;
 
 namespace {
 
-// Table rows print as their names in test output.
-template <typename Case>
-    requires requires(const Case& c) { c.name; }
-void PrintTo(const Case& c, std::ostream* os)
-{
-    *os << c.name;
-}
+using fendrel::test::PrintTo;
 
 std::vector<std::uint8_t> Pattern(std::size_t size)
 {
@@ -59,7 +54,7 @@ class CompoundFileSizes : public testing::TestWithParam<SizeCase> {};
 TEST_P(CompoundFileSizes, OlefileReadsTheStreamBack)
 {
     const SizeCase& c = GetParam();
-    TempDir dir;
+    TempFolder dir;
     const std::vector<std::uint8_t> data = Pattern(c.size);
     WriteFile(dir.File("book.xls"), data);
 
@@ -90,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CompoundFileWriter, RootWithoutStreamIsAValidEmptyFile)
 {
-    TempDir dir;
+    TempFolder dir;
     Cfw writer(dir.File("empty.xls"));
     writer.Commit();
     const CommandResult r = RunPythonScript("olefile_dump.py",
@@ -101,7 +96,7 @@ TEST(CompoundFileWriter, RootWithoutStreamIsAValidEmptyFile)
 
 TEST(CompoundFileWriter, StreamCanBePatchedBeforeCommit)
 {
-    TempDir dir;
+    TempFolder dir;
     Cfw writer(dir.File("book.xls"));
     ByteStream& stream = writer.CreateStream(u"Workbook");
     stream.Write("abcdef", 6);
@@ -117,7 +112,7 @@ TEST(CompoundFileWriter, StreamCanBePatchedBeforeCommit)
 
 struct FailureCase {
     const char* name;
-    std::function<std::string(const TempDir&)> target; // prepares the scene, returns the path
+    std::function<std::string(const TempFolder&)> target; // prepares the scene, returns the path
     std::string message;
 };
 
@@ -126,13 +121,13 @@ class CompoundFileFailures : public testing::TestWithParam<FailureCase> {};
 // A failed save reports the storage message and leaves no temporary file behind.
 TEST_P(CompoundFileFailures, ReportsStorageCode)
 {
-    TempDir dir;
+    TempFolder dir;
     const std::string target = GetParam().target(dir);
     try {
         WriteFile(target, Pattern(5000));
         FAIL() << "no error";
     } catch (const Error& e) {
-        EXPECT_STREQ(e.what(), GetParam().message.c_str());
+        EXPECT_EQ(e.what(), GetParam().message + " (" + target + ")");
     }
     for (const auto& entry : fs::directory_iterator(dir.path()))
         EXPECT_EQ(entry.path().filename().string().rfind(".book", 0), std::string::npos)
@@ -143,21 +138,21 @@ INSTANTIATE_TEST_SUITE_P(
     Table, CompoundFileFailures,
     testing::Values(
         FailureCase{"missingFolder",
-                    [](const TempDir& d) { return d.File("no-such-folder/book.xls"); },
-                    "StgCreateDocFile error -2147287037"},
+                    [](const TempFolder& d) { return d.File("no-such-folder/book.xls"); },
+                    "StgCreateDocFile error -2147287037: No such file or directory"},
         FailureCase{"folderIsAFile",
-                    [](const TempDir& d) {
+                    [](const TempFolder& d) {
                         std::ofstream(d.File("plain")) << "x";
                         return d.File("plain/book.xls");
                     },
-                    "StgCreateDocFile error -2147287037"},
+                    "StgCreateDocFile error -2147287037: Not a directory"},
         FailureCase{"targetIsAFolder",
-                    [](const TempDir& d) {
+                    [](const TempFolder& d) {
                         fs::create_directory(d.File("book.xls"));
                         std::ofstream(d.File("book.xls/inside")) << "x";
                         return d.File("book.xls");
                     },
-                    "StgCreateDocFile error -2147287035"}),
+                    "StgCreateDocFile error -2147287035: Is a directory"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CompoundFileWriter, SystemErrorsMapToStorageCodes)
@@ -174,7 +169,7 @@ TEST(CompoundFileWriter, SystemErrorsMapToStorageCodes)
 
 TEST(CompoundFileWriter, BadStreamNameFailsAndKeepsTheEarlierFile)
 {
-    TempDir dir;
+    TempFolder dir;
     const std::string target = dir.File("book.xls");
     std::ofstream(target) << "earlier report";
     const std::u16string names[] = {u"", std::u16string(32, u'a'), u"Work/book"};
@@ -194,7 +189,7 @@ TEST(CompoundFileWriter, BadStreamNameFailsAndKeepsTheEarlierFile)
 
 TEST(CompoundFileWriter, CommitReplacesAnEarlierFile)
 {
-    TempDir dir;
+    TempFolder dir;
     const std::string target = dir.File("book.xls");
     WriteFile(target, Pattern(9000));
     WriteFile(target, Pattern(100));

@@ -3,6 +3,7 @@
 // merged ranges, widths) and LibreOffice headless (converted to CSV).
 
 #include "MemoryStream.h"
+#include "NamedCases.h"
 #include "ReaderSupport.h"
 #include "TvteExcelWriter.h"
 #include "TvteXLSWorkbook.h"
@@ -20,13 +21,7 @@ using namespace fendrel::testing_support;
 
 namespace {
 
-// Table rows print as their names in test output.
-template <typename Case>
-    requires requires(const Case& c) { c.name; }
-void PrintTo(const Case& c, std::ostream* os)
-{
-    *os << c.name;
-}
+using fendrel::test::PrintTo;
 
 TvteXLSRange& Put(TvteXLSWorksheet& sheet, int l, int t, int r, int b, CellValue value)
 {
@@ -170,7 +165,7 @@ class ExcelReaders : public testing::TestWithParam<ReaderCase> {};
 TEST_P(ExcelReaders, XlrdAndOlefileReadTheFile)
 {
     const ReaderCase& c = GetParam();
-    TempDir dir;
+    TempFolder dir;
     const std::string path = dir.File("book.xls");
     TvteXLSWorkbook book;
     c.build(book);
@@ -202,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ExcelReaders, testing::ValuesIn(kCases),
 
 TEST(ExcelReaders, TenThousandCharactersComeBackWhole)
 {
-    TempDir dir;
+    TempFolder dir;
     TvteXLSWorkbook book;
     LongText(book);
     book.SaveAsXLSToFile(dir.File("long.xls"));
@@ -215,7 +210,7 @@ TEST(ExcelReaders, TenThousandCharactersComeBackWhole)
 // One LibreOffice run converts every case (it takes seconds to start), each sheet to CSV.
 TEST(ExcelReaders, LibreOfficeConvertsEveryCase)
 {
-    TempDir dir;
+    TempFolder dir;
     std::filesystem::create_directory(dir.path() / "in");
     std::string files;
     for (const ReaderCase& c : kCases) {

@@ -3,6 +3,7 @@
 #include "BiffRecords.h"
 #include "Error.h"
 #include "MemoryStream.h"
+#include "NamedCases.h"
 #include "TvteExcelWriter.h"
 #include "TvteXLSWorkbook.h"
 
@@ -17,13 +18,7 @@ using namespace fendrel::testing_support;
 
 namespace {
 
-// Table rows print as their names in test output.
-template <typename Case>
-    requires requires(const Case& c) { c.name; }
-void PrintTo(const Case& c, std::ostream* os)
-{
-    *os << c.name;
-}
+using fendrel::test::PrintTo;
 
 std::vector<BiffRecord> Write(const TvteXLSWorkbook& workbook)
 {

@@ -3,6 +3,8 @@
 
 #include "AtomicFile.h"
 #include "Error.h"
+#include "NamedCases.h"
+#include "TempFolder.h"
 #include "TvteHTMLWriter.h"
 #include "TvteXLSWorkbook.h"
 
@@ -21,40 +23,20 @@
 namespace fendrel {
 namespace {
 
+using fendrel::test::PrintTo;
+
 namespace fs = std::filesystem;
 
-class ScratchFolder {
-public:
-    ScratchFolder()
-    {
-        std::string pattern = (fs::temp_directory_path() / "fendrel-html-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-            throw std::runtime_error("cannot create a scratch folder");
-        path_ = pattern;
-    }
-    ~ScratchFolder()
-    {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
+using fendrel::test::TempFolder;
 
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-    std::string Path() const { return path_.string(); }
-
-    // Every name in the folder and below it, temporary files included.
-    std::set<std::string> Names() const
-    {
-        std::set<std::string> names;
-        for (const auto& entry : fs::recursive_directory_iterator(path_))
-            names.insert(fs::relative(entry.path(), path_).string());
-        return names;
-    }
-
-private:
-    fs::path path_;
-};
+// Every name in the folder and below it, temporary files included.
+std::set<std::string> Names(const TempFolder& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(folder.path()))
+        names.insert(fs::relative(entry.path(), folder.path()).string());
+    return names;
+}
 
 std::string ReadFile(const std::string& path)
 {
@@ -198,10 +180,10 @@ TEST_P(SheetDocument, MatchesTheFixture)
     TvteXLSWorkbook book;
     TvteXLSWorksheet& sheet = book.AddSheet();
     GetParam().build(sheet);
-    ScratchFolder folder;
+    TempFolder folder;
     TvteHTMLWriter().SaveSheet(sheet, folder.File("Report.html"));
     ExpectFixture(GetParam().fixture, ReadFile(folder.File("Report.html")));
-    EXPECT_EQ(folder.Names(), std::set<std::string>{"Report.html"});
+    EXPECT_EQ(Names(folder), std::set<std::string>{"Report.html"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, SheetDocument,
@@ -226,7 +208,7 @@ TEST(SheetDocument, SecondSheetOfOneWriterContinuesTheClassNumbers)
     first.GetRange(0, 0, 0, 0).SetValue("plain");
     TvteXLSWorksheet& second = book.AddSheet();
     second.GetRange(0, 0, 0, 0).Font().Size = 12;
-    ScratchFolder folder;
+    TempFolder folder;
     TvteHTMLWriter writer;
     writer.SaveSheet(first, folder.File("a.html"));
     writer.SaveSheet(second, folder.File("b.html"));
@@ -245,7 +227,7 @@ TEST(SheetDocument, RangeOpenedForFormattingButUnchangedSharesTheDefaultClass)
     touched.Font().Name = "Arial";
     sheet.GetRange(2, 0, 2, 0).SetVerticalAlignment(vtexlVAlignTop);
     sheet.GetRange(3, 0, 3, 0);
-    ScratchFolder folder;
+    TempFolder folder;
     TvteHTMLWriter().SaveSheet(sheet, folder.File("r.html"));
     const std::string text = ReadFile(folder.File("r.html"));
     EXPECT_NE(text.find("<TD CLASS=c1>\r\n  <PRE>untouched</PRE>\r\n </TD>\r\n  <TD CLASS=c1>\r\n"
@@ -261,11 +243,6 @@ struct StyleCase {
     std::function<void(TvteXLSRange&)> format;
     std::string style;
 };
-
-void PrintTo(const StyleCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
 
 class GenStyle : public ::testing::TestWithParam<StyleCase> {};
 
@@ -369,10 +346,10 @@ TEST(SheetDocument, ReadBackByAnIndependentReader)
     sheet.GetRange(1, 1, 1, 1).SetValue("a\r\nb");
     sheet.GetRange(3, 1, 3, 2).SetValue("tall");
     sheet.GetRange(0, 2, 0, 2).SetValue("after");
-    ScratchFolder folder;
+    TempFolder folder;
     TvteHTMLWriter().SaveSheet(sheet, folder.File("Report.html"));
     const std::string command = std::string(FENDREL_READER_PYTHON) + " " + FENDREL_SOURCE_DIR
-        + "/tests/export/html_cells.py " + folder.File("Report.html") + " " + folder.Path() + " > "
+        + "/tests/export/html_cells.py " + folder.File("Report.html") + " " + folder.path().string() + " > "
         + folder.File("cells.txt");
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     EXPECT_EQ(ReadFile(folder.File("cells.txt")),
@@ -394,10 +371,10 @@ TEST(FramesetSet, MainHeaderAndOneDocumentPerSheet)
     second.SetTitle("R&D <2>");
     second.GetRange(1, 1, 2, 1).SetValue("merged");
     book.AddSheet().GetRange(0, 0, 0, 0).Font().Size = 8;
-    ScratchFolder folder;
+    TempFolder folder;
     book.SaveAsHTMLToFile(folder.File("Report.html"));
 
-    EXPECT_EQ(folder.Names(),
+    EXPECT_EQ(Names(folder),
         (std::set<std::string>{"Report.html", "Report_files", "Report_files/header.htm",
             "Report_files/Sheet0.htm", "Report_files/Sheet1.htm", "Report_files/Sheet2.htm"}));
     const std::string base = folder.File("Report");
@@ -417,11 +394,11 @@ TEST(FramesetSet, DotInAFolderNameIsNoExtensionAndAnExistingFolderIsKept)
 {
     TvteXLSWorkbook book;
     book.AddSheet();
-    ScratchFolder folder;
+    TempFolder folder;
     fs::create_directories(folder.File("out.d/Report_files"));
     WriteFile(folder.File("out.d/Report_files/keep.txt"), "mine");
     book.SaveAsHTMLToFile(folder.File("out.d/Report"));
-    EXPECT_EQ(folder.Names(),
+    EXPECT_EQ(Names(folder),
         (std::set<std::string>{"out.d", "out.d/Report", "out.d/Report_files",
             "out.d/Report_files/keep.txt", "out.d/Report_files/header.htm",
             "out.d/Report_files/Sheet0.htm"}));
@@ -437,7 +414,7 @@ TEST(Failures, MissingFolderNamesTheFileAndLeavesNothing)
     TvteXLSWorkbook book;
     TvteXLSWorksheet& sheet = book.AddSheet();
     sheet.GetRange(0, 0, 0, 0).SetValue("x");
-    ScratchFolder folder;
+    TempFolder folder;
     const std::string target = folder.File("Reports/Report.html");
     for (const auto& save :
         std::vector<std::function<void()>>{[&] { TvteHTMLWriter().SaveSheet(sheet, target); },
@@ -449,7 +426,7 @@ TEST(Failures, MissingFolderNamesTheFileAndLeavesNothing)
             EXPECT_EQ(std::string(e.what()),
                 "Cannot create file \"" + target + "\": No such file or directory");
         }
-        EXPECT_TRUE(folder.Names().empty());
+        EXPECT_TRUE(Names(folder).empty());
     }
 }
 
@@ -457,7 +434,7 @@ TEST(Failures, EarlierReportStaysWhenTheCompanionFolderCannotBeMade)
 {
     TvteXLSWorkbook book;
     book.AddSheet().GetRange(0, 0, 0, 0).SetValue("new");
-    ScratchFolder folder;
+    TempFolder folder;
     WriteFile(folder.File("Report.html"), "earlier report");
     WriteFile(folder.File("Report_files"), "a file where the folder should be");
     try {
@@ -469,7 +446,7 @@ TEST(Failures, EarlierReportStaysWhenTheCompanionFolderCannotBeMade)
                 + "/header.htm\": Not a directory");
     }
     EXPECT_EQ(ReadFile(folder.File("Report.html")), "earlier report");
-    EXPECT_EQ(folder.Names(), (std::set<std::string>{"Report.html", "Report_files"}));
+    EXPECT_EQ(Names(folder), (std::set<std::string>{"Report.html", "Report_files"}));
 }
 
 TEST(Failures, TargetThatCannotBeReplacedIsKept)
@@ -477,7 +454,7 @@ TEST(Failures, TargetThatCannotBeReplacedIsKept)
     TvteXLSWorkbook book;
     TvteXLSWorksheet& sheet = book.AddSheet();
     sheet.GetRange(0, 0, 0, 0).SetValue("x");
-    ScratchFolder folder;
+    TempFolder folder;
     fs::create_directory(folder.File("Report.html"));
     WriteFile(folder.File("Report.html/inside.txt"), "kept");
     try {
@@ -487,18 +464,13 @@ TEST(Failures, TargetThatCannotBeReplacedIsKept)
         EXPECT_EQ(std::string(e.what()),
             "Cannot create file \"" + folder.File("Report.html") + "\": Is a directory");
     }
-    EXPECT_EQ(folder.Names(), (std::set<std::string>{"Report.html", "Report.html/inside.txt"}));
+    EXPECT_EQ(Names(folder), (std::set<std::string>{"Report.html", "Report.html/inside.txt"}));
 }
 
 struct GeometryCase {
     const char* name;
     std::function<void(TvteXLSWorksheet&)> build;
 };
-
-void PrintTo(const GeometryCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
 
 class BadGeometry : public ::testing::TestWithParam<GeometryCase> {};
 
@@ -508,7 +480,7 @@ TEST_P(BadGeometry, IsRefusedBeforeAnyFileIsCreated)
     book.AddSheet().GetRange(0, 0, 0, 0).SetValue("fine");
     TvteXLSWorksheet& sheet = book.AddSheet();
     GetParam().build(sheet);
-    ScratchFolder folder;
+    TempFolder folder;
     const std::string message
         = "Cannot write sheet \"Sheet2\": its cells must lie within 65536 rows and 256 columns";
     for (const auto& save : std::vector<std::function<void()>>{
@@ -520,7 +492,7 @@ TEST_P(BadGeometry, IsRefusedBeforeAnyFileIsCreated)
         } catch (const Error& e) {
             EXPECT_EQ(std::string(e.what()), message);
         }
-        EXPECT_TRUE(folder.Names().empty());
+        EXPECT_TRUE(Names(folder).empty());
     }
 }
 
@@ -543,7 +515,7 @@ TEST(Geometry, LastRowAndLastColumnFit)
     wide.GetRange(255, 0, 255, 0).SetValue("IV1");
     TvteXLSWorksheet& tall = book.AddSheet();
     tall.GetRange(0, 65535, 0, 65535).SetValue("A65536");
-    ScratchFolder folder;
+    TempFolder folder;
     TvteHTMLWriter().SaveSheet(wide, folder.File("wide.html"));
     TvteHTMLWriter().SaveSheet(tall, folder.File("tall.html"));
     EXPECT_NE(ReadFile(folder.File("wide.html")).find("<PRE>IV1</PRE>"), std::string::npos);
@@ -556,7 +528,7 @@ TEST(Geometry, UnnormalisedRangeCoversNoCell)
     TvteXLSWorkbook book;
     TvteXLSWorksheet& sheet = book.AddSheet();
     sheet.GetRange(1, 0, 0, 0).SetValue("nowhere");
-    ScratchFolder folder;
+    TempFolder folder;
     TvteHTMLWriter().SaveSheet(sheet, folder.File("r.html"));
     const std::string text = ReadFile(folder.File("r.html"));
     EXPECT_EQ(text.find("nowhere"), std::string::npos);

@@ -3,6 +3,8 @@
 // Helpers for tests that check written files with independent readers (python3-olefile,
 // python3-xlrd, LibreOffice): a scratch folder and a way to run a reader and keep its output.
 
+#include "TempFolder.h"
+
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -15,33 +17,7 @@
 
 namespace fendrel::testing_support {
 
-class TempDir {
-public:
-    TempDir()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "fendrel-xls-XXXXXX").string();
-        std::vector<char> name(pattern.begin(), pattern.end());
-        name.push_back('\0');
-        if (::mkdtemp(name.data()) == nullptr)
-            throw std::runtime_error("mkdtemp failed");
-        path_ = name.data();
-    }
-    ~TempDir()
-    {
-        std::error_code ignored;
-        std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ignored);
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
-};
+using fendrel::test::TempFolder;
 
 struct CommandResult {
     int status = -1;

@@ -63,7 +63,7 @@ TEST_P(ReferenceReport, DefaultsAreByteIdenticalToTheReference)
     ReportSource source;
     source.viewModel = &model;
     source.gridColumns = DefaultReportGridColumns();
-    TempDir dir;
+    TempFolder dir;
     const std::string path = dir.File(ReportFileName(c.kind));
     WriteReport(source, c.kind, path);
 

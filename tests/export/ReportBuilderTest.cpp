@@ -119,7 +119,7 @@ TEST(ReportWorkbook, ScheduleCopiesTheVisibleGridColumnsWithTheirAlignment)
         {"Interest paid", vtexlHAlignRight},
         {"Principal paid", vtexlHAlignRight},
         {"Remaining balance", vtexlHAlignRight}};
-    const int gridColumnOf[] = {1, 2, 3, 6};
+    const int gridColumnOf[] = {1, 2, 3, kBalanceColumn};
     for (int c = 0; c < 4; ++c) {
         SCOPED_TRACE(headers[c].first);
         EXPECT_EQ(Text(sheet, c, 8), headers[c].first);
@@ -233,14 +233,14 @@ TEST(GeneralNumberText, ShortestFormWithTheRegionalSeparator)
 // Report files read back by xlrd and LibreOffice, as a user's spreadsheet program would.
 class ReportFiles : public testing::Test {
 protected:
-    TempDir dir;
+    TempFolder dir;
     LoanViewModel model{DefaultParameters(), RegionalSettings{}};
 
     std::string Write(ReportKind kind, const LoanViewModel& m)
     {
         ReportSource source;
         source.viewModel = &m;
-        source.gridColumns = DefaultReportGridColumns();
+        source.gridColumns = ReportGridColumnsOf(m);
         const std::string path = dir.File(ReportFileName(kind));
         WriteReport(source, kind, path);
         return path;
@@ -275,11 +275,96 @@ TEST_F(ReportFiles, XlrdSeesTheLayoutTheWindowShows)
     EXPECT_EQ(cells["8 0"], "Date|0|10|2|0");
     EXPECT_EQ(cells["8 3"], "Remaining balance|0|10|3|0");
     EXPECT_EQ(cells["9 1"], model.cellText(0, 2) + "|0|10|3|0");
-    EXPECT_EQ(cells["368 3"], model.cellText(359, 6) + "|0|10|3|0");
+    EXPECT_EQ(cells["368 3"], model.cellText(359, kBalanceColumn) + "|0|10|3|0");
     EXPECT_EQ(cells.count("369 0"), 0u);
     EXPECT_EQ(other, (std::vector<std::string>{"sheet Sheet1 369 4", "merged 0 1 0 4",
                                                "merged 7 8 0 4", "width 0 5120", "width 1 5120",
                                                "width 2 5120", "width 3 5120"}));
+}
+
+LoanParameters WithExtras()
+{
+    LoanParameters p = DefaultParameters();
+    p.extras.monthly = 5'000'000;                                // 500.00
+    p.extras.oneTime = {{2030, 6, 100'000'000}, {2020, 1, 10'000}}; // the second one is ignored
+    p.extras.homeValue = 3'000'000'000;                           // 300,000.00
+    return p;
+}
+
+std::map<std::string, std::string> CellsOf(const std::string& dump, std::vector<std::string>& other)
+{
+    std::map<std::string, std::string> cells;
+    std::istringstream lines(dump);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const auto bar = line.find('|');
+        if (bar == std::string::npos)
+            other.push_back(line);
+        else
+            cells[line.substr(0, bar)] = line.substr(bar + 1);
+    }
+    return cells;
+}
+
+// The extra inputs follow the six inputs and the new summary lines the six summary lines;
+// the schedule moves down by the longer of the two lists and gains "Extra paid".
+TEST_F(ReportFiles, XlrdSeesTheExtraRowsBelowTheSix)
+{
+    const LoanViewModel extras(WithExtras(), RegionalSettings{});
+    const CommandResult r = RunPythonScript("report_dump.py", {Write(ReportKind::Excel, extras)});
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::vector<std::string> other;
+    auto cells = CellsOf(r.output, other);
+    const int rows = extras.rowCount();
+    ASSERT_LT(rows, 360);
+    const std::vector<std::pair<std::string, std::string>> expected{
+        {"6 0", "Insurance (PMI):|0|10|3|0"},
+        {"7 0", "Extra each month:|0|10|3|0"},
+        {"7 1", "$500.00|1|10|0|0"},
+        {"8 0", "One-time payment:|0|10|3|0"},
+        {"8 1", "$10,000.00 in Jun 2030|1|10|0|0"},
+        {"9 1", "$1.00 in Jan 2020 (ignored)|1|10|0|0"},
+        {"10 0", "Home value:|0|10|3|0"},
+        {"10 1", "$300,000.00|1|10|0|0"},
+        {"7 2", "Extra payments:|0|10|3|0"},
+        {"7 3", extras.extraSummary()[0].text + "|1|10|0|0"},
+        {"8 2", "Interest saved:|0|10|3|0"},
+        {"9 2", "Time saved:|0|10|3|0"},
+        {"9 3", extras.extraSummary()[2].text + "|1|10|0|0"},
+        {"10 2", "PMI ends:|0|10|3|0"},
+        {"11 0", "Repayment Schedule|1|11|2|1"},
+        {"12 0", "Date|0|10|2|0"},
+        {"12 3", "Extra paid|0|10|3|0"},
+        {"12 4", "Remaining balance|0|10|3|0"},
+        {"13 3", "$500.00|0|10|3|0"},
+        {std::to_string(12 + rows) + " 4", "$0.00|0|10|3|0"},
+    };
+    for (const auto& [cell, text] : expected)
+        EXPECT_EQ(cells[cell], text) << cell;
+    EXPECT_EQ(cells.count(std::to_string(13 + rows) + " 0"), 0u);
+    EXPECT_EQ(other, (std::vector<std::string>{"sheet Sheet1 " + std::to_string(13 + rows) + " 5",
+                                               "merged 0 1 0 4", "merged 11 12 0 4",
+                                               "width 0 5120", "width 1 5120", "width 2 5120",
+                                               "width 3 5120"}));
+}
+
+// The HTML report moves its heading and schedule down the same way, without merging.
+TEST(ReportWorkbook, HtmlReportPlacesTheExtraRowsLikeTheExcelOne)
+{
+    const LoanViewModel model(WithExtras(), RegionalSettings{});
+    const Built b = Build(WithExtras(), ReportKind::Html, RegionalSettings{}, ReportGridColumnsOf(model));
+    const TvteXLSWorksheet& sheet = b.sheet();
+    EXPECT_EQ(Text(sheet, 0, 7), "Extra each month:");
+    EXPECT_EQ(Text(sheet, 1, 10), "$300,000.00");
+    EXPECT_EQ(Text(sheet, 2, 10), "PMI ends:");
+    EXPECT_EQ(Text(sheet, 3, 10), model.extraSummary()[3].text);
+    const TvteXLSRange* heading = sheet.FindRange(0, 11, 0, 11);
+    ASSERT_NE(heading, nullptr);
+    EXPECT_EQ(heading->Value().AsText(), "Repayment Schedule");
+    EXPECT_EQ(heading->Font().Size, 12);
+    EXPECT_EQ(Text(sheet, 3, 12), "Extra paid");
+    EXPECT_EQ(Text(sheet, 3, 13), "$500.00");
+    EXPECT_EQ(sheet.FindRange(0, 7, 3, 7), nullptr);
 }
 
 // RFC 4180 fields of each line of a CSV text, trimmed: the HTML report's cells carry the
@@ -355,7 +440,7 @@ TEST_F(ReportFiles, LibreOfficeReadsBothReportsInAEuroLocale)
                                               "Remaining balance"};
         EXPECT_EQ((*rows)[8], header);
         const std::vector<std::string> last{german.cellText(359, 1), german.cellText(359, 2),
-                                            german.cellText(359, 3), german.cellText(359, 6)};
+                                            german.cellText(359, 3), german.cellText(359, kBalanceColumn)};
         EXPECT_EQ((*rows)[368], last);
     }
 }
@@ -375,7 +460,8 @@ TEST_F(ReportFiles, MissingReportsFolderFailsWithTheWritersMessageAndCreatesNoth
     source.gridColumns = DefaultReportGridColumns();
     const std::string folder = dir.File("Reports");
     const std::vector<std::pair<ReportKind, std::string>> cases{
-        {ReportKind::Excel, "StgCreateDocFile error -2147287037"},
+        {ReportKind::Excel, "StgCreateDocFile error -2147287037: No such file or directory ("
+                                + folder + "/Report.xls)"},
         {ReportKind::Html,
          "Cannot create file \"" + folder + "/Report.html\": No such file or directory"}};
     for (const auto& [kind, message] : cases) {

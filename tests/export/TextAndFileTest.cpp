@@ -1,5 +1,3 @@
-#include "AtomicFile.h"
-#include "ReaderSupport.h"
 #include "TextConversion.h"
 
 #include <gtest/gtest.h>
@@ -76,79 +74,6 @@ TEST(TrimText, RemovesSpacesAndControlCharactersAtBothEnds)
     EXPECT_EQ(TrimText("  a b\t\r\n"), "a b");
     EXPECT_EQ(TrimText(" \x01 "), "");
     EXPECT_EQ(TrimText("\xC3\xA9 "), "\xC3\xA9");
-}
-
-class AtomicFileTest : public testing::Test {
-protected:
-    static std::string ReadAll(const fs::path& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream out;
-        out << in.rdbuf();
-        return out.str();
-    }
-    std::size_t EntryCount() const
-    {
-        return static_cast<std::size_t>(
-            std::distance(fs::directory_iterator(folder_), fs::directory_iterator()));
-    }
-
-    testing_support::TempDir dir_;
-    const fs::path& folder_ = dir_.path();
-};
-
-TEST_F(AtomicFileTest, CommitReplacesTheTargetWithTheWrittenBytes)
-{
-    const auto target = folder_ / "Report.html";
-    std::ofstream(target) << "old";
-    {
-        AtomicFile file(target.string());
-        file.Write("new\r\ncontent");
-        file.Seek(0);
-        file.Write("N");
-        file.Commit();
-    }
-    EXPECT_EQ(ReadAll(target), "New\r\ncontent");
-    EXPECT_EQ(EntryCount(), 1u);
-}
-
-TEST_F(AtomicFileTest, WithoutCommitTheEarlierFileStaysAndNoTemporaryIsLeft)
-{
-    const auto target = folder_ / "Report.xls";
-    std::ofstream(target) << "earlier report";
-    try {
-        AtomicFile file(target.string());
-        file.Write("half a rep");
-        throw Error("writer failed");
-    } catch (const Error&) {
-    }
-    EXPECT_EQ(ReadAll(target), "earlier report");
-    EXPECT_EQ(EntryCount(), 1u);
-}
-
-TEST_F(AtomicFileTest, MissingFolderNamesTheFileAndTheReason)
-{
-    const auto target = folder_ / "Reports" / "Report.html";
-    try {
-        AtomicFile file(target.string());
-        FAIL() << "no error for a missing folder";
-    } catch (const FileError& error) {
-        EXPECT_EQ(std::string(error.what()),
-                  "Cannot create file \"" + target.string() + "\": No such file or directory");
-        EXPECT_EQ(error.systemError(), ENOENT);
-    }
-    EXPECT_FALSE(fs::exists(folder_ / "Reports"));
-}
-
-TEST_F(AtomicFileTest, TargetThatIsAFolderFailsAtCommitAndLeavesNothing)
-{
-    const auto target = folder_ / "Report.xls";
-    fs::create_directories(target / "inside");
-    AtomicFile file(target.string());
-    file.Write("x");
-    EXPECT_THROW(file.Commit(), FileError);
-    EXPECT_TRUE(fs::is_directory(target / "inside"));
-    EXPECT_EQ(EntryCount(), 1u);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // defaults. Range behaviour is also checked against a plain list that follows the model's
 // rules one range at a time, so the place index cannot drift from them.
 
+#include "NamedCases.h"
 #include "TvteXLSWorkbook.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,8 @@
 
 namespace fendrel {
 namespace {
+
+using fendrel::test::PrintTo;
 
 std::string Repeat(const std::string& text, int times)
 {
@@ -46,11 +49,6 @@ struct CutCase {
     std::string input;
     std::string expected;
 };
-
-void PrintTo(const CutCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
 
 const std::vector<CutCase> kTitleCases = {
     {"spacesAround", "  Loans  ", "Loans"},
@@ -111,11 +109,6 @@ struct DefaultTitleCase {
     std::vector<std::string> existing; // titles given to the sheets already there
     std::string expected;
 };
-
-void PrintTo(const DefaultTitleCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
 
 class DefaultSheetTitle : public ::testing::TestWithParam<DefaultTitleCase> {};
 
@@ -208,11 +201,6 @@ struct DiscardCase {
     CellRect dimensions;
 };
 
-void PrintTo(const DiscardCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
 class RangeDiscard : public ::testing::TestWithParam<DiscardCase> {};
 
 TEST_P(RangeDiscard, NewRangeReplacesWhatItOverlaps)
@@ -292,11 +280,6 @@ struct RectCase {
     CellRect a, b;
     bool overlap;
 };
-
-void PrintTo(const RectCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
 
 class RectOverRectRules : public ::testing::TestWithParam<RectCase> {};
 
@@ -414,11 +397,6 @@ struct TextCase {
     std::string stored;
 };
 
-void PrintTo(const TextCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
 class SetValueText : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(SetValueText, StoresUtf8WithCrLfReducedToLf)
@@ -461,11 +439,6 @@ struct KindCase {
     double number;
     std::string text;
 };
-
-void PrintTo(const KindCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
 
 class ValueKinds : public ::testing::TestWithParam<KindCase> {};
 

@@ -104,6 +104,11 @@ std::string LocalHttpServer::RequestLog() const
     return text.str();
 }
 
+void LocalHttpServer::OpenGate() const
+{
+    std::ofstream(folder_.path() / "gate-open");
+}
+
 void ClearProxyEnvironment()
 {
     for (const char* name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY",

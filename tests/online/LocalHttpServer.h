@@ -25,12 +25,14 @@ public:
     // What the server has recorded so far: "connection" for each connection accepted and
     // "<path> <Name>: <value>" for each header of each GET.
     std::string RequestLog() const;
+    // Lets every request under "/gated/" that waits, and every later one, be answered.
+    void OpenGate() const;
 
 private:
     void Start(const Tls* tls);
     void Stop();
 
-    TempFolder folder_;
+    fendrel::test::TempFolder folder_;
     std::string logPath_;
     bool tls_ = false;
     pid_t pid_ = -1;

@@ -1,11 +1,15 @@
 #include "NetworkHelpers.h"
 
+#include "CancelSignal.h"
+
 #include "LocalHttpServer.h"
+#include "NamedCases.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,10 +20,15 @@
 #include <netinet/in.h>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace fendrel {
 namespace {
+
+using fendrel::test::PrintTo;
+
+using test::TempFolder;
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
@@ -68,9 +77,6 @@ struct ProbeCase {
     bool expected;
     NetworkTimeouts timeouts = {};
 };
-
-// Names the row in test listings and failure messages.
-void PrintTo(const ProbeCase& row, std::ostream* out) { *out << row.name; }
 
 class ProbeUrlTest : public NetworkTest, public testing::WithParamInterface<ProbeCase> {};
 
@@ -162,8 +168,6 @@ struct DownloadCase {
     NetworkTimeouts timeouts = {};
 };
 
-void PrintTo(const DownloadCase& row, std::ostream* out) { *out << row.name; }
-
 class DownloadToFileTest : public NetworkTest, public testing::WithParamInterface<DownloadCase> {};
 
 // On success the file holds exactly the body; on failure an earlier file is untouched, no
@@ -220,6 +224,54 @@ TEST_F(NetworkTest, DownloadIntoUnwritablePlaceFails)
     EXPECT_EQ(FolderEntries(folder_.path()), std::vector<std::string>{"update.dat"});
 }
 
+// --- Cancelling ---------------------------------------------------------------------------
+
+struct CancelCase {
+    const char* name;
+    std::function<bool(const std::string& address, const std::string& target,
+                       const CancelSignal& cancel)>
+        transfer;
+};
+
+void PrintTo(const CancelCase& row, std::ostream* out) { *out << row.name; }
+
+class CancelTest : public NetworkTest, public testing::WithParamInterface<CancelCase> {};
+
+// A transfer that the server never answers ends as soon as another thread raises the
+// signal, long before its time-out, and leaves nothing in the folder.
+TEST_P(CancelTest, RaisedSignalEndsAHangingTransferAtOnce)
+{
+    const CancelCase& row = GetParam();
+    const std::string target = (folder_.path() / "update.dat").string();
+    CancelSignal cancel;
+    bool result = true;
+    std::thread transfer([&] { result = row.transfer(server_.base() + "/hang", target, cancel); });
+    while (server_.RequestLog().find("/hang Host:") == std::string::npos)
+        std::this_thread::sleep_for(10ms);
+
+    const auto raised = std::chrono::steady_clock::now();
+    cancel.Raise();
+    transfer.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - raised, 500ms);
+    EXPECT_FALSE(result);
+    EXPECT_TRUE(FolderEntries(folder_.path()).empty()) << FolderEntries(folder_.path()).front();
+
+    // Raised before the call, the signal keeps it from reaching the server at all.
+    const std::string before = server_.RequestLog();
+    EXPECT_FALSE(row.transfer(server_.base() + "/status/200", target, cancel));
+    EXPECT_EQ(server_.RequestLog(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CancelTest, testing::Values(
+    CancelCase{"probe", [](const std::string& address, const std::string&, const CancelSignal& cancel) {
+                   return ProbeUrl(address, {}, &cancel);
+               }},
+    CancelCase{"download", [](const std::string& address, const std::string& target,
+                              const CancelSignal& cancel) {
+                   return DownloadToFile(address, target, {}, &cancel);
+               }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // --- TLS ---------------------------------------------------------------------------------
 
 // A server whose certificate no authority signed: the request must stop at the handshake.
@@ -255,8 +307,6 @@ struct InterfaceCase {
     std::vector<Interface> interfaces;
     bool expected;
 };
-
-void PrintTo(const InterfaceCase& row, std::ostream* out) { *out << row.name; }
 
 // Holds the addresses a getifaddrs list points into.
 class InterfaceList {

@@ -1,12 +1,15 @@
-#include "DesktopServices.h"
+#include "FakeSettingsStore.h"
 #include "MyDocHandler.h"
 #include "NetworkHelpers.h"
 #include "OnlineContent.h"
+#include "PaneEngine.h"
 #include "PaneSiteServer.h"
-#include "SettingsStore.h"
+#include "QtTestApplication.h"
+#include "RecordingDesktopServices.h"
 #include "WebPane.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QTabWidget>
@@ -16,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <unistd.h>
 #include <map>
@@ -25,46 +29,24 @@ using namespace fendrel;
 
 namespace {
 
-class QtEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        // The panes must reach the local server directly, never through a proxy.
-        for (const char* name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
-            unsetenv(name);
-        // The engine refuses to start its sandbox as root; tests may well run as root.
-        if (geteuid() == 0)
-            setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        app_ = std::make_unique<QApplication>(argc_, argv_);
-    }
-    void TearDown() override { app_.reset(); }
+// The panes must reach the local server directly, never through a proxy; the engine refuses
+// to start its sandbox as root, and tests may well run as root.
+[[maybe_unused]] const auto* const kEnvironment = test::UseQtTestApplication([] {
+    for (const char* name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
+        unsetenv(name);
+    if (geteuid() == 0)
+        setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+});
 
-private:
-    int argc_ = 1;
-    char name_[16] = "test_web_panes";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QApplication> app_;
-};
-[[maybe_unused]] const auto* const qtEnvironment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
-
-struct RecordingDesktop : DesktopServices {
-    std::vector<std::pair<std::string, int>> opened;
-    void ShellOpen(const std::string& target, int showMode) override { opened.emplace_back(target, showMode); }
-    bool AskYesNo(const std::string&, const std::string&) override { return false; }
-    std::string ExecutableFolder() override { return "./"; }
-};
-
-struct MemorySettings : SettingsStore {
-    std::vector<std::pair<std::string, bool>> boolWrites;
-    bool OpenKey(const std::string&, bool) override { return true; }
-    bool ValueExists(const std::string&) override { return false; }
-    bool ReadBool(const std::string&) override { return false; }
-    void WriteBool(const std::string& name, bool value) override { boolWrites.emplace_back(name, value); }
-    int ReadInteger(const std::string&) override { return 0; }
-    void WriteInteger(const std::string&, int) override {}
-    double ReadFloat(const std::string&) override { return 0; }
-    void WriteFloat(const std::string&, double) override {}
-};
+// Answers No to every question; the executable's folder is the current one.
+test::RecordingDesktopServices QuietDesktop()
+{
+    test::RecordingDesktopServices desktop;
+    desktop.standingAnswer = false;
+    desktop.executableFolder = "./";
+    return desktop;
+}
 
 // Runs the event loop until the condition holds; false when it never did.
 bool WaitFor(const std::function<bool()>& condition, int limitMs = 20000) {
@@ -91,8 +73,8 @@ QVariant Eval(WebPane& pane, const QString& script) {
 
 // The window's part that holds the panes: the information strip and the three tabs.
 struct PaneWindow {
-    RecordingDesktop desktop;
-    MemorySettings settings;
+    test::RecordingDesktopServices desktop = QuietDesktop();
+    test::FakeSettingsStore settings;
     HostPtr<IDocHostUIHandler> handler = MyDocHandler::Create();
     QWidget window;
     QTabWidget* pcContent = new QTabWidget;
@@ -216,8 +198,8 @@ TEST(PanesBeforeConsent, SiteLinkOpensItsTargetWithRefAndVersion) {
     w.content->SetApplicationTitle("Other Title"); // the site link's ref is fixed
     w.content->SiteLinkClick("http://127.0.0.1:9/");
     ASSERT_EQ(w.desktop.opened.size(), 1u);
-    EXPECT_EQ(w.desktop.opened[0].first, "http://127.0.0.1:9/?ref=Fendrel&version=1");
-    EXPECT_EQ(w.desktop.opened[0].second, 0);
+    EXPECT_EQ(w.desktop.opened[0].target, "http://127.0.0.1:9/?ref=Fendrel&version=1");
+    EXPECT_EQ(w.desktop.opened[0].showMode, 0);
     EXPECT_TRUE(w.wbInfo->isHidden()) << "the site link starts no pane";
 }
 
@@ -228,8 +210,8 @@ TEST_F(WebPanes, ConsentLinkLoadsEveryPaneStyledAndWithoutUpdateCheck) {
     w.content->SetActiveTab(2);
 
     w.content->lblAllowContentLinkClick(w.settings);
-    ASSERT_EQ(w.settings.boolWrites.size(), 1u);
-    EXPECT_EQ(w.settings.boolWrites[0], std::make_pair(std::string("AllowContent"), true));
+    ASSERT_EQ(w.settings.writes.size(), 1u);
+    EXPECT_EQ(w.settings.writes[0], test::FakeSettingsStore::Write("AllowContent", 1));
     EXPECT_TRUE(w.pcContent->isVisible());
     ASSERT_TRUE(WaitFor([&] { return w.AllSettled(); })) << w.State();
     EXPECT_TRUE(w.errors.empty()) << w.errors.front();
@@ -423,11 +405,84 @@ TEST_F(WebPanes, PagesOpenNoWindowsNoDialogsAndStayOnTheWeb) {
     Eval(*w.wbTools, "location.href = 'mailto:someone@example.invalid'; 0");
     Eval(*w.wbTools, "0");
     ASSERT_EQ(w.desktop.opened.size(), 1u) << "only web addresses go to the user's browser";
-    EXPECT_EQ(w.desktop.opened[0].first, external);
+    EXPECT_EQ(w.desktop.opened[0].target, external);
     EXPECT_EQ(w.wbTools->Url().path(), "/popup.html") << "the pane left the web";
 
     w.wbArticles->Navigate(QString::fromStdString(server.base() + "/dialogs.html"));
     ASSERT_TRUE(WaitFor([&] { return Eval(*w.wbArticles, "document.title").toString().startsWith("["); }));
     EXPECT_EQ(Eval(*w.wbArticles, "document.title").toString(), "[false,null]");
     EXPECT_EQ(QApplication::topLevelWidgets().size(), topLevelsBefore) << "no window or dialog appeared";
+}
+
+namespace {
+
+// Parent of a process as /proc tells it; 0 when it is gone.
+pid_t ParentOf(pid_t pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray text = stat.readAll();
+    // "pid (name) state ppid ...": the name may hold spaces, so read after its ')'.
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    return fields.size() > 1 ? fields[1].toInt() : 0;
+}
+
+// Kills the engine's render processes of this test; returns how many there were. The
+// engine forks them from its zygote, a child of this process, so they are the engine's
+// processes one generation further down.
+int KillRenderProcesses() {
+    int killed = 0;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool number = false;
+        const pid_t pid = entry.toInt(&number);
+        if (!number)
+            continue;
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        if (!cmdline.open(QIODevice::ReadOnly) || !cmdline.readAll().contains("QtWebEngineProcess"))
+            continue;
+        pid_t ancestor = ParentOf(pid);
+        if (ancestor == getpid())
+            continue; // the zygote itself
+        while (ancestor > 1 && ancestor != getpid())
+            ancestor = ParentOf(ancestor);
+        if (ancestor == getpid() && ::kill(pid, SIGKILL) == 0)
+            ++killed;
+    }
+    return killed;
+}
+
+} // namespace
+
+TEST_F(WebPanes, CrashedPageIsReloadedOnceThenLeftBlankWithANotice) {
+    PaneSiteServer server;
+    PaneWindow w(server.base());
+    w.content->SetNetwork(ConnectedTo(true));
+    w.pcContent->show();
+    w.content->StartOnlineContent();
+    ASSERT_TRUE(WaitFor([&] { return w.AllSettled(); })) << w.State();
+    const auto pageRequests = [&] { return server.Requests().size(); };
+
+    const std::size_t before = pageRequests();
+    ASSERT_GT(KillRenderProcesses(), 0);
+    ASSERT_TRUE(WaitFor([&] { return pageRequests() >= before + 4 && w.AllSettled(); }))
+        << w.State() << "requests " << before << " -> " << pageRequests();
+    for (WebPane* pane : w.All())
+        EXPECT_EQ(Eval(*pane, "document.title").toString(), pane->Url().path()) << "not reloaded";
+    for (WebPane* pane : w.All())
+        EXPECT_TRUE(pane->PlaceholderText().isEmpty());
+
+    ASSERT_GT(KillRenderProcesses(), 0);
+    ASSERT_TRUE(WaitFor([&] {
+        for (WebPane* pane : w.All())
+            if (pane->UnavailableReason().isEmpty())
+                return false;
+        return true;
+    })) << w.State();
+    for (WebPane* pane : w.All()) {
+        SCOPED_TRACE(pane->objectName().toStdString());
+        EXPECT_FALSE(pane->isHidden());
+        EXPECT_EQ(pane->PlaceholderText(), pane == w.wbInfo ? QString() : PaneEngine::CrashedNotice());
+        EXPECT_FALSE(pane->ViewWidget()->isVisibleTo(pane));
+    }
+    EXPECT_TRUE(w.errors.empty());
 }

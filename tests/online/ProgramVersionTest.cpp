@@ -1,4 +1,6 @@
 #include "ProgramVersion.h"
+
+#include "NamedCases.h"
 #include "UpdateCheck.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +10,8 @@
 
 namespace fendrel {
 namespace {
+
+using fendrel::test::PrintTo;
 
 // A C++ global locale whose decimal separator is ",", restored when the guard ends.
 class CommaLocale {
@@ -27,9 +31,6 @@ struct VersionTextCase {
     double version;
     const char* expected;
 };
-
-// Names the row in test listings and failure messages.
-void PrintTo(const VersionTextCase& row, std::ostream* out) { *out << row.name; }
 
 class VersionTextTest : public testing::TestWithParam<VersionTextCase> {};
 
@@ -67,8 +68,6 @@ struct UrlEncodeCase {
     std::string text;
     std::string expected;
 };
-
-void PrintTo(const UrlEncodeCase& row, std::ostream* out) { *out << row.name; }
 
 class UrlEncodeTest : public testing::TestWithParam<UrlEncodeCase> {};
 

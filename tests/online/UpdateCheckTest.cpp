@@ -2,11 +2,13 @@
 
 #include "FakeSettingsStore.h"
 #include "LocalHttpServer.h"
-#include "RecordingDesktop.h"
+#include "NamedCases.h"
+#include "RecordingDesktopServices.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,7 +19,21 @@
 namespace fendrel {
 namespace {
 
+using fendrel::test::PrintTo;
+
 namespace fs = std::filesystem;
+using test::FakeSettingsStore;
+using test::RecordingDesktopServices;
+using test::TempFolder;
+
+// A desktop whose executable folder is `folder` and whose answer to every question is `answer`.
+RecordingDesktopServices Desktop(std::string folder, bool answer)
+{
+    RecordingDesktopServices desktop;
+    desktop.executableFolder = std::move(folder);
+    desktop.standingAnswer = answer;
+    return desktop;
+}
 
 constexpr char OfferText[] =
     "New version of Fendrel is available to download. Do you want to get latest version right now?";
@@ -61,9 +77,6 @@ struct UpdateCase {
     bool updateVisible;
 };
 
-// Names the row in test listings and failure messages.
-void PrintTo(const UpdateCase& row, std::ostream* out) { *out << row.name; }
-
 // Sets an environment variable for the life of the object, then restores it.
 class ScopedEnvironment {
 public:
@@ -105,7 +118,7 @@ TEST_P(UpdateCheckTest, OffersOnceRemembersAndDecidesUpdateCommand)
     const UpdateCase& row = GetParam();
     const std::string base = row.versionFile ? BaseServing(server_, *row.versionFile)
                                              : server_.base() + "/status/404";
-    RecordingDesktop desktop(folder_.WithSeparator(), row.answerYes);
+    RecordingDesktopServices desktop = Desktop(folder_.WithSeparator(), row.answerYes);
     float latestVersion = row.latestVersion;
     const UpdateSite site{base, [&] { return row.online; }};
 
@@ -122,15 +135,15 @@ TEST_P(UpdateCheckTest, OffersOnceRemembersAndDecidesUpdateCommand)
     const bool opens = row.caption && row.answerYes;
     EXPECT_EQ(desktop.opened.size(), opens ? 1u : 0u);
     if (opens) {
-        EXPECT_EQ(desktop.opened[0], std::make_pair(DownloadPageAddress(base), ShowModeShown));
+        EXPECT_EQ(desktop.opened[0], (RecordingDesktopServices::Opened{DownloadPageAddress(base), ShowModeShown}));
     }
     if (row.written) {
         // The double stored is the exact value of the single-precision version.
-        ASSERT_EQ(settings_.floatWrites.size(), 1u);
-        EXPECT_EQ(settings_.floatWrites[0].first, "LatestVersion");
-        EXPECT_EQ(settings_.floatWrites[0].second, static_cast<double>(*row.written));
+        ASSERT_EQ(settings_.writes.size(), 1u);
+        EXPECT_EQ(settings_.writes[0].first, "LatestVersion");
+        EXPECT_EQ(settings_.writes[0].second, static_cast<double>(*row.written));
     } else {
-        EXPECT_TRUE(settings_.floatWrites.empty());
+        EXPECT_TRUE(settings_.writes.empty());
     }
     EXPECT_EQ(latestVersion, row.written.value_or(row.latestVersion));
     const fs::path localCopy = folder_.path() / "update.dat";
@@ -185,12 +198,12 @@ protected:
 
 TEST_F(UpdateCommandTest, OpensDownloadPageOfThisVersion)
 {
-    RecordingDesktop desktop(folder_.WithSeparator(), true);
+    RecordingDesktopServices desktop = Desktop(folder_.WithSeparator(), true);
     actUpdateExecute(desktop, "https://site.example");
     ASSERT_EQ(desktop.opened.size(), 1u);
     EXPECT_EQ(desktop.opened[0],
-              std::make_pair(std::string("https://site.example/software/download.php?version=1"),
-                             ShowModeShown));
+              (RecordingDesktopServices::Opened{"https://site.example/software/download.php?version=1",
+                                                ShowModeShown}));
     EXPECT_TRUE(desktop.questions.empty());
 }
 
@@ -208,20 +221,20 @@ TEST_F(UpdateCommandTest, InstalledProgramKeepsTheVersionFileInTheCacheFolder)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const ScopedEnvironment cacheHome("XDG_CACHE_HOME", c.cacheHome);
-        RecordingDesktop desktop(folder_.WithSeparator(), false);
+        RecordingDesktopServices desktop = Desktop(folder_.WithSeparator(), false);
         float latestVersion = 0.0f;
         const UpdateSite site{BaseServing(server_, "1.1\n"), [] { return true; }};
         EXPECT_TRUE(CheckForUpdate(settings_, desktop, latestVersion, site));
         EXPECT_EQ(ReadFile(home_.path() / c.expected), "1.1\n");
         EXPECT_EQ(desktop.questions.size(), 1u);
         EXPECT_FALSE(fs::exists(folder_.path() / "update.dat"));
-        settings_.floatWrites.clear();
+        settings_.writes.clear();
     }
 }
 
 TEST_F(UpdateCommandTest, OfflineCreatesNoCacheFolder)
 {
-    RecordingDesktop desktop(folder_.WithSeparator(), false);
+    RecordingDesktopServices desktop = Desktop(folder_.WithSeparator(), false);
     float latestVersion = 0.0f;
     const ScopedEnvironment cacheHome("XDG_CACHE_HOME", (home_.path() / "cache").string());
     CheckForUpdate(settings_, desktop, latestVersion, {server_.base(), [] { return false; }});
@@ -233,18 +246,18 @@ TEST_F(UpdateCommandTest, NowhereToKeepTheFileLeavesStoredVersionInCharge)
 {
     std::ofstream(home_.path() / "file") << "not a folder";
     const ScopedEnvironment cacheHome("XDG_CACHE_HOME", (home_.path() / "file").string());
-    RecordingDesktop desktop(folder_.WithSeparator(), true);
+    RecordingDesktopServices desktop = Desktop(folder_.WithSeparator(), true);
     float latestVersion = 1.5f;
     const UpdateSite site{BaseServing(server_, "2.0\n"), [] { return true; }};
     EXPECT_TRUE(CheckForUpdate(settings_, desktop, latestVersion, site));
     EXPECT_TRUE(desktop.questions.empty());
-    EXPECT_TRUE(settings_.floatWrites.empty());
+    EXPECT_TRUE(settings_.writes.empty());
     EXPECT_EQ(latestVersion, 1.5f);
 }
 
 TEST_F(UpdateCommandTest, RefusedSettingsWriteIsReportedAndNotRemembered)
 {
-    RecordingDesktop desktop(folder_.WithSeparator(), false);
+    RecordingDesktopServices desktop = Desktop(folder_.WithSeparator(), false);
     settings_.refuseWrites = true;
     float latestVersion = 0.0f;
     const UpdateSite site{BaseServing(server_, "1.1\n"), [] { return true; }};
@@ -257,6 +270,55 @@ TEST_F(UpdateCommandTest, RefusedSettingsWriteIsReportedAndNotRemembered)
     EXPECT_EQ(latestVersion, 0.0f);
 }
 
+// --- Downloads left by interrupted runs ----------------------------------------------------
+
+struct LeftoverCase {
+    const char* name;
+    const char* entry;
+    enum Kind { File, Folder, Link } kind;
+    bool old;      // unchanged for longer than a minute
+    bool removed;
+};
+
+void PrintTo(const LeftoverCase& row, std::ostream* out) { *out << row.name; }
+
+class LeftoverTest : public testing::TestWithParam<LeftoverCase> {
+protected:
+    TempFolder folder_;
+};
+
+TEST_P(LeftoverTest, OnlyOldTemporaryFilesOfTheDownloadGo)
+{
+    const LeftoverCase& row = GetParam();
+    const fs::path path = folder_.path() / row.entry;
+    const fs::path linkTarget = folder_.path() / "kept";
+    std::ofstream(linkTarget) << "kept";
+    if (row.kind == LeftoverCase::File)
+        std::ofstream(path) << "partial";
+    else if (row.kind == LeftoverCase::Folder)
+        fs::create_directory(path);
+    else
+        fs::create_symlink(linkTarget, path);
+    if (row.old && row.kind != LeftoverCase::Link)
+        fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::minutes(2));
+
+    RemoveStaleDownloads((folder_.path() / "update.dat").string());
+
+    EXPECT_EQ(fs::exists(fs::symlink_status(path)), !row.removed);
+    EXPECT_TRUE(fs::exists(linkTarget));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LeftoverTest, testing::Values(
+    LeftoverCase{"oldTemporary", ".update.dat.Ab12Cd", LeftoverCase::File, true, true},
+    LeftoverCase{"runningDownload", ".update.dat.Ab12Cd", LeftoverCase::File, false, false},
+    LeftoverCase{"fiveCharacters", ".update.dat.Ab12C", LeftoverCase::File, true, false},
+    LeftoverCase{"notLettersOrDigits", ".update.dat.Ab1-Cd", LeftoverCase::File, true, false},
+    LeftoverCase{"otherFile", ".report.xls.Ab12Cd", LeftoverCase::File, true, false},
+    LeftoverCase{"theVersionFile", "update.dat", LeftoverCase::File, true, false},
+    LeftoverCase{"folder", ".update.dat.Ab12Cd", LeftoverCase::Folder, true, false},
+    LeftoverCase{"link", ".update.dat.Ab12Cd", LeftoverCase::Link, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // --- The version file ---------------------------------------------------------------------
 
 struct FirstLineCase {
@@ -264,8 +326,6 @@ struct FirstLineCase {
     std::string text;
     std::optional<std::string> expected;
 };
-
-void PrintTo(const FirstLineCase& row, std::ostream* out) { *out << row.name; }
 
 class FirstLineTest : public testing::TestWithParam<FirstLineCase> {};
 
@@ -288,8 +348,6 @@ struct ParseCase {
     std::string line;
     float expected;
 };
-
-void PrintTo(const ParseCase& row, std::ostream* out) { *out << row.name; }
 
 class ParseVersionTest : public testing::TestWithParam<ParseCase> {};
 

@@ -14,8 +14,11 @@ Paths:
   /size/<n>                 status 200 with n bytes and a Content-Length
   /unsized/<n>              status 200 with n bytes, no Content-Length (ends at close)
   /hang                     accepts the request and never answers
+  /gated/<path>             waits until the file "gate-open" exists beside LOGFILE, then
+                            answers as <path> would
 """
 import http.server
+import os
 import ssl
 import sys
 import threading
@@ -55,6 +58,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def do_GET(self):
         self.record()
         parts = urllib.parse.urlsplit(self.path).path.split("/")
+        if len(parts) > 1 and parts[1] == "gated":
+            gate = os.path.join(os.path.dirname(self.server.log_path), "gate-open")
+            while not os.path.exists(gate):
+                time.sleep(0.05)
+            parts = [""] + parts[2:]
         kind = parts[1] if len(parts) > 1 else ""
         argument = parts[2] if len(parts) > 2 else ""
         if kind == "status":

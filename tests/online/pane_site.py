@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """A stand-in for the product web site, on 127.0.0.1 only, for the web pane tests.
 
-Usage: pane_site.py LOGFILE [--port N] [--fail PATH]... [--svg PATH]...
+Usage: pane_site.py LOGFILE [--port N] [--silent] [--fail PATH]... [--svg PATH]...
 Prints "PORT <n>" once listening (a free port unless --port names one). Every
 request is appended to LOGFILE as one line "<path with query>\t<User-Agent>". The
 four pane pages answer with a small HTML page that reports right-clicks in its title;
+with --silent every request is accepted and never answered;
 a path given to --fail answers 404, one given to --svg answers with an SVG document
 (a document without a body). /popup.html and
 /dialogs.html exercise new windows and script dialogs.
@@ -47,6 +48,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def do_GET(self):
         with LOG_LOCK, open(self.server.log_path, "a", encoding="utf-8") as log:
             log.write(f"{self.path}\t{self.headers.get('User-Agent', '')}\n")
+        if self.server.silent:
+            time.sleep(3600)
+            return
         path = urllib.parse.urlsplit(self.path).path
         if path in self.server.failing:
             self.answer(404, "text/plain", "not found\n")
@@ -79,6 +83,7 @@ def main():
     server.log_path = args[0]
     server.failing = {args[i + 1] for i, a in enumerate(args) if a == "--fail"}
     server.svg = {args[i + 1] for i, a in enumerate(args) if a == "--svg"}
+    server.silent = "--silent" in args
     print(f"PORT {server.server_address[1]}", flush=True)
     threading.Thread(target=exit_with_parent, args=(os.getppid(),), daemon=True).start()
     server.serve_forever()

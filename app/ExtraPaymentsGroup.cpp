@@ -1,0 +1,308 @@
+#include "ExtraPaymentsGroup.h"
+
+#include "CurrencyEdit.h"
+#include "LoanViewModel.h"
+#include "MonthYearDateEdit.h"
+#include "UiFont.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QToolButton>
+
+#include <algorithm>
+#include <tuple>
+
+namespace fendrel {
+
+namespace {
+
+QLabel* Caption(const QString& text, const char* name, QWidget* buddy, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setBuddy(buddy);
+    return label;
+}
+
+bool Earlier(const OneTimePayment& a, const OneTimePayment& b)
+{
+    return std::tie(a.year, a.month) < std::tie(b.year, b.month);
+}
+
+} // namespace
+
+ExtraPaymentsGroup::ExtraPaymentsGroup(QWidget* parent)
+    : ExplorerGroup(tr("Extra payments"), parent)
+{
+    setObjectName(QStringLiteral("grpExtras"));
+    // The collapse button sits at the right end of the caption strip.
+    toggle_ = new QToolButton(this);
+    toggle_->setObjectName(QStringLiteral("btnExtrasToggle"));
+    toggle_->setCheckable(true);
+    toggle_->setAutoRaise(true);
+    toggle_->setArrowType(Qt::RightArrow);
+    toggle_->setFocusPolicy(Qt::StrongFocus);
+    toggle_->setAccessibleName(tr("Extra payments"));
+    toggle_->setAccessibleDescription(tr("Shows or hides the extra payments"));
+    toggle_->installEventFilter(this);
+    connect(toggle_, &QToolButton::toggled, this, &ExtraPaymentsGroup::setExpanded);
+    buildInputs();
+    setExpanded(false);
+}
+
+ExtraPaymentsGroup::~ExtraPaymentsGroup() = default;
+
+void ExtraPaymentsGroup::buildInputs()
+{
+    QWidget* panel = content();
+    const QFont inputFont = UiFont(13);
+    editExtraMonthly = new CurrencyEdit(panel);
+    editExtraYearly = new CurrencyEdit(panel);
+    cbExtraMonth = new QComboBox(panel);
+    editHomeValue = new CurrencyEdit(panel);
+    const std::tuple<QWidget*, const char*, const char*> inputs[] = {
+        {editExtraMonthly, "editExtraMonthly", kExtraMonthlyCaption},
+        {editExtraYearly, "editExtraYearly", kExtraYearlyCaption},
+        {cbExtraMonth, "cbExtraMonth", "in"},
+        {editHomeValue, "editHomeValue", kHomeValueCaption}};
+    for (const auto& [input, name, caption] : inputs) {
+        input->setObjectName(QString::fromLatin1(name));
+        input->setFont(inputFont);
+        input->setAccessibleName(tr(caption));
+    }
+    for (int month = 1; month <= 12; ++month)
+        cbExtraMonth->addItem(QLocale().standaloneMonthName(month, QLocale::LongFormat));
+    cbExtraMonth->setAccessibleName(tr("Month of the yearly extra"));
+
+    auto* grid = new QGridLayout(panel);
+    grid->setContentsMargins(6, 4, 6, 4);
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(3);
+    grid->setColumnStretch(1, 1);
+    grid->addWidget(Caption(tr(kExtraMonthlyCaption), "lblExtraMonthly", editExtraMonthly, panel), 0, 0);
+    grid->addWidget(editExtraMonthly, 0, 1);
+    grid->addWidget(Caption(tr(kExtraYearlyCaption), "lblExtraYearly", editExtraYearly, panel), 1, 0);
+    grid->addWidget(editExtraYearly, 1, 1);
+    grid->addWidget(Caption(tr("in"), "lblExtraMonth", cbExtraMonth, panel), 2, 0);
+    grid->addWidget(cbExtraMonth, 2, 1);
+    auto* oneTimeCaption = new QLabel(tr(kOneTimeCaption), panel);
+    oneTimeCaption->setObjectName(QStringLiteral("lblOneTime"));
+    grid->addWidget(oneTimeCaption, 3, 0, 1, 2);
+    grid->addWidget(buildOneTimeEntry(), 4, 0, 1, 2);
+    grid->addWidget(lstOneTime, 5, 0, 1, 2);
+    grid->addWidget(Caption(tr(kHomeValueCaption), "lblHomeValue", editHomeValue, panel), 6, 0);
+    grid->addWidget(editHomeValue, 6, 1);
+
+    for (CurrencyEdit* edit : {editExtraMonthly, editExtraYearly, editHomeValue})
+        connect(edit, &CurrencyEdit::changed, this, &ExtraPaymentsGroup::changed);
+    connect(cbExtraMonth, &QComboBox::activated, this, &ExtraPaymentsGroup::monthChosen);
+    QWidget* const order[] = {toggle_, editExtraMonthly, editExtraYearly, cbExtraMonth,
+                              editOneTimeDate, editOneTimeAmount, btnOneTimeAdd, btnOneTimeRemove,
+                              lstOneTime, editHomeValue};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+// Month and amount of a new one-time payment, Add (or Enter in the amount) and Remove
+// (or Delete in the list).
+QWidget* ExtraPaymentsGroup::buildOneTimeEntry()
+{
+    QWidget* panel = content();
+    auto* entry = new QWidget(panel);
+    auto* row = new QHBoxLayout(entry);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    editOneTimeDate = new MonthYearDateEdit(entry);
+    editOneTimeDate->setObjectName(QStringLiteral("editOneTimeDate"));
+    editOneTimeDate->setAccessibleName(tr("Month of the one-time payment"));
+    editOneTimeDate->setDate(QDate::currentDate().addMonths(12));
+    editOneTimeAmount = new CurrencyEdit(entry);
+    editOneTimeAmount->setObjectName(QStringLiteral("editOneTimeAmount"));
+    editOneTimeAmount->setAccessibleName(tr("Amount of the one-time payment"));
+    btnOneTimeAdd = new QPushButton(tr("Add"), entry);
+    btnOneTimeAdd->setObjectName(QStringLiteral("btnOneTimeAdd"));
+    btnOneTimeAdd->setFixedWidth(40);
+    btnOneTimeRemove = new QPushButton(tr("Remove"), entry);
+    btnOneTimeRemove->setObjectName(QStringLiteral("btnOneTimeRemove"));
+    btnOneTimeRemove->setFixedWidth(56);
+    for (QWidget* input : std::initializer_list<QWidget*>{editOneTimeDate, editOneTimeAmount})
+        input->setFont(UiFont(13));
+    row->addWidget(editOneTimeDate, 1);
+    row->addWidget(editOneTimeAmount, 1);
+    row->addWidget(btnOneTimeAdd);
+    row->addWidget(btnOneTimeRemove);
+
+    lstOneTime = new QListWidget(panel);
+    lstOneTime->setObjectName(QStringLiteral("lstOneTime"));
+    lstOneTime->setAccessibleName(tr(kOneTimeCaption));
+    lstOneTime->setFixedHeight(56);
+    lstOneTime->installEventFilter(this);
+    lstOneTime->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto* remove = new QAction(tr("Remove"), lstOneTime);
+    lstOneTime->addAction(remove);
+    connect(remove, &QAction::triggered, this, &ExtraPaymentsGroup::removeOneTime);
+    connect(btnOneTimeAdd, &QPushButton::clicked, this, &ExtraPaymentsGroup::addOneTime);
+    connect(btnOneTimeRemove, &QPushButton::clicked, this, &ExtraPaymentsGroup::removeOneTime);
+    connect(editOneTimeAmount, &QLineEdit::returnPressed, this, &ExtraPaymentsGroup::addOneTime);
+    return entry;
+}
+
+ExtraPayments ExtraPaymentsGroup::extras() const
+{
+    ExtraPayments extras;
+    extras.monthly = editExtraMonthly->value();
+    extras.yearly = editExtraYearly->value();
+    extras.yearlyMonth = monthChosen_ ? cbExtraMonth->currentIndex() + 1 : 0;
+    extras.oneTime = oneTime_;
+    extras.homeValue = editHomeValue->value();
+    return extras;
+}
+
+void ExtraPaymentsGroup::addOneTime()
+{
+    const std::int64_t amount = editOneTimeAmount->value();
+    if (amount <= 0)
+        return;
+    const QDate date = editOneTimeDate->date();
+    const OneTimePayment payment{date.year(), date.month(), amount};
+    oneTime_.insert(std::upper_bound(oneTime_.begin(), oneTime_.end(), payment, Earlier), payment);
+    ignored_.assign(oneTime_.size(), false);
+    editOneTimeAmount->setValue(0);
+    refillList();
+    emit changed();
+}
+
+void ExtraPaymentsGroup::removeOneTime()
+{
+    const int row = lstOneTime->currentRow();
+    if (row < 0 || row >= static_cast<int>(oneTime_.size()))
+        return;
+    oneTime_.erase(oneTime_.begin() + row);
+    ignored_.assign(oneTime_.size(), false);
+    refillList();
+    lstOneTime->setCurrentRow(std::min(row, lstOneTime->count() - 1));
+    emit changed();
+}
+
+void ExtraPaymentsGroup::refillList()
+{
+    const QLocale locale;
+    const int current = lstOneTime->currentRow();
+    lstOneTime->clear();
+    for (std::size_t i = 0; i < oneTime_.size(); ++i) {
+        const OneTimePayment& payment = oneTime_[i];
+        QString text = QStringLiteral("%1  %2").arg(
+            locale.toString(QDate(payment.year, payment.month, 1), QStringLiteral("MMM yyyy")),
+            locale.toCurrencyString(static_cast<double>(payment.amount) / 10000.0));
+        auto* item = new QListWidgetItem(lstOneTime);
+        if (i < ignored_.size() && ignored_[i]) {
+            text += QStringLiteral("  ") + tr("(ignored)");
+            item->setForeground(palette().color(QPalette::Disabled, QPalette::Text));
+            item->setToolTip(tr("This month is outside the schedule, so nothing is paid."));
+        }
+        item->setText(text);
+    }
+    if (current >= 0 && current < lstOneTime->count())
+        lstOneTime->setCurrentRow(current);
+}
+
+void ExtraPaymentsGroup::monthChosen()
+{
+    monthChosen_ = true;
+    emit changed();
+}
+
+void ExtraPaymentsGroup::reset()
+{
+    const QSignalBlocker monthly(editExtraMonthly), yearly(editExtraYearly), home(editHomeValue);
+    editExtraMonthly->setValue(0);
+    editExtraYearly->setValue(0);
+    editHomeValue->setValue(0);
+    editOneTimeAmount->setValue(0);
+    oneTime_.clear();
+    ignored_.clear();
+    monthChosen_ = false;
+    refillList();
+    setExpanded(false);
+}
+
+void ExtraPaymentsGroup::showResult(const LoanViewModel& viewModel)
+{
+    const LoanParameters& parameters = viewModel.parameters();
+    const auto& periods = viewModel.schedule().oneTimePeriods;
+    std::vector<bool> ignored(oneTime_.size(), false);
+    for (std::size_t i = 0; i < oneTime_.size(); ++i)
+        ignored[i] = i >= periods.size() || periods[i] == 0;
+    if (ignored != ignored_) {
+        ignored_ = std::move(ignored);
+        refillList();
+    }
+    if (!monthChosen_) {
+        const QSignalBlocker block(cbExtraMonth);
+        cbExtraMonth->setCurrentIndex(YearlyExtraMonth(parameters.extras, parameters.startDate.month) - 1);
+    }
+}
+
+bool ExtraPaymentsGroup::isExpanded() const
+{
+    return toggle_->isChecked();
+}
+
+void ExtraPaymentsGroup::setExpanded(bool expanded)
+{
+    {
+        const QSignalBlocker block(toggle_);
+        toggle_->setChecked(expanded);
+    }
+    toggle_->setArrowType(expanded ? Qt::DownArrow : Qt::RightArrow);
+    content()->setVisible(expanded);
+    emit heightChanged(wantedHeight());
+}
+
+int ExtraPaymentsGroup::wantedHeight() const
+{
+    return isExpanded() ? kExpandedHeight : kCaptionHeight;
+}
+
+QWidget* ExtraPaymentsGroup::firstInTabOrder() const
+{
+    return toggle_;
+}
+
+QWidget* ExtraPaymentsGroup::lastInTabOrder() const
+{
+    return editHomeValue;
+}
+
+void ExtraPaymentsGroup::resizeEvent(QResizeEvent* event)
+{
+    ExplorerGroup::resizeEvent(event);
+    toggle_->setGeometry(width() - kCaptionHeight, 0, kCaptionHeight, kCaptionHeight);
+    toggle_->raise();
+}
+
+bool ExtraPaymentsGroup::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (watched == toggle_ && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+            toggle_->toggle();
+            return true;
+        }
+        if (watched == lstOneTime && (key->key() == Qt::Key_Delete || key->key() == Qt::Key_Backspace)) {
+            removeOneTime();
+            return true;
+        }
+    }
+    return ExplorerGroup::eventFilter(watched, event);
+}
+
+} // namespace fendrel

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "ExplorerGroup.h"
+
+#include <vector>
+
+class QComboBox;
+class QGridLayout;
+class QListWidget;
+class QPushButton;
+class QToolButton;
+
+namespace fendrel {
+
+class CurrencyEdit;
+struct ExtraPayments;
+class LoanViewModel;
+class MonthYearDateEdit;
+struct OneTimePayment;
+
+// The "Extra payments" group of the explorer bar: an extra each month, an extra each year
+// in a chosen month, a list of one-time payments and the home value that ends PMI. The
+// caption is a button that collapses and expands the group (Space or Enter); the group
+// starts collapsed while it is empty. Every change raises changed().
+class ExtraPaymentsGroup : public ExplorerGroup {
+    Q_OBJECT
+public:
+    static constexpr int kExpandedHeight = 250;
+
+    explicit ExtraPaymentsGroup(QWidget* parent = nullptr);
+    ~ExtraPaymentsGroup() override;
+
+    ExtraPayments extras() const;
+    // No extras, no home value; collapsed. Raises no changed().
+    void reset();
+    // Marks the one-time payments the schedule ignores and shows the yearly extra's month
+    // (the start month until one is chosen).
+    void showResult(const LoanViewModel& viewModel);
+
+    bool isExpanded() const;
+    void setExpanded(bool expanded);
+    // The height the explorer bar should give the group: the caption alone when collapsed.
+    int wantedHeight() const;
+
+    // The first and last control in the tab order (the caption button, then the inputs).
+    QWidget* firstInTabOrder() const;
+    QWidget* lastInTabOrder() const;
+
+signals:
+    void changed();
+    void heightChanged(int height);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildInputs();
+    QWidget* buildOneTimeEntry();
+    void addOneTime();
+    void removeOneTime();
+    void refillList();
+    void monthChosen();
+
+    QToolButton* toggle_ = nullptr;
+    CurrencyEdit* editExtraMonthly = nullptr;
+    CurrencyEdit* editExtraYearly = nullptr;
+    QComboBox* cbExtraMonth = nullptr;
+    MonthYearDateEdit* editOneTimeDate = nullptr;
+    CurrencyEdit* editOneTimeAmount = nullptr;
+    QPushButton* btnOneTimeAdd = nullptr;
+    QPushButton* btnOneTimeRemove = nullptr;
+    QListWidget* lstOneTime = nullptr;
+    CurrencyEdit* editHomeValue = nullptr;
+
+    std::vector<OneTimePayment> oneTime_; // sorted by month
+    std::vector<bool> ignored_;            // per entry, from the last result
+    bool monthChosen_ = false;
+};
+
+} // namespace fendrel

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Whole-process start-up of the window under Xvfb, from starting the process to its first
+# painted frame: with online content allowed and a web site (a local stand-in on
+# 127.0.0.1) that accepts every request and never answers, next to the same with online
+# content declined. Also the time from start to the end of the process, which quits right
+# after its first paint: closing must not wait for the transfers still under way.
+# Configures its own build folder, because the site's address is fixed at build time.
+# Usage: bench/online/silent_site.sh [ignored] [runs]
+set -euo pipefail
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+build=${FENDREL_ONLINE_BENCH_BUILD:-build-online-startup}
+runs=${2:-15}
+port=${FENDREL_BENCH_PORT:-47613}
+command -v xvfb-run >/dev/null || { echo "silent_site.sh: xvfb-run missing" >&2; exit 1; }
+
+cmake -S "$source_dir" -B "$build" -DFENDREL_BUILD_BENCH=ON \
+  -DFENDREL_SITE_BASE_ADDRESS="http://127.0.0.1:$port" >/dev/null
+cmake --build "$build" -j2 --target online_startup_probe >/dev/null
+
+work=$(mktemp -d)
+server_pid=
+cleanup() { [[ -n "$server_pid" ]] && kill "$server_pid" 2>/dev/null; rm -rf "$work"; }
+trap cleanup EXIT
+python3 "$source_dir/tests/online/pane_site.py" "$work/requests.log" --port "$port" --silent > "$work/port" &
+server_pid=$!
+until grep -q PORT "$work/port" 2>/dev/null; do
+  kill -0 "$server_pid" 2>/dev/null || { echo "silent_site.sh: the site stand-in did not start (port $port taken?)" >&2; exit 1; }
+  sleep 0.05
+done
+
+for consent in 1 0; do
+  mkdir -p "$work/config$consent/Fendrel"
+  printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Fendrel]\r\n"AllowContent"=dword:0000000%s\r\n' \
+    "$consent" > "$work/config$consent/Fendrel/settings.reg"
+done
+
+# The web engine will not start its sandbox as root; the panes never load here anyway.
+[[ $(id -u) -ne 0 ]] || export QTWEBENGINE_DISABLE_SANDBOX=1
+xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+  program=$1 runs=$2 work=$3
+  for ((i = 0; i < runs; i++)); do
+    for consent in 1 0; do
+      start=$(date +%s%N)
+      XDG_CONFIG_HOME="$work/config$consent" "$program" --first-paint > "$work/out" 2>/dev/null
+      ended=$(date +%s%N)
+      painted=$(sed -n "s/^first-paint-epoch-ns //p" "$work/out")
+      echo "$consent $(( (painted - start) / 1000 )) $(( (ended - start) / 1000 ))"
+    done
+  done' _ "$build/bench/online/online_startup_probe" "$runs" "$work" > "$work/results"
+
+requests=$(wc -l < "$work/requests.log")
+awk -v runs="$runs" -v requests="$requests" '
+  { n[$1]++; paint[$1, n[$1]] = $2; end[$1, n[$1]] = $3 }
+  function median(kind, which,   a, i, j, t, count) {
+    count = n[kind]
+    for (i = 1; i <= count; i++) a[i] = (which == "paint") ? paint[kind, i] : end[kind, i]
+    for (i = 2; i <= count; i++) for (j = i; j > 1 && a[j-1] > a[j]; j--) { t = a[j]; a[j] = a[j-1]; a[j-1] = t }
+    return a[int((count + 1) / 2)] / 1e6
+  }
+  END {
+    printf "start-up to first paint, content allowed, silent site: median %.3f s over %d runs (goal <= 0.25 s)\n", median(1, "paint"), n[1]
+    printf "start-up to first paint, content declined:            median %.3f s over %d runs (goal <= 0.25 s)\n", median(0, "paint"), n[0]
+    printf "start to process end, content allowed, silent site:   median %.3f s (quits at first paint)\n", median(1, "end")
+    printf "start to process end, content declined:               median %.3f s\n", median(0, "end")
+    printf "requests the silent site received: %d\n", requests
+  }' "$work/results"

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "DesktopServices.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace fendrel::test {
+
+// Desktop services for tests: questions are answered from a queue the test fills (or with one
+// standing answer), and every question and opened target is recorded instead of showing a box
+// or starting an application.
+class RecordingDesktopServices : public DesktopServices {
+public:
+    struct Question {
+        std::string text;
+        std::string caption;
+    };
+    struct Opened {
+        std::string target;
+        int showMode = 0;
+        bool operator==(const Opened&) const = default;
+        friend void PrintTo(const Opened& o, std::ostream* out) { *out << o.target << " (" << o.showMode << ")"; }
+    };
+
+    std::deque<bool> answers;           // next answers to AskYesNo, front first
+    std::optional<bool> standingAnswer; // answers every question once the queue is empty
+    std::vector<Question> questions;    // every question asked, in order
+    std::vector<Opened> opened;         // every ShellOpen call, in order
+    std::string executableFolder = "/"; // what ExecutableFolder returns; end it in '/'
+
+    void ShellOpen(const std::string& target, int showMode) override
+    {
+        opened.push_back({target, showMode});
+    }
+
+    // Without a queued or standing answer, a question fails the test and is answered No.
+    bool AskYesNo(const std::string& text, const std::string& caption) override
+    {
+        questions.push_back({text, caption});
+        if (answers.empty()) {
+            if (standingAnswer)
+                return *standingAnswer;
+            ADD_FAILURE() << "Unexpected question: " << caption << ": " << text;
+            return false;
+        }
+        const bool answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+
+    std::string ExecutableFolder() override { return executableFolder; }
+};
+
+} // namespace fendrel::test
