@@ -5,7 +5,7 @@ cmake_policy(VERSION 3.25)
 set(FENDREL_LAYER_RULES
   "calc:"
   "export:calc"
-  "platform:calc"
+  "platform:calc export"
   "online:calc export platform"
   "app:calc export platform online"
   "cli:calc export platform"
