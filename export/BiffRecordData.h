@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LittleEndian.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -26,19 +28,23 @@ public:
     BiffRecordData& U16(std::uint16_t v)
     {
         Reserve(size_ + 2);
-        buffer_[size_++] = static_cast<std::uint8_t>(v);
-        buffer_[size_++] = static_cast<std::uint8_t>(v >> 8);
+        le::Put16(buffer_ + size_, v);
+        size_ += 2;
         return *this;
     }
     BiffRecordData& U32(std::uint32_t v)
     {
-        return U16(static_cast<std::uint16_t>(v)).U16(static_cast<std::uint16_t>(v >> 16));
+        Reserve(size_ + 4);
+        le::Put32(buffer_ + size_, v);
+        size_ += 4;
+        return *this;
     }
     BiffRecordData& Double(double v)
     {
-        std::uint64_t bits;
-        std::memcpy(&bits, &v, sizeof bits);
-        return U32(static_cast<std::uint32_t>(bits)).U32(static_cast<std::uint32_t>(bits >> 32));
+        Reserve(size_ + 8);
+        le::PutDouble(buffer_ + size_, v);
+        size_ += 8;
+        return *this;
     }
     BiffRecordData& Bytes(const void* data, std::size_t size)
     {

@@ -35,6 +35,27 @@ Bounds BoundsOf(const CellRect& r)
 
 } // namespace
 
+CellRangeIndex::SlotTable::SlotTable(std::size_t size) : size_(size)
+{
+    if (size * sizeof(Slot) >= LargeBlock::kHugePage) {
+        large_ = LargeBlock(size * sizeof(Slot));
+        slots_ = static_cast<Slot*>(large_.data());
+    } else {
+        small_.reset(static_cast<Slot*>(std::calloc(size, sizeof(Slot))));
+        if (!small_)
+            throw std::bad_alloc();
+        slots_ = small_.get();
+    }
+}
+
+void CellRangeIndex::SlotTable::swap(SlotTable& other) noexcept
+{
+    small_.swap(other.small_);
+    std::swap(large_, other.large_);
+    std::swap(slots_, other.slots_);
+    std::swap(size_, other.size_);
+}
+
 bool CellRangeIndex::IsSmall(const CellRect& r)
 {
     return r.Left <= r.Right && r.Top <= r.Bottom && std::int64_t{r.Right} - r.Left < kSmallSide
@@ -78,7 +99,7 @@ TvteXLSRange* CellRangeIndex::Lookup(std::int32_t top, std::int32_t left) const
 
 void CellRangeIndex::Grow()
 {
-    std::vector<Slot> old(std::max(kFirstCapacity, slots_.size() * 2));
+    SlotTable old(std::max(kFirstCapacity, slots_.size() * 2));
     old.swap(slots_);
     missSlot_ = kNoSlot;
     // Rehash from the stored keys: reading each range's place would visit every range.

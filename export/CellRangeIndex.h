@@ -1,9 +1,13 @@
 #pragma once
 
+#include "LargeBlock.h"
 #include "vteExcelTypes.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <new>
 #include <vector>
 
 namespace fendrel {
@@ -36,6 +40,31 @@ private:
         TvteXLSRange* range = nullptr; // nullptr: free slot
     };
 
+    // All-zero slots: calloc for small tables, a LargeBlock for big ones. Fresh memory
+    // arrives zeroed from the system, so growing the table writes each slot once, when it
+    // is filled, not twice.
+    class SlotTable {
+    public:
+        SlotTable() = default;
+        explicit SlotTable(std::size_t size);
+        std::size_t size() const { return size_; }
+        Slot& operator[](std::size_t i) { return slots_[i]; }
+        const Slot& operator[](std::size_t i) const { return slots_[i]; }
+        const Slot* begin() const { return slots_; }
+        const Slot* end() const { return slots_ + size_; }
+        void swap(SlotTable& other) noexcept;
+        void clear() { SlotTable().swap(*this); }
+
+    private:
+        struct Free {
+            void operator()(Slot* p) const { std::free(p); }
+        };
+        std::unique_ptr<Slot, Free> small_;
+        LargeBlock large_;
+        Slot* slots_ = nullptr;
+        std::size_t size_ = 0;
+    };
+
     static bool IsSmall(const CellRect& rect);
     static std::uint64_t KeyOf(std::int32_t top, std::int32_t left);
     std::size_t Home(std::uint64_t key) const;
@@ -47,7 +76,7 @@ private:
 
     static constexpr std::size_t kNoSlot = SIZE_MAX;
 
-    std::vector<Slot> slots_; // capacity is a power of two
+    SlotTable slots_; // capacity is a power of two
     std::size_t count_ = 0;
     std::int32_t maxHeight_ = 1; // of any small range indexed so far
     std::int32_t maxWidth_ = 1;

@@ -1,5 +1,7 @@
 #include "CompoundFileWriter.h"
 
+#include "LittleEndian.h"
+
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -17,17 +19,8 @@ constexpr std::uint8_t COLOR_BLACK = 0x01;
 
 std::size_t CeilDiv(std::size_t a, std::size_t b) { return (a + b - 1) / b; }
 
-void Put16(std::uint8_t* p, std::uint16_t v)
-{
-    p[0] = static_cast<std::uint8_t>(v);
-    p[1] = static_cast<std::uint8_t>(v >> 8);
-}
-
-void Put32(std::uint8_t* p, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
+using le::Put16;
+using le::Put32;
 
 using Sector = std::array<std::uint8_t, Cfw::SECTOR_SIZE>;
 
@@ -188,23 +181,24 @@ void EmitTable(const std::vector<std::uint32_t>& table, const Cfw::Sink& sink)
     sink(bytes.data(), bytes.size());
 }
 
-void EmitPadded(const std::uint8_t* data, std::size_t size, std::size_t sectors, const Cfw::Sink& sink)
+void EmitPadded(const ChunkedStream* data, std::size_t sectors, const Cfw::Sink& sink)
 {
-    if (size > 0)
-        sink(data, size);
+    const std::size_t size = data ? data->Size() : 0;
+    if (data)
+        data->ForEachChunk(sink);
     const std::vector<std::uint8_t> padding(sectors * Cfw::SECTOR_SIZE - size, 0);
     sink(padding.data(), padding.size());
 }
 
 } // namespace
 
-void CompoundFileWriter::Layout(std::u16string_view name, const std::uint8_t* data, std::size_t size,
-                                const Sink& sink)
+void CompoundFileWriter::Layout(std::u16string_view name, const ChunkedStream* data, const Sink& sink)
 {
+    const std::size_t size = data ? data->Size() : 0;
     const SectorPlan plan = PlanSectors(size);
     const Sector header = BuildHeader(plan);
     sink(header.data(), header.size());
-    EmitPadded(data, size, plan.dataSectors, sink);
+    EmitPadded(data, plan.dataSectors, sink);
     EmitTable(BuildMiniFat(plan), sink);
     const Sector directory = BuildDirectory(plan, name, size);
     sink(directory.data(), directory.size());
@@ -274,15 +268,14 @@ ByteStream& CompoundFileWriter::CreateStream(std::u16string_view name)
         || name.find_first_of(u"/\\:!") != std::u16string_view::npos)
         Fail("CreateStream", STG_E_INVALIDNAME);
     streamName_ = name;
-    stream_ = std::make_unique<MemoryStream>();
+    stream_ = std::make_unique<ChunkedStream>();
     return *stream_;
 }
 
 void CompoundFileWriter::Commit()
 {
     try {
-        Layout(streamName_, stream_ ? stream_->Data() : nullptr, stream_ ? stream_->Size() : 0,
-               [this](const void* data, std::size_t size) { file_->Write(data, size); });
+        Layout(streamName_, stream_.get(), [this](const void* data, std::size_t size) { file_->Write(data, size); });
         file_->Commit();
     } catch (const FileError& e) {
         FailToCreate(e, file_->path());

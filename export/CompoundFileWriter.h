@@ -2,7 +2,7 @@
 
 #include "AtomicFile.h"
 #include "ByteStream.h"
-#include "MemoryStream.h"
+#include "ChunkedStream.h"
 
 #include <cstdint>
 #include <functional>
@@ -14,7 +14,7 @@ namespace fendrel {
 
 // Writes a compound file ([MS-CFB] version 3, 512-byte sectors) whose root storage holds
 // one stream. The stream is kept in memory until Commit(), so it can be patched freely;
-// Commit() lays the whole file out in one pass. The file is written beside the target and
+// Commit() lays the whole file out in one pass, writing the stream a chunk at a time. The file is written beside the target and
 // renamed into place, so a failed save leaves an earlier file exactly as it was.
 //
 // Failures raise Error with the storage messages the user knows, carrying the STG_E_* code
@@ -61,8 +61,7 @@ public:
     void Commit();
 
     // Emits a complete compound file holding `data` as the stream `name`.
-    static void Layout(std::u16string_view name, const std::uint8_t* data, std::size_t size,
-                       const Sink& sink);
+    static void Layout(std::u16string_view name, const ChunkedStream* data, const Sink& sink);
     // The STG_E_* code that matches a system error number.
     static std::int32_t StorageErrorCode(int systemError);
 
@@ -72,7 +71,7 @@ private:
 
     std::unique_ptr<AtomicFile> file_;
     std::u16string streamName_;
-    std::unique_ptr<MemoryStream> stream_;
+    std::unique_ptr<ChunkedStream> stream_;
 };
 
 } // namespace fendrel

@@ -1,14 +1,16 @@
 #include "TvteExcelWriter.h"
 
 #include "AsciiText.h"
-#include "BiffRecordData.h"
 #include "CompoundFileWriter.h"
+#include "LittleEndian.h"
 #include "SystemColors.h"
 #include "TextConversion.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+
+using fendrel::biff::RecordType;
 
 namespace fendrel {
 namespace {
@@ -108,8 +110,6 @@ constexpr std::array<std::uint8_t, 20> kFillPatternCodes = {
 
 bool HasLine(const TvteXLSBorder& border) { return border.LineStyle != vtelsNone; }
 
-bool IsMerged(const CellRect& p) { return p.Left != p.Right || p.Top != p.Bottom; }
-
 } // namespace
 
 // The standard BIFF8 palette, colour indexes 8 to 63.
@@ -141,21 +141,37 @@ const std::array<CellColor, 16> TvteExcelWriter::aDefaultColors = {
 rb8XF::Bytes rb8XF::ToBytes() const
 {
     Bytes b{};
-    auto put = [&b](std::size_t at, std::uint32_t v, int size) {
-        for (int i = 0; i < size; ++i)
-            b[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
-    };
-    put(0, ifnt, 2);
-    put(2, ifmt, 2);
-    put(4, typeProtection, 2);
+    le::Put16(&b[0], ifnt);
+    le::Put16(&b[2], ifmt);
+    le::Put16(&b[4], typeProtection);
     b[6] = alignment;
     b[7] = rotation;
-    put(8, usedAttributes, 2);
-    put(10, borderStyles, 2);
-    put(12, borderColors, 2);
-    put(14, moreBorderAndFill, 4);
-    put(18, fillColors, 2);
+    le::Put16(&b[8], usedAttributes);
+    le::Put16(&b[10], borderStyles);
+    le::Put16(&b[12], borderColors);
+    le::Put32(&b[14], moreBorderAndFill);
+    le::Put16(&b[18], fillColors);
     return b;
+}
+
+rb8XF rb8XF::StyleXF(std::uint16_t font, std::uint16_t inherits)
+{
+    rb8XF xf;
+    xf.ifnt = font;
+    xf.typeProtection = biff::xf::fLocked | biff::xf::fStyle | biff::xf::ixfParentNone;
+    xf.alignment = biff::xf::alcVBottom;
+    xf.usedAttributes = inherits;
+    xf.fillColors = biff::xf::icvForeDefault | biff::xf::icvBackDefault << biff::xf::icvBackShift;
+    return xf;
+}
+
+rb8XF rb8XF::DefaultCellXF()
+{
+    rb8XF xf;
+    xf.typeProtection = biff::xf::fLocked; // parent style XF 0
+    xf.alignment = biff::xf::alcVBottom;
+    xf.fillColors = biff::xf::icvForeDefault | biff::xf::icvBackDefault << biff::xf::icvBackShift;
+    return xf;
 }
 
 void TvteExcelWriter::Save(const TvteXLSWorkbook& workbook, const std::string& fileName)
@@ -233,47 +249,30 @@ const rXLSRangeRec& TvteExcelWriter::RecOf(const TvteXLSRange& range)
     return *static_cast<const rXLSRangeRec*>(range.ExportData());
 }
 
-void TvteExcelWriter::WriteRecord(ByteStream& stream, std::uint16_t id, const void* data, std::size_t size)
+void TvteExcelWriter::WriteRecord(ByteStream& stream, RecordType id, const void* data, std::size_t size)
 {
     const auto* bytes = static_cast<const std::uint8_t*>(data);
     // Most records are cell records of a few bytes: one write of header and data.
     if (size <= 124) {
-        std::uint8_t record[128] = {static_cast<std::uint8_t>(id), static_cast<std::uint8_t>(id >> 8),
-                                    static_cast<std::uint8_t>(size), 0};
+        std::uint8_t record[128];
+        le::Put16(record, static_cast<std::uint16_t>(id));
+        le::Put16(record + 2, static_cast<std::uint16_t>(size));
         if (size > 0)
             std::memcpy(record + 4, bytes, size);
         stream.Write(record, 4 + size);
         return;
     }
     do {
-        const std::size_t len = std::min(size, kMaxRecordData);
-        const std::uint8_t header[4] = {static_cast<std::uint8_t>(id), static_cast<std::uint8_t>(id >> 8),
-                                        static_cast<std::uint8_t>(len), static_cast<std::uint8_t>(len >> 8)};
+        const std::size_t len = std::min(size, biff::kMaxRecordData);
+        std::uint8_t header[4];
+        le::Put16(header, static_cast<std::uint16_t>(id));
+        le::Put16(header + 2, static_cast<std::uint16_t>(len));
         stream.Write(header, sizeof header);
         stream.Write(bytes, len);
         bytes += len;
         size -= len;
-        id = CONTINUE;
+        id = RecordType::Continue;
     } while (size > 0);
-}
-
-void TvteExcelWriter::WriteLiteralRecord(ByteStream& stream, std::string_view hexBytes)
-{
-    std::vector<std::uint8_t> bytes;
-    std::size_t i = 0;
-    while (i < hexBytes.size()) {
-        if (!std::isxdigit(static_cast<unsigned char>(hexBytes[i]))) {
-            ++i;
-            continue;
-        }
-        unsigned value = 0;
-        for (; i < hexBytes.size() && std::isxdigit(static_cast<unsigned char>(hexBytes[i])); ++i) {
-            const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(hexBytes[i])));
-            value = value * 16 + static_cast<unsigned>(c <= '9' ? c - '0' : c - 'a' + 10);
-        }
-        bytes.push_back(static_cast<std::uint8_t>(value));
-    }
-    stream.Write(bytes.data(), bytes.size());
 }
 
 void TvteExcelWriter::BuildFontList(FontList& fonts)
@@ -353,20 +352,23 @@ void TvteExcelWriter::BuildXFRecord(const TvteXLSRange& range, rb8XF& xf, const 
     xf = rb8XF{};
     xf.ifnt = static_cast<std::uint16_t>(rec.FontIndex);
     xf.ifmt = static_cast<std::uint16_t>(rec.FormatIndex);
-    xf.typeProtection = 0x0001; // locked, cell XF, parent style XF 0
+    xf.typeProtection = biff::xf::fLocked; // cell XF, parent style XF 0
     xf.alignment = static_cast<std::uint8_t>((range.HorizontalAlignment() & 0x07)
-                                             | (range.WrapText() ? 0x08 : 0)
-                                             | (range.VerticalAlignment() & 0x07) << 4);
+                                             | (range.WrapText() ? biff::xf::fWrap : 0)
+                                             | (range.VerticalAlignment() & 0x07) << biff::xf::alcVShift);
     xf.rotation = range.Rotation();
-    xf.usedAttributes = static_cast<std::uint16_t>(0x7C00 | (IsMerged(range.Place()) ? 0x0020 : 0));
+    using namespace biff::xf;
+    xf.usedAttributes = static_cast<std::uint16_t>(fAtrNum | fAtrFnt | fAtrAlc | fAtrBdr | fAtrPat
+                                                   | (IsMergedCell(range.Place()) ? fMergeCell : 0));
 
     // Colours are looked up in this order: it decides which palette slot a new colour takes.
     const TvteXLSBorders& borders = range.Borders();
     auto colorIndex = [this](const TvteXLSBorder& b) -> std::uint32_t {
         return HasLine(b) ? static_cast<std::uint32_t>(GetColorPaletteIndex(b.Color) + kPaletteBase) : 0;
     };
-    std::uint32_t diagonalColor = 0, diagonalStyle = 0, diagonalFlags = 0;
-    for (const auto& [type, flag] : {std::pair{vtexlDiagonalDown, 0x4000u}, std::pair{vtexlDiagonalUp, 0x8000u}}) {
+    std::uint32_t diagonalColor = 0, diagonalStyle = 0;
+    std::uint16_t diagonalFlags = 0;
+    for (const auto& [type, flag] : {std::pair{vtexlDiagonalDown, grbitDiagDown}, std::pair{vtexlDiagonalUp, grbitDiagUp}}) {
         const TvteXLSBorder& diagonal = borders.GetItem(type);
         if (HasLine(diagonal)) {
             diagonalFlags |= flag;
@@ -394,9 +396,7 @@ void TvteExcelWriter::BuildXFRecord(const TvteXLSRange& range, rb8XF& xf, const 
 
 void TvteExcelWriter::BuildXFList(XFList& xfs)
 {
-    static constexpr rb8XF::Bytes kDefaultCellXF = {0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x20, 0x00, 0x00, 0x00,
-                                                    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xC0, 0x20};
-    xfs.assign(1, kDefaultCellXF);
+    xfs.assign(1, rb8XF::DefaultCellXF().ToBytes());
     std::size_t last = 0;
     const CellFont* lastFont = nullptr;
     bool lastMerged = false;
@@ -405,7 +405,7 @@ void TvteExcelWriter::BuildXFList(XFList& xfs)
         // Ranges that never changed their format share one format object (and so one font
         // object): the same object and merge state give the same XF, with the same colours
         // already looked up.
-        const bool merged = IsMerged(range.Place());
+        const bool merged = IsMergedCell(range.Place());
         if (n > 0 && &range.Font() == lastFont && merged == lastMerged) {
             RangeRecs[n].XFIndex = static_cast<std::int32_t>(last) + kFirstListXF;
             continue;
@@ -424,9 +424,10 @@ void TvteExcelWriter::BuildXFList(XFList& xfs)
     }
 }
 
-std::vector<std::string_view> TvteExcelWriter::BuildSharedStrings(std::deque<std::string>& textForms)
+TvteExcelWriter::SharedStrings TvteExcelWriter::BuildSharedStrings(std::deque<std::string>& textForms)
 {
-    std::vector<std::string_view> strings;
+    SharedStrings strings;
+    strings.reserve(ranges_.size());
     for (std::size_t n = 0; n < ranges_.size(); ++n) {
         const TvteXLSRange& range = RangeAt(n);
         if (range.GetCellDataType() != vtecdtString)

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "BiffRecordData.h"
+#include "BiffRecordId.h"
 #include "ByteStream.h"
 #include "CellFont.h"
+#include "LargeBlock.h"
 #include "MemoryStream.h"
 #include "TvteCustomWriter.h"
 #include "TvteXLSWorkbook.h"
@@ -22,7 +25,7 @@ struct rXLSRangeRec {
     std::int32_t FontIndex = 0;
     std::int32_t FormatIndex = 0;
 };
-using rXLSRangesRec = std::vector<rXLSRangeRec>;
+using rXLSRangesRec = std::vector<rXLSRangeRec, LargeAllocator<rXLSRangeRec>>;
 
 struct rXLSSheetRec {
     std::int32_t SheetStreamPos = 0;     // the sheet's BOF record
@@ -45,6 +48,12 @@ struct rb8XF {
 
     using Bytes = std::array<std::uint8_t, 20>;
     Bytes ToBytes() const;
+
+    // A style XF of the Normal style family in the given font; `inherits` flags the
+    // attributes a cell XF based on it takes from elsewhere.
+    static rb8XF StyleXF(std::uint16_t font, std::uint16_t inherits);
+    // The cell XF of cells nobody formatted: font 0, general format, parent style 0.
+    static rb8XF DefaultCellXF();
 };
 
 // Writes a workbook as an Excel 97-2003 file: a compound file whose one stream "Workbook"
@@ -52,10 +61,8 @@ struct rb8XF {
 // All save state is reset at the start of each save, so one writer can save several times.
 class TvteExcelWriter : public TvteCustomWriter {
 public:
-    static constexpr std::size_t kMaxRecordData = 8224;
     static constexpr std::int32_t kMaxRows = 65536;
     static constexpr std::int32_t kMaxColumns = 256;
-    static constexpr std::uint16_t CONTINUE = 0x003C;
 
     struct FormatEntry {
         std::string Format;
@@ -64,6 +71,7 @@ public:
     using FontList = std::vector<CellFont>;
     using FormatList = std::vector<FormatEntry>;
     using XFList = std::vector<rb8XF::Bytes>;
+    using SharedStrings = std::vector<std::string_view, LargeAllocator<std::string_view>>;
 
     static const std::array<CellColor, 56> aDefaultColorPalette;
     static const std::array<CellColor, 16> aDefaultColors;
@@ -80,10 +88,8 @@ public:
     // other cells.
     static void CheckCoordinates(const TvteXLSWorkbook& workbook);
 
-    // One record, split into CONTINUE records of at most 8224 data bytes.
-    static void WriteRecord(ByteStream& stream, std::uint16_t id, const void* data, std::size_t size);
-    // A fixed record given as hexadecimal byte text, header included ("0A 00 00 00").
-    static void WriteLiteralRecord(ByteStream& stream, std::string_view hexBytes);
+    // One record, split into Continue records of at most 8224 data bytes.
+    static void WriteRecord(ByteStream& stream, biff::RecordType id, const void* data, std::size_t size);
 
     // Steps of a save; public so the tables can be checked one by one.
     void BuildFontList(FontList& fonts);
@@ -95,6 +101,19 @@ public:
     void WriteRangeToStream(ByteStream& buffer, const TvteXLSRange& range, std::int32_t row);
 
 private:
+    static void WriteRecord(ByteStream& s, biff::RecordType id, const BiffRecordData& data)
+    {
+        WriteRecord(s, id, data.data(), data.size());
+    }
+    static void WriteU16(ByteStream& s, biff::RecordType id, std::uint16_t value)
+    {
+        WriteRecord(s, id, BiffRecordData(2).U16(value));
+    }
+    static void WriteDouble(ByteStream& s, biff::RecordType id, double value)
+    {
+        WriteRecord(s, id, BiffRecordData(8).Double(value));
+    }
+
     // Save state
     void WriteWorkbookStream(const TvteXLSWorkbook& workbook, ByteStream& stream);
     void BeginSave(const TvteXLSWorkbook& workbook, ByteStream& stream);
@@ -102,7 +121,7 @@ private:
     const TvteXLSRange& RangeAt(std::size_t n) const { return *ranges_[n]; }
     static const rXLSRangeRec& RecOf(const TvteXLSRange& range);
     // The texts of the SST in entry order, UTF-8; `textForms` keeps texts made from other kinds.
-    std::vector<std::string_view> BuildSharedStrings(std::deque<std::string>& textForms);
+    SharedStrings BuildSharedStrings(std::deque<std::string>& textForms);
 
     // Workbook globals, in stream order
     void WriteGlobals(ByteStream& s);
@@ -137,7 +156,7 @@ private:
     void WriteUSESELFS(ByteStream& s);
     void WriteBOUNDSHEET(ByteStream& s, const TvteXLSWorksheet& sheet, rXLSSheetRec& rec);
     void WriteCOUNTRY(ByteStream& s);
-    void WriteSSTAndEXTSST(ByteStream& s, const std::vector<std::string_view>& strings);
+    void WriteSSTAndEXTSST(ByteStream& s, const SharedStrings& strings);
     void WriteEOF(ByteStream& s);
 
     // Worksheet substream, in stream order
@@ -183,7 +202,7 @@ private:
     std::array<CellColor, 56> Palette{};
     bool PaletteModified = false;
     rXLSSheetsRecs SheetRecs;
-    std::vector<const TvteXLSRange*> ranges_; // every range, in range-number order
+    std::vector<const TvteXLSRange*, LargeAllocator<const TvteXLSRange*>> ranges_; // every range, in range-number order
 };
 
 } // namespace fendrel

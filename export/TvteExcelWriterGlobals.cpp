@@ -1,6 +1,6 @@
 // The workbook globals substream of TvteExcelWriter: one function per record, in stream order.
 
-#include "BiffRecordData.h"
+#include "LittleEndian.h"
 #include "TvteExcelWriter.h"
 #include "TextConversion.h"
 
@@ -9,22 +9,13 @@
 #include <type_traits>
 
 namespace fendrel {
+
+using biff::RecordType;
+
 namespace {
 
-constexpr std::uint16_t kBiff8Version = 0x0600;
-constexpr std::uint16_t kCodePage1252 = 0x04E4;
 constexpr std::size_t kWriteAccessSize = 112;
 constexpr std::uint32_t kStringsPerBucket = 8;
-
-void WriteData(ByteStream& s, std::uint16_t id, const BiffRecordData& data)
-{
-    TvteExcelWriter::WriteRecord(s, id, data.data(), data.size());
-}
-
-void WriteU16(ByteStream& s, std::uint16_t id, std::uint16_t value)
-{
-    WriteData(s, id, BiffRecordData(2).U16(value));
-}
 
 // The first `units` UTF-16 code units, never ending inside a surrogate pair.
 std::u16string_view CutUtf16(std::u16string_view text, std::size_t units)
@@ -36,25 +27,23 @@ std::u16string_view CutUtf16(std::u16string_view text, std::size_t units)
     return text.substr(0, units);
 }
 
-// The SST with its CONTINUE records, assembled in memory, and the EXTSST buckets that
-// point into it (offsets from the start of the block).
-class SharedStringBlock {
+// Writes the SST with its Continue records straight to the stream, one record at a time,
+// and keeps the ExtSST buckets that point into it.
+class SharedStringWriter {
 public:
-    static constexpr std::uint16_t SST = 0x00FC;
-    static constexpr std::size_t kMax = TvteExcelWriter::kMaxRecordData;
+    static constexpr std::size_t kMax = biff::kMaxRecordData;
 
     struct Bucket {
-        std::uint32_t blockOffset;  // of the entry's header
-        std::uint16_t recordOffset; // from the start of the record holding it, header included
+        std::uint32_t streamPosition; // of the entry's header
+        std::uint16_t recordOffset;   // from the start of the record holding it, header included
     };
 
-    SharedStringBlock(const std::vector<std::string_view>& strings, std::uint32_t stringsPerBucket)
+    SharedStringWriter(ByteStream& stream, const TvteExcelWriter::SharedStrings& strings,
+                       std::uint32_t stringsPerBucket)
+        : stream_(stream)
     {
-        std::size_t estimate = 12;
-        for (std::string_view text : strings)
-            estimate += 3 + 2 * text.size();
-        bytes_.reserve(estimate + estimate / kMax * 5 + 5);
-        Open(SST);
+        buckets_.reserve(strings.size() / stringsPerBucket + 1);
+        Open(RecordType::SST);
         PutU32(static_cast<std::uint32_t>(strings.size())); // total references
         PutU32(static_cast<std::uint32_t>(strings.size())); // unique entries
         for (std::size_t i = 0; i < strings.size(); ++i) {
@@ -69,29 +58,28 @@ public:
         Close();
     }
 
-    const std::vector<std::uint8_t>& Bytes() const { return bytes_; }
     const std::vector<Bucket>& Buckets() const { return buckets_; }
 
 private:
-    std::size_t Room() const { return kMax - (bytes_.size() - recordStart_ - 4); }
+    std::size_t Room() const { return kMax - (used_ - 4); }
 
-    void Open(std::uint16_t id)
+    // The length is filled in by Close(), which writes the record.
+    void Open(RecordType id)
     {
-        recordStart_ = bytes_.size();
-        bytes_.insert(bytes_.end(), {static_cast<std::uint8_t>(id), static_cast<std::uint8_t>(id >> 8), 0, 0});
+        le::Put16(record_, static_cast<std::uint16_t>(id));
+        used_ = 4;
     }
 
     void Close()
     {
-        const std::size_t length = bytes_.size() - recordStart_ - 4;
-        bytes_[recordStart_ + 2] = static_cast<std::uint8_t>(length);
-        bytes_[recordStart_ + 3] = static_cast<std::uint8_t>(length >> 8);
+        le::Put16(record_ + 2, static_cast<std::uint16_t>(used_ - 4));
+        stream_.Write(record_, used_);
     }
 
     void PutU32(std::uint32_t v)
     {
-        for (int i = 0; i < 4; ++i)
-            bytes_.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+        le::Put32(record_ + used_, v);
+        used_ += 4;
     }
 
     template <typename CharT> void AddEntry(std::basic_string_view<CharT> text, bool startsBucket)
@@ -99,35 +87,33 @@ private:
         // The 3-byte entry header is never split over two records.
         if (Room() <= 4) {
             Close();
-            Open(TvteExcelWriter::CONTINUE);
+            Open(RecordType::Continue);
         }
         if (startsBucket)
-            buckets_.push_back({static_cast<std::uint32_t>(bytes_.size()),
-                                static_cast<std::uint16_t>(bytes_.size() - recordStart_)});
-        bytes_.push_back(static_cast<std::uint8_t>(text.size()));
-        bytes_.push_back(static_cast<std::uint8_t>(text.size() >> 8));
-        bytes_.push_back(1); // uncompressed UTF-16
+            buckets_.push_back({static_cast<std::uint32_t>(stream_.Position() + used_),
+                                static_cast<std::uint16_t>(used_)});
+        le::Put16(record_ + used_, static_cast<std::uint16_t>(text.size()));
+        record_[used_ + 2] = 1; // uncompressed UTF-16
+        used_ += 3;
         for (;;) {
             const std::size_t piece = std::min(text.size(), Room() / 2);
-            const std::size_t at = bytes_.size();
-            bytes_.resize(at + 2 * piece);
-            for (std::size_t i = 0; i < piece; ++i) {
-                const auto unit = static_cast<std::uint16_t>(static_cast<std::make_unsigned_t<CharT>>(text[i]));
-                bytes_[at + 2 * i] = static_cast<std::uint8_t>(unit);
-                bytes_[at + 2 * i + 1] = static_cast<std::uint8_t>(unit >> 8);
-            }
+            for (std::size_t i = 0; i < piece; ++i)
+                le::Put16(record_ + used_ + 2 * i,
+                          static_cast<std::uint16_t>(static_cast<std::make_unsigned_t<CharT>>(text[i])));
+            used_ += 2 * piece;
             text.remove_prefix(piece);
             if (text.empty())
                 return;
             // The rest of the characters continue in a record that restates the option byte.
             Close();
-            Open(TvteExcelWriter::CONTINUE);
-            bytes_.push_back(1);
+            Open(RecordType::Continue);
+            record_[used_++] = 1;
         }
     }
 
-    std::vector<std::uint8_t> bytes_;
-    std::size_t recordStart_ = 0;
+    ByteStream& stream_;
+    std::uint8_t record_[4 + kMax];
+    std::size_t used_ = 0;
     std::vector<Bucket> buckets_;
 };
 
@@ -135,7 +121,7 @@ private:
 
 void TvteExcelWriter::WriteGlobals(ByteStream& s)
 {
-    WriteBOF(s, 0x0005);
+    WriteBOF(s, biff::bof::dtGlobals);
     WriteINTERFACEHDR(s);
     WriteMMS(s);
     WriteINTERFACEEND(s);
@@ -179,7 +165,7 @@ void TvteExcelWriter::WriteGlobals(ByteStream& s)
         WriteBOUNDSHEET(s, Workbook->GetXLSWorkSheet(i), SheetRecs[static_cast<std::size_t>(i)]);
     WriteCOUNTRY(s);
     std::deque<std::string> textForms;
-    const std::vector<std::string_view> strings = BuildSharedStrings(textForms);
+    const SharedStrings strings = BuildSharedStrings(textForms);
     if (!strings.empty())
         WriteSSTAndEXTSST(s, strings);
     WriteEOF(s);
@@ -187,19 +173,19 @@ void TvteExcelWriter::WriteGlobals(ByteStream& s)
 
 void TvteExcelWriter::WriteBOF(ByteStream& s, std::uint16_t type)
 {
-    const bool globals = type == 0x0005;
-    WriteData(s, 0x0809, BiffRecordData(16)
-                             .U16(kBiff8Version)
-                             .U16(type)
-                             .U16(0x0DBB) // build
-                             .U16(0x07CC) // year 1996
-                             .U32(0)      // file history flags
-                             .U32(globals ? kBiff8Version : 0)); // lowest version
+    const bool globals = type == biff::bof::dtGlobals;
+    WriteRecord(s, RecordType::BOF, BiffRecordData(16)
+                                        .U16(biff::bof::vers)
+                                        .U16(type)
+                                        .U16(biff::bof::rupBuild)
+                                        .U16(biff::bof::rupYear)
+                                        .U32(0) // file history flags
+                                        .U32(globals ? biff::bof::vers : 0)); // lowest version
 }
 
-void TvteExcelWriter::WriteINTERFACEHDR(ByteStream& s) { WriteU16(s, 0x00E1, kCodePage1252); }
-void TvteExcelWriter::WriteMMS(ByteStream& s) { WriteU16(s, 0x00C1, 0); }
-void TvteExcelWriter::WriteINTERFACEEND(ByteStream& s) { WriteRecord(s, 0x00E2, nullptr, 0); }
+void TvteExcelWriter::WriteINTERFACEHDR(ByteStream& s) { WriteU16(s, RecordType::InterfaceHdr, biff::kCodePage1252); }
+void TvteExcelWriter::WriteMMS(ByteStream& s) { WriteU16(s, RecordType::Mms, 0); }
+void TvteExcelWriter::WriteINTERFACEEND(ByteStream& s) { WriteRecord(s, RecordType::InterfaceEnd, nullptr, 0); }
 
 void TvteExcelWriter::WriteWRITEACCESS(ByteStream& s)
 {
@@ -209,48 +195,49 @@ void TvteExcelWriter::WriteWRITEACCESS(ByteStream& s)
     data.Text16(CutUtf16(name, (kWriteAccessSize - 3) / 2));
     std::vector<std::uint8_t> padding(kWriteAccessSize - data.size(), 0x20);
     data.Bytes(padding.data(), padding.size());
-    WriteData(s, 0x005C, data);
+    WriteRecord(s, RecordType::WriteAccess, data);
 }
 
-void TvteExcelWriter::WriteCODEPAGE(ByteStream& s) { WriteU16(s, 0x0042, kCodePage1252); }
-void TvteExcelWriter::WriteDSF(ByteStream& s) { WriteU16(s, 0x0161, 0); }
-void TvteExcelWriter::WriteEXCEL9FILE(ByteStream& s) { WriteRecord(s, 0x01C0, nullptr, 0); }
+void TvteExcelWriter::WriteCODEPAGE(ByteStream& s) { WriteU16(s, RecordType::CodePage, biff::kCodePage1252); }
+void TvteExcelWriter::WriteDSF(ByteStream& s) { WriteU16(s, RecordType::DSF, 0); }
+void TvteExcelWriter::WriteEXCEL9FILE(ByteStream& s) { WriteRecord(s, RecordType::Excel9File, nullptr, 0); }
 
 void TvteExcelWriter::WriteTABID(ByteStream& s)
 {
     BiffRecordData data;
     for (int i = 0; i < Workbook->GetSheetsCount(); ++i)
         data.U16(static_cast<std::uint16_t>(i));
-    WriteData(s, 0x013D, data);
+    WriteRecord(s, RecordType::RRTabId, data);
 }
 
-void TvteExcelWriter::WriteFNGROUPCOUNT(ByteStream& s) { WriteU16(s, 0x009C, 14); }
-void TvteExcelWriter::WriteWINDOWPROTECT(ByteStream& s) { WriteU16(s, 0x0019, 0); }
-void TvteExcelWriter::WritePROTECT(ByteStream& s) { WriteU16(s, 0x0012, 0); }
-void TvteExcelWriter::WritePASSWORD(ByteStream& s) { WriteU16(s, 0x0013, 0); }
-void TvteExcelWriter::WritePROT4REV(ByteStream& s) { WriteU16(s, 0x01AF, 0); }
-void TvteExcelWriter::WritePROT4REVPASS(ByteStream& s) { WriteU16(s, 0x01BC, 0); }
+void TvteExcelWriter::WriteFNGROUPCOUNT(ByteStream& s) { WriteU16(s, RecordType::BuiltInFnGroupCount, 14); }
+void TvteExcelWriter::WriteWINDOWPROTECT(ByteStream& s) { WriteU16(s, RecordType::WinProtect, 0); }
+void TvteExcelWriter::WritePROTECT(ByteStream& s) { WriteU16(s, RecordType::Protect, 0); }
+void TvteExcelWriter::WritePASSWORD(ByteStream& s) { WriteU16(s, RecordType::Password, 0); }
+void TvteExcelWriter::WritePROT4REV(ByteStream& s) { WriteU16(s, RecordType::Prot4Rev, 0); }
+void TvteExcelWriter::WritePROT4REVPASS(ByteStream& s) { WriteU16(s, RecordType::Prot4RevPass, 0); }
 
 void TvteExcelWriter::WriteWINDOW1(ByteStream& s)
 {
-    WriteData(s, 0x003D, BiffRecordData(18)
-                             .U16(360)    // x, twips
-                             .U16(30)     // y
-                             .U16(7454)   // width
-                             .U16(6240)   // height
-                             .U16(0x0038) // scroll bars and sheet tabs shown
-                             .U16(0)      // active sheet
-                             .U16(0)      // first visible tab
-                             .U16(1)      // selected tabs
-                             .U16(600));  // tab ratio
+    using namespace biff::window1;
+    WriteRecord(s, RecordType::Window1, BiffRecordData(18)
+                                            .U16(360)  // x, twips
+                                            .U16(30)   // y
+                                            .U16(7454) // width
+                                            .U16(6240) // height
+                                            .U16(fDspHScroll | fDspVScroll | fBotAdornment)
+                                            .U16(0)    // active sheet
+                                            .U16(0)    // first visible tab
+                                            .U16(1)    // selected tabs
+                                            .U16(600)); // tab ratio
 }
 
-void TvteExcelWriter::WriteBACKUP(ByteStream& s) { WriteU16(s, 0x0040, 0); }
-void TvteExcelWriter::WriteHIDEOBJ(ByteStream& s) { WriteU16(s, 0x008D, 0); }
-void TvteExcelWriter::Write1904(ByteStream& s) { WriteU16(s, 0x0022, 0); }
-void TvteExcelWriter::WritePRECISION(ByteStream& s) { WriteU16(s, 0x000E, 1); }
-void TvteExcelWriter::WriteREFRESHALL(ByteStream& s) { WriteU16(s, 0x01B7, 0); }
-void TvteExcelWriter::WriteBOOKBOOL(ByteStream& s) { WriteU16(s, 0x00DA, 0); }
+void TvteExcelWriter::WriteBACKUP(ByteStream& s) { WriteU16(s, RecordType::Backup, 0); }
+void TvteExcelWriter::WriteHIDEOBJ(ByteStream& s) { WriteU16(s, RecordType::HideObj, 0); }
+void TvteExcelWriter::Write1904(ByteStream& s) { WriteU16(s, RecordType::Date1904, 0); }
+void TvteExcelWriter::WritePRECISION(ByteStream& s) { WriteU16(s, RecordType::CalcPrecision, 1); }
+void TvteExcelWriter::WriteREFRESHALL(ByteStream& s) { WriteU16(s, RecordType::RefreshAll, 0); }
+void TvteExcelWriter::WriteBOOKBOOL(ByteStream& s) { WriteU16(s, RecordType::BookBool, 0); }
 
 void TvteExcelWriter::WriteFONT(ByteStream& s, const CellFont& font)
 {
@@ -258,49 +245,44 @@ void TvteExcelWriter::WriteFONT(ByteStream& s, const CellFont& font)
     const bool bold = font.Style.Contains(CellFontStyle::Bold);
     // Bit 0 repeats the weight's boldness; [MS-XLS] tells readers to ignore it, but some
     // readers take boldness from it alone.
+    using namespace biff::font;
     const std::uint16_t options = static_cast<std::uint16_t>(
-        (bold ? 0x0001 : 0) | (font.Style.Contains(CellFontStyle::Italic) ? 0x0002 : 0)
-        | (font.Style.Contains(CellFontStyle::StrikeOut) ? 0x0008 : 0));
-    WriteData(s, 0x0031, BiffRecordData(16 + 2 * name.size())
-                             .U16(static_cast<std::uint16_t>(static_cast<std::uint32_t>(font.Size) * 20u)) // twips, low 16 bits
-                             .U16(options)
-                             .U16(static_cast<std::uint16_t>(GetColorPaletteIndex(font.Color) + 8))
-                             .U16(bold ? 1000 : 100) // weight
-                             .U16(0)                 // escapement
-                             .U8(font.Style.Contains(CellFontStyle::Underline) ? 1 : 0)
-                             .U8(static_cast<std::uint8_t>(font.Pitch)) // family
-                             .U8(font.Charset)
-                             .U8(0) // reserved
-                             .Text8(name));
+        (bold ? fBold : 0) | (font.Style.Contains(CellFontStyle::Italic) ? fItalic : 0)
+        | (font.Style.Contains(CellFontStyle::StrikeOut) ? fStrikeOut : 0));
+    WriteRecord(s, RecordType::Font, BiffRecordData(16 + 2 * name.size())
+                                         .U16(static_cast<std::uint16_t>(static_cast<std::uint32_t>(font.Size) * 20u)) // twips, low 16 bits
+                                         .U16(options)
+                                         .U16(static_cast<std::uint16_t>(GetColorPaletteIndex(font.Color) + 8))
+                                         .U16(bold ? 1000 : 100) // weight
+                                         .U16(0)                 // escapement
+                                         .U8(font.Style.Contains(CellFontStyle::Underline) ? ulsSingle : 0)
+                                         .U8(static_cast<std::uint8_t>(font.Pitch)) // family
+                                         .U8(font.Charset)
+                                         .U8(0) // reserved
+                                         .Text8(name));
 }
 
 void TvteExcelWriter::WriteFORMAT(ByteStream& s, const FormatEntry& format)
 {
     const std::u16string text = Utf8ToUtf16(format.Format);
-    WriteData(s, 0x041E, BiffRecordData(5 + 2 * text.size()).U16(format.Index).Text16(text));
+    WriteRecord(s, RecordType::Format, BiffRecordData(5 + 2 * text.size()).U16(format.Index).Text16(text));
 }
 
 void TvteExcelWriter::WriteStyleXFs(ByteStream& s)
 {
-    // Style XFs 0-14: Normal, then the styles of built-in rows, columns and the rest.
-    static constexpr rb8XF::Bytes kNormal = {0x00, 0x00, 0x00, 0x00, 0xF5, 0xFF, 0x20, 0x00, 0x00, 0x00,
-                                             0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xC0, 0x20};
-    static constexpr rb8XF::Bytes kFont1 = {0x01, 0x00, 0x00, 0x00, 0xF5, 0xFF, 0x20, 0x00, 0x00, 0xF4,
-                                            0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xC0, 0x20};
-    static constexpr rb8XF::Bytes kFont2 = {0x02, 0x00, 0x00, 0x00, 0xF5, 0xFF, 0x20, 0x00, 0x00, 0xF4,
-                                            0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xC0, 0x20};
-    static constexpr rb8XF::Bytes kFont0 = {0x00, 0x00, 0x00, 0x00, 0xF5, 0xFF, 0x20, 0x00, 0x00, 0xF4,
-                                            0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xC0, 0x20};
-    WriteXF(s, kNormal);
-    WriteXF(s, kFont1);
-    WriteXF(s, kFont1);
-    WriteXF(s, kFont2);
-    WriteXF(s, kFont2);
+    // Style XFs 0-14: Normal, then the built-in styles that Excel expects in fonts 1 and 2
+    // and the rest in font 0; those take number format, alignment, border, fill and
+    // protection from their cells.
+    using namespace biff::xf;
+    constexpr std::uint16_t kInherits = fAtrNum | fAtrAlc | fAtrBdr | fAtrPat | fAtrProt;
+    WriteXF(s, rb8XF::StyleXF(0, 0).ToBytes());
+    for (std::uint16_t font : {1, 1, 2, 2})
+        WriteXF(s, rb8XF::StyleXF(font, kInherits).ToBytes());
     for (int i = 5; i < 15; ++i)
-        WriteXF(s, kFont0);
+        WriteXF(s, rb8XF::StyleXF(0, kInherits).ToBytes());
 }
 
-void TvteExcelWriter::WriteXF(ByteStream& s, const rb8XF::Bytes& xf) { WriteRecord(s, 0x00E0, xf.data(), xf.size()); }
+void TvteExcelWriter::WriteXF(ByteStream& s, const rb8XF::Bytes& xf) { WriteRecord(s, RecordType::XF, xf.data(), xf.size()); }
 
 void TvteExcelWriter::WritePALETTE(ByteStream& s)
 {
@@ -308,50 +290,51 @@ void TvteExcelWriter::WritePALETTE(ByteStream& s)
     data.U16(static_cast<std::uint16_t>(Palette.size()));
     for (CellColor color : Palette)
         data.U32(color); // 0x00BBGGRR: the bytes R, G, B, 0
-    WriteData(s, 0x0092, data);
+    WriteRecord(s, RecordType::Palette, data);
 }
 
 void TvteExcelWriter::WriteSTYLE(ByteStream& s)
 {
     // Only Normal: the other built-in styles would point at XFs 16-20, which are cell XFs
     // here, not style XFs.
-    WriteLiteralRecord(s, "93 02 04 00 00 80 00 FF");
+    using namespace biff::style;
+    WriteRecord(s, RecordType::Style, BiffRecordData(4)
+                                          .U16(fBuiltIn | 0) // on style XF 0
+                                          .U8(istyNormal)
+                                          .U8(iLevelNone));
 }
 
-void TvteExcelWriter::WriteUSESELFS(ByteStream& s) { WriteU16(s, 0x0160, 0); }
+void TvteExcelWriter::WriteUSESELFS(ByteStream& s) { WriteU16(s, RecordType::UsesELFs, 0); }
 
 void TvteExcelWriter::WriteBOUNDSHEET(ByteStream& s, const TvteXLSWorksheet& sheet, rXLSSheetRec& rec)
 {
     rec.BoundSheetPatchPos = static_cast<std::int32_t>(s.Position() + 4);
     const std::u16string title = Utf8ToUtf16(sheet.Title());
-    WriteData(s, 0x0085, BiffRecordData(8 + 2 * title.size())
-                             .U32(0) // the BOF position, patched after the substreams
-                             .U8(0)  // visible
-                             .U8(0)  // worksheet
-                             .Text8(title));
+    WriteRecord(s, RecordType::BoundSheet8, BiffRecordData(8 + 2 * title.size())
+                                                .U32(0) // the BOF position, patched after the substreams
+                                                .U8(0)  // visible
+                                                .U8(0)  // worksheet
+                                                .Text8(title));
 }
 
 void TvteExcelWriter::WriteCOUNTRY(ByteStream& s)
 {
-    WriteData(s, 0x008C, BiffRecordData(4).U16(7).U16(7));
+    WriteRecord(s, RecordType::Country, BiffRecordData(4).U16(7).U16(7));
 }
 
-void TvteExcelWriter::WriteSSTAndEXTSST(ByteStream& s, const std::vector<std::string_view>& strings)
+void TvteExcelWriter::WriteSSTAndEXTSST(ByteStream& s, const SharedStrings& strings)
 {
     // Strings per bucket as [MS-XLS] requires it: 8, or more so that there are at most 128.
     const auto perBucket = std::max<std::uint32_t>(static_cast<std::uint32_t>(strings.size() / 128 + 1),
                                                    kStringsPerBucket);
-    const SharedStringBlock block(strings, perBucket);
-    const auto blockStart = static_cast<std::uint32_t>(s.Position());
-    s.Write(block.Bytes().data(), block.Bytes().size());
-
-    BiffRecordData extsst(2 + 8 * block.Buckets().size());
+    const SharedStringWriter sst(s, strings, perBucket);
+    BiffRecordData extsst(2 + 8 * sst.Buckets().size());
     extsst.U16(static_cast<std::uint16_t>(perBucket));
-    for (const SharedStringBlock::Bucket& b : block.Buckets())
-        extsst.U32(blockStart + b.blockOffset).U16(b.recordOffset).U16(0);
-    WriteData(s, 0x00FF, extsst);
+    for (const SharedStringWriter::Bucket& b : sst.Buckets())
+        extsst.U32(b.streamPosition).U16(b.recordOffset).U16(0);
+    WriteRecord(s, RecordType::ExtSST, extsst);
 }
 
-void TvteExcelWriter::WriteEOF(ByteStream& s) { WriteRecord(s, 0x000A, nullptr, 0); }
+void TvteExcelWriter::WriteEOF(ByteStream& s) { WriteRecord(s, RecordType::EOF_, nullptr, 0); }
 
 } // namespace fendrel

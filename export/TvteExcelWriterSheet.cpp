@@ -1,36 +1,21 @@
 // The worksheet substream of TvteExcelWriter: one function per record, in stream order.
 
-#include "BiffRecordData.h"
 #include "TvteExcelWriter.h"
 #include "TextConversion.h"
 
 #include <algorithm>
 
 namespace fendrel {
+
+using biff::RecordType;
+
 namespace {
 
 constexpr std::int32_t kRowsPerBlock = 32;
 constexpr std::size_t kRowRecordSize = 20; // header included
 constexpr std::size_t kMaxMergedPerRecord = 1027; // [MS-XLS] MergeCells limit
 
-void WriteData(ByteStream& s, std::uint16_t id, const BiffRecordData& data)
-{
-    TvteExcelWriter::WriteRecord(s, id, data.data(), data.size());
-}
-
-void WriteU16(ByteStream& s, std::uint16_t id, std::uint16_t value)
-{
-    WriteData(s, id, BiffRecordData(2).U16(value));
-}
-
-void WriteDouble(ByteStream& s, std::uint16_t id, double value)
-{
-    WriteData(s, id, BiffRecordData(8).Double(value));
-}
-
 bool HasRows(const CellRect& d) { return d.Top >= 0 && d.Bottom >= 0; }
-
-bool IsMerged(const CellRect& p) { return p.Left != p.Right || p.Top != p.Bottom; }
 
 std::size_t BlockCount(const CellRect& d)
 {
@@ -82,7 +67,7 @@ private:
 
     std::int32_t top_;
     std::vector<std::size_t> start_;
-    std::vector<const TvteXLSRange*> ranges_;
+    std::vector<const TvteXLSRange*, LargeAllocator<const TvteXLSRange*>> ranges_;
 };
 
 std::u16string HeaderFooterText(const std::string& left, const std::string& center, const std::string& right)
@@ -108,7 +93,7 @@ std::uint16_t PaperCode(TvteXLSPaperSizeType paper)
 void TvteExcelWriter::WriteSheetToStream(ByteStream& s, const TvteXLSWorksheet& sheet)
 {
     const TvteXLSPageSetup& setup = sheet.PageSetup();
-    WriteBOF(s, 0x0010);
+    WriteBOF(s, biff::bof::dtWorksheet);
     const std::size_t indexPos = s.Position();
     WriteINDEX(s, sheet, std::vector<std::uint32_t>(BlockCount(sheet.Dimensions()), 0));
     WriteCALCMODE(s);
@@ -157,61 +142,65 @@ void TvteExcelWriter::WriteINDEX(ByteStream& s, const TvteXLSWorksheet& sheet,
         .U32(0);                                                      // DEFCOLWIDTH position, unused
     for (std::uint32_t offset : dbcells)
         data.U32(offset);
-    WriteData(s, 0x020B, data);
+    WriteRecord(s, RecordType::Index, data);
 }
 
-void TvteExcelWriter::WriteCALCMODE(ByteStream& s) { WriteU16(s, 0x000D, 1); } // automatic
-void TvteExcelWriter::WriteCALCCOUNT(ByteStream& s) { WriteU16(s, 0x000C, 100); }
-void TvteExcelWriter::WriteREFMODE(ByteStream& s) { WriteU16(s, 0x000F, 1); } // A1
-void TvteExcelWriter::WriteITERATION(ByteStream& s) { WriteU16(s, 0x0011, 0); }
-void TvteExcelWriter::WriteDELTA(ByteStream& s) { WriteLiteralRecord(s, "10 00 08 00 fc a9 f1 d2 4d 62 50 3f"); } // 0.001
-void TvteExcelWriter::WriteSAVERECALC(ByteStream& s) { WriteU16(s, 0x005F, 1); }
-void TvteExcelWriter::WritePRINTHEADERS(ByteStream& s, const TvteXLSPageSetup& setup) { WriteU16(s, 0x002A, setup.PrintHeaders); }
-void TvteExcelWriter::WritePRINTGRIDLINES(ByteStream& s, const TvteXLSPageSetup& setup) { WriteU16(s, 0x002B, setup.PrintGridLines); }
-void TvteExcelWriter::WriteGRIDSET(ByteStream& s) { WriteU16(s, 0x0082, 1); }
-void TvteExcelWriter::WriteGUTS(ByteStream& s) { WriteData(s, 0x0080, BiffRecordData(8).Zeros(8)); }
+void TvteExcelWriter::WriteCALCMODE(ByteStream& s) { WriteU16(s, RecordType::CalcMode, 1); } // automatic
+void TvteExcelWriter::WriteCALCCOUNT(ByteStream& s) { WriteU16(s, RecordType::CalcCount, 100); }
+void TvteExcelWriter::WriteREFMODE(ByteStream& s) { WriteU16(s, RecordType::CalcRefMode, 1); } // A1
+void TvteExcelWriter::WriteITERATION(ByteStream& s) { WriteU16(s, RecordType::CalcIter, 0); }
+void TvteExcelWriter::WriteDELTA(ByteStream& s) { WriteDouble(s, RecordType::CalcDelta, 0.001); }
+void TvteExcelWriter::WriteSAVERECALC(ByteStream& s) { WriteU16(s, RecordType::CalcSaveRecalc, 1); }
+void TvteExcelWriter::WritePRINTHEADERS(ByteStream& s, const TvteXLSPageSetup& setup) { WriteU16(s, RecordType::PrintRowCol, setup.PrintHeaders); }
+void TvteExcelWriter::WritePRINTGRIDLINES(ByteStream& s, const TvteXLSPageSetup& setup) { WriteU16(s, RecordType::PrintGrid, setup.PrintGridLines); }
+void TvteExcelWriter::WriteGRIDSET(ByteStream& s) { WriteU16(s, RecordType::GridSet, 1); }
+void TvteExcelWriter::WriteGUTS(ByteStream& s) { WriteRecord(s, RecordType::Guts, BiffRecordData(8).Zeros(8)); }
 
 void TvteExcelWriter::WriteDEFAULTROWHEIGHT(ByteStream& s)
 {
-    WriteData(s, 0x0225, BiffRecordData(4).U16(0).U16(0x00FF)); // flags, 255 twips
+    WriteRecord(s, RecordType::DefaultRowHeight, BiffRecordData(4).U16(0).U16(biff::row::miyRwDefault)); // flags, height
 }
 
-// Automatic page breaks shown, summary rows below and columns right, outline symbols shown.
-void TvteExcelWriter::WriteWSBOOL(ByteStream& s) { WriteU16(s, 0x0081, 0x04C1); }
+void TvteExcelWriter::WriteWSBOOL(ByteStream& s)
+{
+    using namespace biff::wsbool;
+    WriteU16(s, RecordType::WsBool, fShowAutoBreaks | fRowSumsBelow | fColSumsRight | fDspGuts);
+}
 
 void TvteExcelWriter::WriteHEADER(ByteStream& s, const TvteXLSPageSetup& setup)
 {
     const std::u16string text = HeaderFooterText(setup.LeftHeader, setup.CenterHeader, setup.RightHeader);
     if (!text.empty())
-        WriteData(s, 0x0014, BiffRecordData(3 + 2 * text.size()).Text16(text));
+        WriteRecord(s, RecordType::Header, BiffRecordData(3 + 2 * text.size()).Text16(text));
 }
 
 void TvteExcelWriter::WriteFOOTER(ByteStream& s, const TvteXLSPageSetup& setup)
 {
     const std::u16string text = HeaderFooterText(setup.LeftFooter, setup.CenterFooter, setup.RightFooter);
     if (!text.empty())
-        WriteData(s, 0x0015, BiffRecordData(3 + 2 * text.size()).Text16(text));
+        WriteRecord(s, RecordType::Footer, BiffRecordData(3 + 2 * text.size()).Text16(text));
 }
 
-void TvteExcelWriter::WriteHCENTER(ByteStream& s, const TvteXLSPageSetup& setup) { WriteU16(s, 0x0083, setup.CenterHorizontally); }
-void TvteExcelWriter::WriteVCENTER(ByteStream& s, const TvteXLSPageSetup& setup) { WriteU16(s, 0x0084, setup.CenterVertically); }
+void TvteExcelWriter::WriteHCENTER(ByteStream& s, const TvteXLSPageSetup& setup) { WriteU16(s, RecordType::HCenter, setup.CenterHorizontally); }
+void TvteExcelWriter::WriteVCENTER(ByteStream& s, const TvteXLSPageSetup& setup) { WriteU16(s, RecordType::VCenter, setup.CenterVertically); }
 
 // LEFTMARGIN, RIGHTMARGIN, TOPMARGIN, BOTTOMMARGIN: inches, as the model holds them.
 void TvteExcelWriter::WriteMargins(ByteStream& s, const TvteXLSPageSetup& setup)
 {
-    WriteDouble(s, 0x0026, setup.LeftMargin);
-    WriteDouble(s, 0x0027, setup.RightMargin);
-    WriteDouble(s, 0x0028, setup.TopMargin);
-    WriteDouble(s, 0x0029, setup.BottomMargin);
+    WriteDouble(s, RecordType::LeftMargin, setup.LeftMargin);
+    WriteDouble(s, RecordType::RightMargin, setup.RightMargin);
+    WriteDouble(s, RecordType::TopMargin, setup.TopMargin);
+    WriteDouble(s, RecordType::BottomMargin, setup.BottomMargin);
 }
 
 void TvteExcelWriter::WriteSETUP(ByteStream& s, const TvteXLSPageSetup& setup)
 {
+    using namespace biff::setup;
     const std::uint16_t options = static_cast<std::uint16_t>(
-        (setup.Order == vtexlOverThenDown ? 0x0001 : 0) | (setup.Orientation == vtexlPortrait ? 0x0002 : 0)
-        | (setup.BlackAndWhite ? 0x0008 : 0) | (setup.Draft ? 0x0010 : 0) | (setup.PrintNotes ? 0x0020 : 0)
-        | (setup.FirstPageNumber != 1 ? 0x0080 : 0));
-    WriteData(s, 0x00A1, BiffRecordData(34)
+        (setup.Order == vtexlOverThenDown ? fLeftToRight : 0) | (setup.Orientation == vtexlPortrait ? fPortrait : 0)
+        | (setup.BlackAndWhite ? fNoColor : 0) | (setup.Draft ? fDraft : 0) | (setup.PrintNotes ? fNotes : 0)
+        | (setup.FirstPageNumber != 1 ? fUsePage : 0));
+    WriteRecord(s, RecordType::Setup, BiffRecordData(34)
                              .U16(PaperCode(setup.PaperSize))
                              .U16(static_cast<std::uint16_t>(setup.Zoom))
                              .U16(static_cast<std::uint16_t>(setup.FirstPageNumber))
@@ -225,12 +214,12 @@ void TvteExcelWriter::WriteSETUP(ByteStream& s, const TvteXLSPageSetup& setup)
                              .U16(static_cast<std::uint16_t>(setup.Copies)));
 }
 
-void TvteExcelWriter::WriteDEFCOLWIDTH(ByteStream& s) { WriteU16(s, 0x0055, 8); }
+void TvteExcelWriter::WriteDEFCOLWIDTH(ByteStream& s) { WriteU16(s, RecordType::DefColWidth, 8); }
 
 void TvteExcelWriter::WriteCOLINFO(ByteStream& s, const TvteXLSCol& col)
 {
     const auto index = static_cast<std::uint16_t>(col.Index);
-    WriteData(s, 0x007D, BiffRecordData(11)
+    WriteRecord(s, RecordType::ColInfo, BiffRecordData(11)
                              .U16(index) // first column
                              .U16(index) // last column
                              .U16(static_cast<std::uint16_t>(col.Width))
@@ -243,7 +232,7 @@ void TvteExcelWriter::WriteDIMENSIONS(ByteStream& s, const TvteXLSWorksheet& she
 {
     const CellRect& d = sheet.Dimensions();
     const bool used = d.Left >= 0 && d.Top >= 0 && d.Right >= 0 && d.Bottom >= 0;
-    WriteData(s, 0x0200, BiffRecordData(14)
+    WriteRecord(s, RecordType::Dimensions, BiffRecordData(14)
                              .U32(used ? static_cast<std::uint32_t>(d.Top) : 0)
                              .U32(used ? static_cast<std::uint32_t>(d.Bottom + 1) : 0)
                              .U16(used ? static_cast<std::uint16_t>(d.Left) : 0)
@@ -290,14 +279,14 @@ void TvteExcelWriter::WriteROW(ByteStream& s, const TvteXLSWorksheet& sheet, std
                                const std::vector<const TvteXLSRange*>& cells)
 {
     const TvteXLSRow* record = sheet.FindRow(row);
-    WriteData(s, 0x0208, BiffRecordData(16)
+    WriteRecord(s, RecordType::Row, BiffRecordData(16)
                              .U16(static_cast<std::uint16_t>(row))
                              .U16(cells.empty() ? 0 : static_cast<std::uint16_t>(cells.front()->Place().Left))
                              .U16(cells.empty() ? 0 : static_cast<std::uint16_t>(cells.back()->Place().Right + 1))
-                             .U16(record ? static_cast<std::uint16_t>(static_cast<std::uint32_t>(record->Height) * 20u) : 0x00FF)
+                             .U16(record ? static_cast<std::uint16_t>(static_cast<std::uint32_t>(record->Height) * 20u) : biff::row::miyRwDefault)
                              .U16(0)
                              .U16(0)
-                             .U16(record ? 0x0040 : 0) // height set explicitly
+                             .U16(record ? biff::row::fUnsynced : 0)
                              .U16(0));
 }
 
@@ -307,7 +296,7 @@ void TvteExcelWriter::WriteDBCELL(ByteStream& s, std::size_t firstRowPos, const 
     data.U32(static_cast<std::uint32_t>(s.Position() - firstRowPos)); // back to the first ROW
     for (std::uint16_t offset : offsets)
         data.U16(offset);
-    WriteData(s, 0x00D7, data);
+    WriteRecord(s, RecordType::DBCell, data);
 }
 
 void TvteExcelWriter::WriteRangeToStream(ByteStream& buffer, const TvteXLSRange& range, std::int32_t row)
@@ -333,7 +322,7 @@ void TvteExcelWriter::WriteRangeToStream(ByteStream& buffer, const TvteXLSRange&
 
 void TvteExcelWriter::WriteNUMBER(ByteStream& s, std::int32_t row, std::int32_t col, std::uint16_t xf, double value)
 {
-    WriteData(s, 0x0203, BiffRecordData(14)
+    WriteRecord(s, RecordType::Number, BiffRecordData(14)
                              .U16(static_cast<std::uint16_t>(row))
                              .U16(static_cast<std::uint16_t>(col))
                              .U16(xf)
@@ -342,7 +331,7 @@ void TvteExcelWriter::WriteNUMBER(ByteStream& s, std::int32_t row, std::int32_t 
 
 void TvteExcelWriter::WriteLABELSST(ByteStream& s, std::int32_t row, std::int32_t col, std::uint16_t xf, std::int32_t sst)
 {
-    WriteData(s, 0x00FD, BiffRecordData(10)
+    WriteRecord(s, RecordType::LabelSst, BiffRecordData(10)
                              .U16(static_cast<std::uint16_t>(row))
                              .U16(static_cast<std::uint16_t>(col))
                              .U16(xf)
@@ -351,7 +340,7 @@ void TvteExcelWriter::WriteLABELSST(ByteStream& s, std::int32_t row, std::int32_
 
 void TvteExcelWriter::WriteBLANK(ByteStream& s, std::int32_t row, std::int32_t col, std::uint16_t xf)
 {
-    WriteData(s, 0x0201, BiffRecordData(6)
+    WriteRecord(s, RecordType::Blank, BiffRecordData(6)
                              .U16(static_cast<std::uint16_t>(row))
                              .U16(static_cast<std::uint16_t>(col))
                              .U16(xf));
@@ -365,19 +354,21 @@ void TvteExcelWriter::WriteMULBLANK(ByteStream& s, std::int32_t row, std::int32_
     for (std::int32_t c = first; c <= last; ++c)
         data.U16(xf);
     data.U16(static_cast<std::uint16_t>(last));
-    WriteData(s, 0x00BE, data);
+    WriteRecord(s, RecordType::MulBlank, data);
 }
 
 void TvteExcelWriter::WriteWINDOW2(ByteStream& s, const TvteXLSWorksheet& sheet)
 {
-    // Grid lines, headings, zero values, automatic grid colour, outline symbols, shown;
-    // the first sheet is also the selected tab.
-    const std::uint16_t flags = static_cast<std::uint16_t>(0x04B6 | (sheet.GetIndexInWorkBook() == 0 ? 0x0200 : 0));
-    WriteData(s, 0x023E, BiffRecordData(18)
+    // The first sheet is also the selected tab.
+    using namespace biff::window2;
+    const std::uint16_t flags = static_cast<std::uint16_t>(
+        fDspGrid | fDspRwCol | fDspZeros | fDefaultHdr | fDspGuts | fPaged
+        | (sheet.GetIndexInWorkBook() == 0 ? fSelected : 0));
+    WriteRecord(s, RecordType::Window2, BiffRecordData(18)
                              .U16(flags)
                              .U16(0)      // top row
                              .U16(0)      // left column
-                             .U16(0x0040) // grid-line colour index
+                             .U16(icvHdrDefault) // grid-line colour
                              .U16(0)
                              .U16(0)      // page-break-preview zoom
                              .U16(0)      // normal zoom
@@ -386,7 +377,7 @@ void TvteExcelWriter::WriteWINDOW2(ByteStream& s, const TvteXLSWorksheet& sheet)
 
 void TvteExcelWriter::WriteSELECTION(ByteStream& s)
 {
-    WriteData(s, 0x001D, BiffRecordData(15)
+    WriteRecord(s, RecordType::Selection, BiffRecordData(15)
                              .U8(3)   // pane
                              .U16(0)  // active row
                              .U16(0)  // active column
@@ -402,7 +393,7 @@ void TvteExcelWriter::WriteMERGEDCELLS(ByteStream& s, const TvteXLSWorksheet& sh
 {
     std::vector<CellRect> merged;
     for (int i = 0; i < sheet.GetRangesCount(); ++i)
-        if (IsMerged(sheet.GetXLSRange(i).Place()))
+        if (IsMergedCell(sheet.GetXLSRange(i).Place()))
             merged.push_back(sheet.GetXLSRange(i).Place());
     // One record holds at most 1,027 ranges; more go into further records.
     for (std::size_t first = 0; first < merged.size(); first += kMaxMergedPerRecord) {
@@ -414,7 +405,7 @@ void TvteExcelWriter::WriteMERGEDCELLS(ByteStream& s, const TvteXLSWorksheet& sh
                 .U16(static_cast<std::uint16_t>(merged[i].Bottom))
                 .U16(static_cast<std::uint16_t>(merged[i].Left))
                 .U16(static_cast<std::uint16_t>(merged[i].Right));
-        WriteData(s, 0x00E5, data);
+        WriteRecord(s, RecordType::MergeCells, data);
     }
 }
 

@@ -10,7 +10,7 @@
 namespace fendrel {
 namespace {
 
-template <typename T> T& At(const std::vector<std::unique_ptr<T>>& list, int position)
+template <typename List> auto& At(const List& list, int position)
 {
     if (position < 0 || static_cast<std::size_t>(position) >= list.size())
         throw std::out_of_range("List index out of bounds (" + std::to_string(position) + ")");
@@ -33,7 +33,7 @@ TvteXLSWorksheet::TvteXLSWorksheet(TvteXLSWorkbook* workbook) : workbook_(workbo
     SetTitle(DefaultTitle());
 }
 
-TvteXLSWorksheet::~TvteXLSWorksheet() = default;
+TvteXLSWorksheet::~TvteXLSWorksheet() { rangeStore_.DestroyAll(ranges_); }
 
 std::string TvteXLSWorksheet::DefaultTitle() const
 {
@@ -150,9 +150,11 @@ void TvteXLSWorksheet::DiscardOverlapped(const CellRect& rect)
         rangeIndex_.Erase(range);
     std::sort(doomed.begin(), doomed.end());
     // One pass keeps the order of the ranges that stay.
-    std::erase_if(ranges_, [&](const std::unique_ptr<TvteXLSRange>& range) {
-        return std::binary_search(doomed.begin(), doomed.end(), range.get());
+    std::erase_if(ranges_, [&](const TvteXLSRange* range) {
+        return std::binary_search(doomed.begin(), doomed.end(), range);
     });
+    for (TvteXLSRange* range : doomed)
+        rangeStore_.Destroy(range);
 }
 
 void TvteXLSWorksheet::GrowDimensions(const CellRect& rect)
@@ -166,11 +168,17 @@ TvteXLSRange& TvteXLSWorksheet::AddRange(
 {
     const CellRect rect{left, top, right, bottom};
     DiscardOverlapped(rect);
-    TvteXLSRange& range = *ranges_.emplace_back(std::make_unique<TvteXLSRange>(this, rect));
+    TvteXLSRange& range = *rangeStore_.Create(this, rect);
     try {
-        rangeIndex_.Insert(&range);
+        ranges_.push_back(&range);
+        try {
+            rangeIndex_.Insert(&range);
+        } catch (...) {
+            ranges_.pop_back(); // the index must never point at a freed range
+            throw;
+        }
     } catch (...) {
-        ranges_.pop_back(); // the index must never point at a freed range
+        rangeStore_.Destroy(&range);
         throw;
     }
     GrowDimensions(rect);

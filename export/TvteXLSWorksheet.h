@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CellRangeIndex.h"
+#include "RangeStore.h"
 #include "TvteXLSCol.h"
 #include "TvteXLSPageSetup.h"
 #include "TvteXLSRange.h"
@@ -80,7 +81,8 @@ private:
     void DiscardOverlapped(const CellRect& rect);
     void GrowDimensions(const CellRect& rect);
 
-    // Declared so that destruction frees ranges, then columns, then rows, then the setup.
+    // The destructor frees the ranges; the declaration order then frees columns, rows
+    // and the setup.
     TvteXLSWorkbook* workbook_;
     std::string title_;
     CellRect dimensions_;
@@ -90,7 +92,8 @@ private:
     std::vector<std::unique_ptr<TvteXLSCol>> cols_;
     std::unordered_map<std::int32_t, TvteXLSCol*> firstCol_;
     CellRangeIndex rangeIndex_;
-    std::vector<std::unique_ptr<TvteXLSRange>> ranges_;
+    RangeStore rangeStore_;
+    RangeList ranges_; // in rangeStore_, destroyed by the destructor
 };
 
 } // namespace fendrel

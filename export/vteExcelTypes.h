@@ -23,6 +23,9 @@ struct CellRect {
     friend bool operator==(const CellRect&, const CellRect&) = default;
 };
 
+// More than one cell: the writers show such a range as one merged cell.
+inline bool IsMergedCell(const CellRect& r) { return r.Left != r.Right || r.Top != r.Bottom; }
+
 // True when Left <= x <= Right and Top <= y <= Bottom.
 bool PointInRect(std::int32_t x, std::int32_t y, const CellRect& rect);
 

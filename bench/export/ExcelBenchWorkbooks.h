@@ -15,12 +15,12 @@ inline constexpr int kColumns = 8;
 
 enum class CellKind { Text, Number };
 
-inline std::unique_ptr<TvteXLSWorkbook> MakeWorkbook(CellKind kind, int sheets)
+inline std::unique_ptr<TvteXLSWorkbook> MakeWorkbook(CellKind kind, int sheets, int rows = kRows)
 {
     auto book = std::make_unique<TvteXLSWorkbook>();
     for (int s = 0; s < sheets; ++s) {
         TvteXLSWorksheet& sheet = book->AddSheet();
-        for (int r = 0; r < kRows; ++r)
+        for (int r = 0; r < rows; ++r)
             for (int c = 0; c < kColumns; ++c) {
                 TvteXLSRange& range = sheet.GetRange(c, r, c, r);
                 if (kind == CellKind::Text)

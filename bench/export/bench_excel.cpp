@@ -29,22 +29,26 @@ void SaveRepeatedly(benchmark::State& state, CellKind kind, int sheets, const ch
     std::remove(path.c_str());
 }
 
-void BM_SaveText65536x8(benchmark::State& state) { SaveRepeatedly(state, CellKind::Text, 1, "fendrel-bench-text.xls"); }
 void BM_SaveNumbers65536x8(benchmark::State& state) { SaveRepeatedly(state, CellKind::Number, 1, "fendrel-bench-num.xls"); }
-void BM_SaveText131072TwoSheets(benchmark::State& state) { SaveRepeatedly(state, CellKind::Text, 2, "fendrel-bench-text2.xls"); }
-void BM_SaveNumbers131072TwoSheets(benchmark::State& state) { SaveRepeatedly(state, CellKind::Number, 2, "fendrel-bench-num2.xls"); }
 
-void BM_BuildTextModel65536x8(benchmark::State& state)
+// Linear in the sheets: 1, 2 and 4 sheets of 65,536 x 8 texts; the time of 4 sheets should
+// stay within 4.4 times that of one, for the save and for building the model.
+void BM_SaveTextSheets(benchmark::State& state)
 {
+    SaveRepeatedly(state, CellKind::Text, static_cast<int>(state.range(0)), "fendrel-bench-text-sheets.xls");
+}
+
+void BM_BuildTextModel(benchmark::State& state)
+{
+    const int sheets = static_cast<int>(state.range(0));
     for (auto _ : state)
-        benchmark::DoNotOptimize(MakeWorkbook(CellKind::Text, 1));
+        benchmark::DoNotOptimize(MakeWorkbook(CellKind::Text, sheets));
+    state.counters["cells"] = static_cast<double>(sheets) * kRows * kColumns;
 }
 
 } // namespace
 
-BENCHMARK(BM_SaveText65536x8)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_SaveNumbers65536x8)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_SaveText131072TwoSheets)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_SaveNumbers131072TwoSheets)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_BuildTextModel65536x8)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_SaveTextSheets)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_BuildTextModel)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK_MAIN();

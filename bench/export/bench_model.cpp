@@ -3,12 +3,14 @@
 // 150 bytes per cell beyond the text; twice the rows in at most 2.2 times the time;
 // SaveSheet of that sheet in at most 0.5 s.
 
+#include "LargeBlock.h"
 #include "TvteHTMLWriter.h"
 #include "TvteXLSWorkbook.h"
 
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <malloc.h>
@@ -18,7 +20,8 @@
 #include <unistd.h>
 #include <vector>
 
-// Live heap bytes, counted by the replaced global allocation functions below. They pair
+// Live heap bytes, counted by the replaced global allocation functions below, plus the
+// huge-page runs the model maps itself (LargeBlock::MappedBytes). They pair
 // malloc with free; GCC cannot see that through the replacement and would warn.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 static std::atomic<long long> gLiveBytes{0};
@@ -70,6 +73,20 @@ long long TextHeapBytes(const std::vector<std::string>& texts)
     return bytes;
 }
 
+long long LiveBytes() { return gLiveBytes + static_cast<long long>(LargeBlock::MappedBytes()); }
+
+// Resident bytes of the process, from /proc/self/statm.
+long long ResidentBytes()
+{
+    long long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%lld %lld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
+    }
+    return resident * ::sysconf(_SC_PAGESIZE);
+}
+
 void Fill(TvteXLSWorksheet& sheet, const std::vector<std::string>& texts, int rows)
 {
     std::size_t i = 0;
@@ -82,18 +99,21 @@ void BM_BuildSheet(benchmark::State& state)
 {
     const int rows = static_cast<int>(state.range(0));
     const std::vector<std::string> texts = CellTexts(rows);
-    double bytesPerCell = 0;
+    double bytesPerCell = 0, rssPerCell = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto book = std::make_unique<TvteXLSWorkbook>();
         TvteXLSWorksheet& sheet = book->AddSheet();
-        const long long before = gLiveBytes;
+        const long long before = LiveBytes();
+        const long long rssBefore = ResidentBytes();
         state.ResumeTiming();
 
         Fill(sheet, texts, rows);
 
         state.PauseTiming();
-        bytesPerCell = static_cast<double>(gLiveBytes - before - TextHeapBytes(texts))
+        bytesPerCell = static_cast<double>(LiveBytes() - before - TextHeapBytes(texts))
+            / static_cast<double>(texts.size());
+        rssPerCell = static_cast<double>(ResidentBytes() - rssBefore - TextHeapBytes(texts))
             / static_cast<double>(texts.size());
         benchmark::DoNotOptimize(sheet.GetRangesCount());
         book.reset();
@@ -101,6 +121,8 @@ void BM_BuildSheet(benchmark::State& state)
     }
     state.counters["cells"] = static_cast<double>(texts.size());
     state.counters["bytes_per_cell"] = bytesPerCell;
+    // The same from the resident set, without the counting allocator's view.
+    state.counters["rss_bytes_per_cell"] = rssPerCell;
     state.counters["ns_per_cell"] = benchmark::Counter(static_cast<double>(texts.size()),
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }

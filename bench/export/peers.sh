@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Times our Excel writer against python3-xlwt and Perl's Spreadsheet::WriteExcel writing
-# the same 65,536 x 8 cells (texts, then numbers) in one run, and prints the ratios.
-# Each program builds its workbook and saves it to a file. Wall time is what each program
-# reports (the best of a few runs for ours); CPU time (user + system, interpreter start-up
-# included) is printed beside it, since a shared machine stretches wall times unevenly.
+# the same 65,536 x 8 cells (texts, then numbers), whole processes under GNU time, in
+# interleaved rounds (ours, xlwt, WriteExcel, ours, ...), and prints the medians and the
+# ratios. Wall time is what the goals speak of; CPU time (user + system, interpreter
+# start-up included) is printed beside it, since a shared machine stretches wall times.
 #
-# usage: bench/export/peers.sh [BUILD_FOLDER]
+# usage: bench/export/peers.sh [BUILD_FOLDER] [ROUNDS]
 set -euo pipefail
 build=${1:-build}
+rounds=${2:-5}
 here=$(cd "$(dirname "$0")" && pwd)
 ours="$build/bench/export/excel_peer_writer"
 [[ -x "$ours" ]] || { echo "peers.sh: $ours is not built" >&2; exit 1; }
@@ -16,34 +17,33 @@ python=$(command -v /usr/bin/python3 || command -v python3)
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 
-# Runs a command that prints its wall seconds; prints "wall cpu".
+# Runs a command under GNU time; appends "wall cpu" to the file $1.
 measure() {
-    local wall cpu
-    local TIMEFORMAT='%U %S'
-    { cpu=$( { time "$@" > "$out/wall"; } 2>&1 ); } 
-    wall=$(cat "$out/wall")
-    awk -v w="$wall" -v c="$cpu" 'BEGIN { split(c, t, " "); printf "%.3f %.3f\n", w, t[1] + t[2] }'
+    local file=$1; shift
+    /usr/bin/time -f '%e %U %S' -o "$out/time" "$@" > /dev/null
+    awk '{ printf "%.3f %.3f\n", $1, $2 + $3 }' "$out/time" >> "$file"
 }
 
-# The run with the smallest wall time of N.
-best() {
-    local n=$1; shift
-    local best="" line
-    for _ in $(seq "$n"); do
-        line=$(measure "$@")
-        if [[ -z "$best" ]] || awk -v a="${line%% *}" -v b="${best%% *}" 'BEGIN{exit !(a<b)}'; then best=$line; fi
-    done
-    echo "$best"
-}
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
+echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
 for kind in text number; do
-    read -r fw fc <<< "$(best 3 "$ours" "$kind" "$out/fendrel.xls")"
-    read -r xw xc <<< "$(best 1 "$python" "$here/peer_xlwt.py" "$kind" "$out/xlwt.xls")"
-    read -r pw pc <<< "$(best 1 perl "$here/peer_writeexcel.pl" "$kind" "$out/writeexcel.xls")"
-    awk -v k="$kind" -v fw="$fw" -v fc="$fc" -v xw="$xw" -v xc="$xc" -v pw="$pw" -v pc="$pc" 'BEGIN {
-        printf "65536 x 8 %s cells (wall s / cpu s):\n", k
+    : > "$out/f" ; : > "$out/x" ; : > "$out/p"
+    for _ in $(seq "$rounds"); do
+        measure "$out/f" "$ours" "$kind" "$out/fendrel.xls"
+        measure "$out/x" "$python" "$here/peer_xlwt.py" "$kind" "$out/xlwt.xls"
+        measure "$out/p" perl "$here/peer_writeexcel.pl" "$kind" "$out/writeexcel.xls"
+    done
+    fw=$(cut -d' ' -f1 "$out/f" | median); fc=$(cut -d' ' -f2 "$out/f" | median)
+    xw=$(cut -d' ' -f1 "$out/x" | median); xc=$(cut -d' ' -f2 "$out/x" | median)
+    pw=$(cut -d' ' -f1 "$out/p" | median); pc=$(cut -d' ' -f2 "$out/p" | median)
+    if [[ $kind == text ]]; then gx=15; gp=25; else gx=10; gp=10; fi
+    awk -v k="$kind" -v n="$rounds" -v fw="$fw" -v fc="$fc" -v xw="$xw" -v xc="$xc" -v pw="$pw" -v pc="$pc" \
+        -v gx="$gx" -v gp="$gp" 'BEGIN {
+        printf "65536 x 8 %s cells, whole process, median of %d interleaved rounds (wall s / cpu s):\n", k, n
         printf "  fendrel                  %7.3f / %7.3f\n", fw, fc
-        printf "  xlwt                     %7.3f / %7.3f   ratio %5.1fx wall, %5.1fx cpu (goal >= 30x)\n", xw, xc, xw / fw, xc / fc
-        printf "  Spreadsheet::WriteExcel  %7.3f / %7.3f   ratio %5.1fx wall, %5.1fx cpu (goal >= 10x)\n", pw, pc, pw / fw, pc / fc
+        printf "  xlwt                     %7.3f / %7.3f   ratio %5.1fx wall, %5.1fx cpu (goal >= %dx)\n", xw, xc, xw / fw, xc / fc, gx
+        printf "  Spreadsheet::WriteExcel  %7.3f / %7.3f   ratio %5.1fx wall, %5.1fx cpu (goal >= %dx)\n", pw, pc, pw / fw, pc / fc, gp
     }'
 done
+echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -3,25 +3,40 @@
 // Reads a BIFF8 record stream back for tests: records with their stream offsets, and
 // fields decoded by their [MS-XLS] names from a layout table.
 
+#include "BiffRecordId.h"
+
 #include <cstdint>
 #include <cstring>
+#include <iomanip>
 #include <map>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
+namespace fendrel::biff {
+// Record types print as their numbers in test output.
+inline std::ostream& operator<<(std::ostream& os, RecordType id)
+{
+    return os << "0x" << std::hex << std::setw(4) << std::setfill('0') << static_cast<unsigned>(id)
+              << std::dec << std::setfill(' ');
+}
+} // namespace fendrel::biff
+
 namespace fendrel::testing_support {
 
+using biff::RecordType;
+
 struct BiffRecord {
-    std::uint16_t id = 0;
+    RecordType id{};
     std::size_t offset = 0; // of the record header in the stream
     std::vector<std::uint8_t> data;
 
     std::uint32_t U(std::size_t at, int size) const
     {
         if (at + static_cast<std::size_t>(size) > data.size())
-            throw std::out_of_range("field beyond record " + std::to_string(id));
+            throw std::out_of_range("field beyond record " + std::to_string(static_cast<unsigned>(id)));
         std::uint32_t v = 0;
         for (int i = 0; i < size; ++i)
             v |= static_cast<std::uint32_t>(data[at + static_cast<std::size_t>(i)]) << (8 * i);
@@ -53,10 +68,10 @@ inline std::vector<BiffRecord> ParseRecords(const std::vector<std::uint8_t>& str
     std::size_t at = 0;
     while (at + 4 <= stream.size()) {
         BiffRecord r;
-        r.id = static_cast<std::uint16_t>(stream[at] | stream[at + 1] << 8);
+        r.id = static_cast<RecordType>(stream[at] | stream[at + 1] << 8);
         const std::size_t length = stream[at + 2] | stream[at + 3] << 8;
         if (at + 4 + length > stream.size())
-            throw std::runtime_error("record " + std::to_string(r.id) + " runs past the stream end");
+            throw std::runtime_error("record " + std::to_string(static_cast<unsigned>(r.id)) + " runs past the stream end");
         r.offset = at;
         r.data.assign(stream.begin() + static_cast<std::ptrdiff_t>(at + 4),
                       stream.begin() + static_cast<std::ptrdiff_t>(at + 4 + length));
@@ -108,17 +123,8 @@ inline const Layout SELECTION = {{"pnn", 1}, {"rwAct", 2}, {"colAct", 2}, {"iref
                                  {"rwFirst", 2}, {"rwLast", 2}, {"colFirst", 1}, {"colLast", 1}};
 } // namespace layouts
 
-namespace ids {
-constexpr std::uint16_t BOF = 0x0809, EOF_ = 0x000A, FONT = 0x0031, FORMAT = 0x041E, XF = 0x00E0,
-                        PALETTE = 0x0092, STYLE = 0x0293, BOUNDSHEET = 0x0085, SST = 0x00FC,
-                        EXTSST = 0x00FF, CONTINUE = 0x003C, INDEX = 0x020B, DIMENSIONS = 0x0200,
-                        ROW = 0x0208, DBCELL = 0x00D7, NUMBER = 0x0203, LABELSST = 0x00FD,
-                        BLANK = 0x0201, MULBLANK = 0x00BE, WINDOW2 = 0x023E, SELECTION = 0x001D,
-                        MERGEDCELLS = 0x00E5, HEADER = 0x0014, FOOTER = 0x0015, SETUP = 0x00A1,
-                        COLINFO = 0x007D, WRITEACCESS = 0x005C, COUNTRY = 0x008C;
-}
 
-inline std::vector<BiffRecord> OfId(const std::vector<BiffRecord>& records, std::uint16_t id)
+inline std::vector<BiffRecord> OfId(const std::vector<BiffRecord>& records, RecordType id)
 {
     std::vector<BiffRecord> out;
     for (const BiffRecord& r : records)
@@ -133,11 +139,11 @@ inline std::vector<BiffRecord> Substream(const std::vector<BiffRecord>& records,
     std::vector<BiffRecord> out;
     int bof = -1;
     for (const BiffRecord& r : records) {
-        if (r.id == ids::BOF)
+        if (r.id == RecordType::BOF)
             ++bof;
         if (bof == n)
             out.push_back(r);
-        if (bof == n && r.id == ids::EOF_)
+        if (bof == n && r.id == RecordType::EOF_)
             break;
     }
     return out;

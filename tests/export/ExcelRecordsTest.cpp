@@ -31,9 +31,9 @@ std::vector<std::uint8_t> WriteBytes(const TvteXLSWorkbook& workbook)
 std::vector<BiffRecord> Write(const TvteXLSWorkbook& workbook) { return ParseRecords(WriteBytes(workbook)); }
 
 // Record ids with runs of the same id collapsed, for order checks.
-std::vector<std::uint16_t> IdOrder(const std::vector<BiffRecord>& records)
+std::vector<RecordType> IdOrder(const std::vector<BiffRecord>& records)
 {
-    std::vector<std::uint16_t> order;
+    std::vector<RecordType> order;
     for (const BiffRecord& r : records)
         if (order.empty() || order.back() != r.id)
             order.push_back(r.id);
@@ -51,11 +51,12 @@ TEST(ExcelGlobals, RecordsInStreamOrder)
 {
     TvteXLSWorkbook book;
     Text(book.AddSheet(), 0, 0, 0, 0, "x");
-    const std::vector<std::uint16_t> expected = {
-        0x0809, 0x00E1, 0x00C1, 0x00E2, 0x005C, 0x0042, 0x0161, 0x01C0, 0x013D, 0x009C, 0x0019,
-        0x0012, 0x0013, 0x01AF, 0x01BC, 0x003D, 0x0040, 0x008D, 0x0022, 0x000E, 0x01B7, 0x00DA,
-        ids::FONT, ids::FORMAT, ids::XF, ids::STYLE, 0x0160, ids::BOUNDSHEET, ids::COUNTRY,
-        ids::SST, ids::EXTSST, ids::EOF_};
+    using enum RecordType;
+    const std::vector<RecordType> expected = {
+        BOF, InterfaceHdr, Mms, InterfaceEnd, WriteAccess, CodePage, DSF, Excel9File, RRTabId,
+        BuiltInFnGroupCount, WinProtect, Protect, Password, Prot4Rev, Prot4RevPass, Window1, Backup,
+        HideObj, Date1904, CalcPrecision, RefreshAll, BookBool, Font, Format, XF, Style, UsesELFs,
+        BoundSheet8, Country, SST, ExtSST, EOF_};
     EXPECT_EQ(IdOrder(Substream(Write(book), 0)), expected);
 }
 
@@ -72,7 +73,7 @@ TEST(ExcelGlobals, BofAndWriteAccess)
     EXPECT_EQ(bof.at("lowestVersion"), 0x0600u);
 
     // 66 characters do not fit 112 bytes: the name is cut to 54 and the record keeps its size.
-    const BiffRecord access = OfId(records, ids::WRITEACCESS).at(0);
+    const BiffRecord access = OfId(records, RecordType::WriteAccess).at(0);
     ASSERT_EQ(access.data.size(), 112u);
     EXPECT_EQ(access.Text(0, 2), std::u16string(54, u'n'));
     EXPECT_EQ(access.data[2], 1);
@@ -81,7 +82,7 @@ TEST(ExcelGlobals, BofAndWriteAccess)
 TEST(ExcelGlobals, ShortUserNameIsPaddedWithSpaces)
 {
     TvteXLSWorkbook book;
-    const BiffRecord access = OfId(Write(book), ids::WRITEACCESS).at(0);
+    const BiffRecord access = OfId(Write(book), RecordType::WriteAccess).at(0);
     ASSERT_EQ(access.data.size(), 112u);
     EXPECT_EQ(access.Text(0, 2), u"Corvane");
     for (std::size_t i = 3 + 2 * 7; i < 112; ++i)
@@ -102,10 +103,10 @@ TEST_P(ExcelFonts, IndexesSkipFourAndShareEqualFonts)
     TvteXLSWorkbook book;
     GetParam().fill(book.AddSheet());
     const auto records = Write(book);
-    const auto xfs = OfId(records, ids::XF);
-    EXPECT_EQ(OfId(records, ids::FONT).size(), GetParam().fontRecords);
+    const auto xfs = OfId(records, RecordType::XF);
+    EXPECT_EQ(OfId(records, RecordType::Font).size(), GetParam().fontRecords);
     std::vector<std::int32_t> indexes;
-    for (const BiffRecord& cell : OfId(records, ids::LABELSST))
+    for (const BiffRecord& cell : OfId(records, RecordType::LabelSst))
         indexes.push_back(static_cast<std::int32_t>(Decode(xfs.at(cell.U16(4)), layouts::XF).at("ifnt")));
     EXPECT_EQ(indexes, GetParam().fontIndexes);
 }
@@ -144,7 +145,7 @@ TEST(ExcelGlobals, FontRecordFields)
     range.Font().Style.Include(CellFontStyle::Underline);
     range.Font().Pitch = CellFontPitch::Fixed;
     range.Font().Charset = 204;
-    const auto fonts = OfId(Write(book), ids::FONT);
+    const auto fonts = OfId(Write(book), RecordType::Font);
     ASSERT_EQ(fonts.size(), 5u);
 
     const Fields standard = Decode(fonts[0], layouts::FONT);
@@ -182,12 +183,12 @@ TEST_P(ExcelFormats, IndexesOfRangeFormats)
         range.SetFormat(GetParam().formats[i]);
     }
     const auto records = Write(book);
-    const auto xfs = OfId(records, ids::XF);
+    const auto xfs = OfId(records, RecordType::XF);
     std::vector<std::uint32_t> indexes;
-    for (const BiffRecord& cell : OfId(records, ids::NUMBER))
+    for (const BiffRecord& cell : OfId(records, RecordType::Number))
         indexes.push_back(Decode(xfs.at(cell.U16(4)), layouts::XF).at("ifmt"));
     EXPECT_EQ(indexes, GetParam().expected);
-    EXPECT_EQ(OfId(records, ids::FORMAT).size(), GetParam().formatRecords);
+    EXPECT_EQ(OfId(records, RecordType::Format).size(), GetParam().formatRecords);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -205,7 +206,7 @@ TEST(ExcelGlobals, BuiltInFormatTextsAndUserFormat)
     TvteXLSRange& range = book.AddSheet().GetRange(0, 0, 0, 0);
     range.SetValue(2.0);
     range.SetFormat("0.000");
-    const auto formats = OfId(Write(book), ids::FORMAT);
+    const auto formats = OfId(Write(book), RecordType::Format);
     ASSERT_EQ(formats.size(), 9u);
     const std::uint32_t order[] = {5, 6, 7, 8, 42, 41, 44, 43, 50};
     for (std::size_t i = 0; i < formats.size(); ++i)
@@ -222,12 +223,12 @@ TEST(ExcelGlobals, StyleXFsThenListFromSixteen)
     Text(sheet, 1, 0, 1, 0, "b");
     Text(sheet, 2, 0, 2, 0, "c").SetHorizontalAlignment(vtexlHAlignRight);
     const auto records = Write(book);
-    const auto xfs = OfId(records, ids::XF);
+    const auto xfs = OfId(records, RecordType::XF);
     ASSERT_EQ(xfs.size(), 18u); // 15 style XFs, the default cell XF, two range formats
     EXPECT_EQ(Decode(xfs[0], layouts::XF).at("type"), 0xFFF5u);
     EXPECT_EQ(Decode(xfs[15], layouts::XF).at("type"), 0x0001u);
     std::vector<std::uint16_t> cellXFs;
-    for (const BiffRecord& cell : OfId(records, ids::LABELSST))
+    for (const BiffRecord& cell : OfId(records, RecordType::LabelSst))
         cellXFs.push_back(cell.U16(4));
     EXPECT_EQ(cellXFs, (std::vector<std::uint16_t>{16, 16, 17}));
     EXPECT_EQ(Decode(xfs[17], layouts::XF).at("alc") & 0x07u, 3u);
@@ -248,7 +249,7 @@ TEST(ExcelGlobals, XFFieldsOfAFormattedRange)
     range.SetFillPattern(vtefpSolid);
     range.SetForegroundFillPatternColor(0xC0C0C0); // silver: slot 14
     range.SetBackgroundFillPatternColor(0xFFFFFF); // white: slot 1
-    const BiffRecord xf = OfId(Write(book), ids::XF).at(16);
+    const BiffRecord xf = OfId(Write(book), RecordType::XF).at(16);
     const Fields f = Decode(xf, layouts::XF);
     EXPECT_EQ(f.at("alc"), 2u | 0x08u | 0x00u); // centre, wrap, top
     EXPECT_EQ(f.at("trot"), 90u);
@@ -281,7 +282,7 @@ TEST(ExcelGlobals, FillPatternCodes)
     for (const FillCase& c : cases) {
         TvteXLSWorkbook book;
         Text(book.AddSheet(), 0, 0, 0, 0, "a").SetFillPattern(c.pattern);
-        const Fields f = Decode(OfId(Write(book), ids::XF).at(16), layouts::XF);
+        const Fields f = Decode(OfId(Write(book), RecordType::XF).at(16), layouts::XF);
         EXPECT_EQ(f.at("icvTopBottomFill") >> 26, c.code) << "pattern " << int(c.pattern);
     }
 }
@@ -306,12 +307,12 @@ TEST_P(ExcelPalette, NewColoursTakeFreeSlots)
         range.SetForegroundFillPatternColor(fills[i]);
     }
     const auto records = Write(book);
-    const auto xfs = OfId(records, ids::XF);
+    const auto xfs = OfId(records, RecordType::XF);
     std::vector<std::uint32_t> indexes;
-    for (const BiffRecord& cell : OfId(records, ids::LABELSST))
+    for (const BiffRecord& cell : OfId(records, RecordType::LabelSst))
         indexes.push_back(Decode(xfs.at(cell.U16(4)), layouts::XF).at("icvFore_Back") & 0x7Fu);
     EXPECT_EQ(indexes, GetParam().indexes);
-    const auto palettes = OfId(records, ids::PALETTE);
+    const auto palettes = OfId(records, RecordType::Palette);
     ASSERT_EQ(palettes.size(), GetParam().palette ? 1u : 0u);
     if (GetParam().palette) {
         ASSERT_EQ(palettes[0].data.size(), 226u);
@@ -342,8 +343,8 @@ TEST(ExcelGlobals, PaletteRunsOutToWhite)
         range.SetForegroundFillPatternColor(static_cast<CellColor>(0x010000 + i));
     }
     const auto records = Write(book);
-    const auto xfs = OfId(records, ids::XF);
-    const auto cells = OfId(records, ids::LABELSST);
+    const auto xfs = OfId(records, RecordType::XF);
+    const auto cells = OfId(records, RecordType::LabelSst);
     EXPECT_EQ(Decode(xfs.at(cells[31].U16(4)), layouts::XF).at("icvFore_Back") & 0x7Fu, 63u);
     EXPECT_EQ(Decode(xfs.at(cells[32].U16(4)), layouts::XF).at("icvFore_Back") & 0x7Fu, 9u);
 }

@@ -48,10 +48,10 @@ DecodedSST DecodeSST(const std::vector<BiffRecord>& records)
 {
     DecodedSST d;
     std::size_t i = 0;
-    while (records.at(i).id != ids::SST)
+    while (records.at(i).id != RecordType::SST)
         ++i;
     std::vector<const BiffRecord*> parts{&records[i]};
-    for (++i; i < records.size() && records[i].id == ids::CONTINUE; ++i)
+    for (++i; i < records.size() && records[i].id == RecordType::Continue; ++i)
         parts.push_back(&records[i]);
     for (std::size_t p = 1; p < parts.size(); ++p)
         d.continueFirstBytes.push_back(parts[p]->data.at(0));
@@ -119,7 +119,7 @@ TEST_P(ExcelSharedStrings, EntriesRoundTripAndBucketsPointAtHeaders)
     EXPECT_EQ(sst.strings, expected);
     EXPECT_EQ(sst.continueFirstBytes.size(), GetParam().continues);
 
-    const BiffRecord extsst = OfId(records, ids::EXTSST).at(0);
+    const BiffRecord extsst = OfId(records, RecordType::ExtSST).at(0);
     const std::size_t perBucket = extsst.U16(0);
     EXPECT_EQ(perBucket, std::max<std::size_t>(8, expected.size() / 128 + 1));
     const std::size_t buckets = (expected.size() + perBucket - 1) / perBucket;
@@ -130,7 +130,7 @@ TEST_P(ExcelSharedStrings, EntriesRoundTripAndBucketsPointAtHeaders)
     }
     // Every text cell points at its own entry, also when texts repeat.
     std::uint32_t next = 0;
-    for (const BiffRecord& cell : OfId(records, ids::LABELSST))
+    for (const BiffRecord& cell : OfId(records, RecordType::LabelSst))
         EXPECT_EQ(Decode(cell, layouts::LABELSST).at("isst"), next++);
 }
 
@@ -171,10 +171,10 @@ TEST_P(ExcelWithoutStrings, NoSSTAndEofFollowsCountry)
     TvteXLSWorkbook book;
     GetParam().fill(book.AddSheet());
     const auto globals = Substream(Write(book), 0);
-    EXPECT_TRUE(OfId(globals, ids::SST).empty());
-    EXPECT_TRUE(OfId(globals, ids::EXTSST).empty());
+    EXPECT_TRUE(OfId(globals, RecordType::SST).empty());
+    EXPECT_TRUE(OfId(globals, RecordType::ExtSST).empty());
     ASSERT_GE(globals.size(), 2u);
-    EXPECT_EQ(globals[globals.size() - 2].id, ids::COUNTRY);
+    EXPECT_EQ(globals[globals.size() - 2].id, RecordType::Country);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -192,7 +192,7 @@ TEST(ExcelSheet, BoundSheetOffsetsPointAtEachBof)
     book.AddSheet().SetTitle("Zweite \xC3\xBC");
     Text(book.AddSheet(), 2, 40, 2, 40, "third");
     const auto records = Write(book);
-    const auto sheets = OfId(records, ids::BOUNDSHEET);
+    const auto sheets = OfId(records, RecordType::BoundSheet8);
     ASSERT_EQ(sheets.size(), 3u);
     EXPECT_EQ(sheets[1].Text(6, 1), u"Zweite \u00FC");
     for (int i = 0; i < 3; ++i) {
@@ -210,12 +210,13 @@ TEST(ExcelSheet, RecordsInStreamOrder)
     sheet.PageSetup().LeftFooter = "f";
     sheet.GetCol(0).Width = 5120;
     Text(sheet, 0, 0, 1, 0, "merged");
-    const std::vector<std::uint16_t> expected = {
-        ids::BOF, ids::INDEX, 0x000D, 0x000C, 0x000F, 0x0011, 0x0010, 0x005F, 0x002A, 0x002B,
-        0x0082, 0x0080, 0x0225, 0x0081, ids::HEADER, ids::FOOTER, 0x0083, 0x0084, 0x0026, 0x0027,
-        0x0028, 0x0029, ids::SETUP, 0x0055, ids::COLINFO, ids::DIMENSIONS, ids::ROW, ids::LABELSST,
-        ids::BLANK, ids::DBCELL, ids::WINDOW2, ids::SELECTION, ids::MERGEDCELLS, ids::EOF_};
-    std::vector<std::uint16_t> order;
+    using enum RecordType;
+    const std::vector<RecordType> expected = {
+        BOF, Index, CalcMode, CalcCount, CalcRefMode, CalcIter, CalcDelta, CalcSaveRecalc,
+        PrintRowCol, PrintGrid, GridSet, Guts, DefaultRowHeight, WsBool, Header, Footer, HCenter,
+        VCenter, LeftMargin, RightMargin, TopMargin, BottomMargin, Setup, DefColWidth, ColInfo,
+        Dimensions, Row, LabelSst, Blank, DBCell, Window2, Selection, MergeCells, EOF_};
+    std::vector<RecordType> order;
     for (const BiffRecord& r : Substream(Write(book), 1))
         order.push_back(r.id);
     EXPECT_EQ(order, expected);
@@ -226,13 +227,13 @@ TEST(ExcelSheet, EmptySheet)
     TvteXLSWorkbook book;
     book.AddSheet();
     const auto sheet = Substream(Write(book), 1);
-    const BiffRecord index = OfId(sheet, ids::INDEX).at(0);
+    const BiffRecord index = OfId(sheet, RecordType::Index).at(0);
     EXPECT_EQ(index.data, std::vector<std::uint8_t>(16, 0));
-    EXPECT_EQ(OfId(sheet, ids::DIMENSIONS).at(0).data, std::vector<std::uint8_t>(14, 0));
-    EXPECT_TRUE(OfId(sheet, ids::ROW).empty());
-    EXPECT_TRUE(OfId(sheet, ids::DBCELL).empty());
-    EXPECT_TRUE(OfId(sheet, ids::MERGEDCELLS).empty());
-    const Fields selection = Decode(OfId(sheet, ids::SELECTION).at(0), layouts::SELECTION);
+    EXPECT_EQ(OfId(sheet, RecordType::Dimensions).at(0).data, std::vector<std::uint8_t>(14, 0));
+    EXPECT_TRUE(OfId(sheet, RecordType::Row).empty());
+    EXPECT_TRUE(OfId(sheet, RecordType::DBCell).empty());
+    EXPECT_TRUE(OfId(sheet, RecordType::MergeCells).empty());
+    const Fields selection = Decode(OfId(sheet, RecordType::Selection).at(0), layouts::SELECTION);
     EXPECT_EQ(selection.at("pnn"), 3u);
     EXPECT_EQ(selection.at("cref"), 1u);
 }
@@ -252,12 +253,12 @@ TEST(ExcelSheet, RowBlocksIndexAndDbcells)
     for (const BiffRecord& r : records)
         at[r.offset] = &r;
 
-    const BiffRecord index = OfId(sheetRecords, ids::INDEX).at(0);
+    const BiffRecord index = OfId(sheetRecords, RecordType::Index).at(0);
     const Fields head = Decode(index, layouts::INDEX);
     EXPECT_EQ(head.at("rwMic"), 2u);
     EXPECT_EQ(head.at("rwMac"), 37u);
     ASSERT_EQ(index.data.size(), 16u + 4 * 2);
-    const auto rows = OfId(sheetRecords, ids::ROW);
+    const auto rows = OfId(sheetRecords, RecordType::Row);
     ASSERT_EQ(rows.size(), 35u);
     EXPECT_EQ(Decode(rows[3], layouts::ROW).at("colMic"), 0u);
     EXPECT_EQ(Decode(rows[3], layouts::ROW).at("colMac"), 0u);
@@ -267,12 +268,12 @@ TEST(ExcelSheet, RowBlocksIndexAndDbcells)
         const std::size_t dbPos = index.U32(16 + 4 * b);
         ASSERT_TRUE(at.count(dbPos)) << "INDEX entry " << b << " is no record start";
         const BiffRecord& db = *at[dbPos];
-        ASSERT_EQ(db.id, ids::DBCELL);
+        ASSERT_EQ(db.id, RecordType::DBCell);
         const std::size_t rowsInBlock = b == 0 ? 32 : 3;
         ASSERT_EQ(db.data.size(), 4 + 2 * rowsInBlock);
         const std::size_t firstRowPos = db.offset - db.U32(0);
         ASSERT_TRUE(at.count(firstRowPos));
-        EXPECT_EQ(at[firstRowPos]->id, ids::ROW);
+        EXPECT_EQ(at[firstRowPos]->id, RecordType::Row);
         EXPECT_EQ(firstRowPos, rows[firstRowOfBlock].offset);
         // Walk the offsets: each lands on the first cell record of its row (or where it
         // would be, for a row without cells).
@@ -288,7 +289,7 @@ TEST(ExcelSheet, RowBlocksIndexAndDbcells)
         }
         firstRowOfBlock += rowsInBlock;
     }
-    EXPECT_EQ(OfId(sheetRecords, ids::DBCELL).at(1).U16(4), 40u); // 20 bytes per later ROW
+    EXPECT_EQ(OfId(sheetRecords, RecordType::DBCell).at(1).U16(4), 40u); // 20 bytes per later ROW
 }
 
 TEST(ExcelSheet, ThirtyThreeRowsLastBlockHasOneRow)
@@ -298,7 +299,7 @@ TEST(ExcelSheet, ThirtyThreeRowsLastBlockHasOneRow)
     for (int r = 0; r < 33; ++r)
         sheet.GetRange(0, r, 0, r).SetValue(r);
     const auto sheetRecords = Substream(Write(book), 1);
-    const auto dbcells = OfId(sheetRecords, ids::DBCELL);
+    const auto dbcells = OfId(sheetRecords, RecordType::DBCell);
     ASSERT_EQ(dbcells.size(), 2u);
     EXPECT_EQ(dbcells[1].data.size(), 6u);
     EXPECT_EQ(dbcells[1].U16(4), 0u);
@@ -308,7 +309,7 @@ TEST(ExcelSheet, ThirtyThreeRowsLastBlockHasOneRow)
 struct CellsCase {
     const char* name;
     std::function<void(TvteXLSWorksheet&)> fill;
-    std::vector<std::pair<std::uint16_t, Fields>> cells; // id and the fields expected
+    std::vector<std::pair<RecordType, Fields>> cells; // id and the fields expected
 };
 
 class ExcelCells : public testing::TestWithParam<CellsCase> {};
@@ -319,16 +320,16 @@ TEST_P(ExcelCells, RecordsOfRanges)
     GetParam().fill(book.AddSheet());
     std::vector<BiffRecord> cells;
     for (const BiffRecord& r : Substream(Write(book), 1))
-        if (r.id == ids::NUMBER || r.id == ids::LABELSST || r.id == ids::BLANK || r.id == ids::MULBLANK)
+        if (r.id == RecordType::Number || r.id == RecordType::LabelSst || r.id == RecordType::Blank || r.id == RecordType::MulBlank)
             cells.push_back(r);
     ASSERT_EQ(cells.size(), GetParam().cells.size());
     for (std::size_t i = 0; i < cells.size(); ++i) {
         const auto& [id, fields] = GetParam().cells[i];
         ASSERT_EQ(cells[i].id, id) << "cell record " << i;
-        const Fields got = Decode(cells[i], id == ids::MULBLANK ? layouts::MULBLANK : layouts::CELL);
+        const Fields got = Decode(cells[i], id == RecordType::MulBlank ? layouts::MULBLANK : layouts::CELL);
         for (const auto& [name, value] : fields)
             EXPECT_EQ(got.at(name), value) << "cell record " << i << " field " << name;
-        if (id == ids::MULBLANK) {
+        if (id == RecordType::MulBlank) {
             const std::size_t count = (cells[i].data.size() - 6) / 2;
             EXPECT_EQ(cells[i].U16(cells[i].data.size() - 2), got.at("colFirst") + count - 1) << "colLast";
             for (std::size_t k = 0; k < count; ++k)
@@ -341,24 +342,24 @@ INSTANTIATE_TEST_SUITE_P(
     Table, ExcelCells,
     testing::Values(
         CellsCase{"mergedA1D1", [](TvteXLSWorksheet& s) { Text(s, 0, 0, 3, 0, "t"); },
-                  {{ids::LABELSST, {{"rw", 0}, {"col", 0}, {"ixfe", 16}}},
-                   {ids::MULBLANK, {{"rw", 0}, {"colFirst", 1}}}}},
+                  {{RecordType::LabelSst, {{"rw", 0}, {"col", 0}, {"ixfe", 16}}},
+                   {RecordType::MulBlank, {{"rw", 0}, {"colFirst", 1}}}}},
         CellsCase{"mergedA1B1", [](TvteXLSWorksheet& s) { Text(s, 0, 0, 1, 0, "t"); },
-                  {{ids::LABELSST, {{"col", 0}}}, {ids::BLANK, {{"rw", 0}, {"col", 1}, {"ixfe", 16}}}}},
+                  {{RecordType::LabelSst, {{"col", 0}}}, {RecordType::Blank, {{"rw", 0}, {"col", 1}, {"ixfe", 16}}}}},
         CellsCase{"twoRowsOneColumn", [](TvteXLSWorksheet& s) { s.GetRange(4, 7, 4, 8).SetValue(2.5); },
-                  {{ids::NUMBER, {{"rw", 7}, {"col", 4}}}, {ids::BLANK, {{"rw", 8}, {"col", 4}}}}},
+                  {{RecordType::Number, {{"rw", 7}, {"col", 4}}}, {RecordType::Blank, {{"rw", 8}, {"col", 4}}}}},
         CellsCase{"tallAndWideBlock", [](TvteXLSWorksheet& s) { Text(s, 1, 0, 3, 1, "t"); },
-                  {{ids::LABELSST, {{"rw", 0}, {"col", 1}}},
-                   {ids::MULBLANK, {{"rw", 0}, {"colFirst", 2}}},
-                   {ids::MULBLANK, {{"rw", 1}, {"colFirst", 1}}}}},
+                  {{RecordType::LabelSst, {{"rw", 0}, {"col", 1}}},
+                   {RecordType::MulBlank, {{"rw", 0}, {"colFirst", 2}}},
+                   {RecordType::MulBlank, {{"rw", 1}, {"colFirst", 1}}}}},
         CellsCase{"sortedByColumnOnARow",
                   [](TvteXLSWorksheet& s) {
                       Text(s, 5, 0, 5, 0, "right");
                       Text(s, 0, 0, 0, 0, "left");
                   },
-                  {{ids::LABELSST, {{"col", 0}}}, {ids::LABELSST, {{"col", 5}}}}},
+                  {{RecordType::LabelSst, {{"col", 0}}}, {RecordType::LabelSst, {{"col", 5}}}}},
         CellsCase{"emptyTextIsBlank", [](TvteXLSWorksheet& s) { s.GetRange(2, 3, 2, 3).SetValue(""); },
-                  {{ids::BLANK, {{"rw", 3}, {"col", 2}, {"ixfe", 16}}}}}),
+                  {{RecordType::Blank, {{"rw", 3}, {"col", 2}, {"ixfe", 16}}}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ExcelSheet, NumberValueAndRowHeights)
@@ -369,11 +370,11 @@ TEST(ExcelSheet, NumberValueAndRowHeights)
     sheet.GetRange(0, 1, 0, 1).SetValue(std::int16_t{-7});
     sheet.GetRow(1).Height = 15;
     const auto records = Substream(Write(book), 1);
-    const auto numbers = OfId(records, ids::NUMBER);
+    const auto numbers = OfId(records, RecordType::Number);
     ASSERT_EQ(numbers.size(), 2u);
     EXPECT_DOUBLE_EQ(numbers[0].F64(6), 1234.5678);
     EXPECT_DOUBLE_EQ(numbers[1].F64(6), -7.0);
-    const auto rows = OfId(records, ids::ROW);
+    const auto rows = OfId(records, RecordType::Row);
     EXPECT_EQ(Decode(rows[0], layouts::ROW).at("miyRw"), 255u);
     EXPECT_EQ(Decode(rows[0], layouts::ROW).at("flags"), 0u);
     EXPECT_EQ(Decode(rows[1], layouts::ROW).at("miyRw"), 300u);
@@ -389,19 +390,19 @@ TEST(ExcelSheet, ColumnsDimensionsAndWindows)
     book.AddSheet();
     const auto records = Write(book);
     const auto sheet1 = Substream(records, 1);
-    const BiffRecord colinfo = OfId(sheet1, ids::COLINFO).at(0);
+    const BiffRecord colinfo = OfId(sheet1, RecordType::ColInfo).at(0);
     ASSERT_EQ(colinfo.data.size(), 11u);
     const Fields c = Decode(colinfo, layouts::COLINFO);
     EXPECT_EQ(c.at("colFirst"), 3u);
     EXPECT_EQ(c.at("colLast"), 3u);
     EXPECT_EQ(c.at("coldx"), 5120u);
-    const Fields d = Decode(OfId(sheet1, ids::DIMENSIONS).at(0), layouts::DIMENSIONS);
+    const Fields d = Decode(OfId(sheet1, RecordType::Dimensions).at(0), layouts::DIMENSIONS);
     EXPECT_EQ(d.at("rwMic"), 2u);
     EXPECT_EQ(d.at("rwMac"), 7u);
     EXPECT_EQ(d.at("colMic"), 1u);
     EXPECT_EQ(d.at("colMac"), 5u);
-    EXPECT_EQ(Decode(OfId(sheet1, ids::WINDOW2).at(0), layouts::WINDOW2).at("grbit"), 0x06B6u);
-    const Fields other = Decode(OfId(Substream(records, 2), ids::WINDOW2).at(0), layouts::WINDOW2);
+    EXPECT_EQ(Decode(OfId(sheet1, RecordType::Window2).at(0), layouts::WINDOW2).at("grbit"), 0x06B6u);
+    const Fields other = Decode(OfId(Substream(records, 2), RecordType::Window2).at(0), layouts::WINDOW2);
     EXPECT_EQ(other.at("grbit"), 0x04B6u);
     EXPECT_EQ(other.at("icvHdr"), 0x40u);
 }
@@ -413,7 +414,7 @@ TEST(ExcelSheet, MergedCellsListOnlyMultiCellRangesSplitAt1027)
     sheet.GetRange(0, 0, 0, 0).SetValue(1);
     for (int r = 1; r <= 1030; ++r)
         sheet.GetRange(0, r, 1, r).SetValue(r);
-    const auto merged = OfId(Substream(Write(book), 1), ids::MERGEDCELLS);
+    const auto merged = OfId(Substream(Write(book), 1), RecordType::MergeCells);
     ASSERT_EQ(merged.size(), 2u);
     EXPECT_EQ(merged[0].U16(0), 1027u);
     EXPECT_EQ(merged[0].data.size(), 2u + 8 * 1027);
@@ -440,7 +441,7 @@ TEST_P(ExcelPageSetup, SetupRecord)
     TvteXLSWorkbook book;
     TvteXLSWorksheet& sheet = book.AddSheet();
     GetParam().change(sheet.PageSetup());
-    const BiffRecord setup = OfId(Substream(Write(book), 1), ids::SETUP).at(0);
+    const BiffRecord setup = OfId(Substream(Write(book), 1), RecordType::Setup).at(0);
     ASSERT_EQ(setup.data.size(), 34u);
     const Fields f = Decode(setup, layouts::SETUP);
     EXPECT_EQ(f.at("iPaperSize"), GetParam().paper);
@@ -490,7 +491,7 @@ TEST_P(ExcelHeaderFooter, Texts)
     TvteXLSWorkbook book;
     GetParam().change(book.AddSheet().PageSetup());
     const auto sheet = Substream(Write(book), 1);
-    for (const auto& [id, expected] : {std::pair{ids::HEADER, GetParam().header}, std::pair{ids::FOOTER, GetParam().footer}}) {
+    for (const auto& [id, expected] : {std::pair{RecordType::Header, GetParam().header}, std::pair{RecordType::Footer, GetParam().footer}}) {
         const auto found = OfId(sheet, id);
         if (expected.empty()) {
             EXPECT_TRUE(found.empty()) << "record " << id;
@@ -584,10 +585,10 @@ TEST(ExcelSheet, LargestAddressableCellIsWritten)
     TvteXLSWorkbook book;
     Text(book.AddSheet(), 255, 65535, 255, 65535, "corner");
     const auto sheet = Substream(Write(book), 1);
-    const Fields cell = Decode(OfId(sheet, ids::LABELSST).at(0), layouts::LABELSST);
+    const Fields cell = Decode(OfId(sheet, RecordType::LabelSst).at(0), layouts::LABELSST);
     EXPECT_EQ(cell.at("rw"), 65535u);
     EXPECT_EQ(cell.at("col"), 255u);
-    const Fields d = Decode(OfId(sheet, ids::DIMENSIONS).at(0), layouts::DIMENSIONS);
+    const Fields d = Decode(OfId(sheet, RecordType::Dimensions).at(0), layouts::DIMENSIONS);
     EXPECT_EQ(d.at("rwMac"), 65536u);
     EXPECT_EQ(d.at("colMac"), 256u);
 }
@@ -598,17 +599,14 @@ TEST(ExcelWriter, RecordFraming)
         {0, {0}}, {8224, {8224}}, {8225, {8224, 1}}, {20000, {8224, 8224, 3552}}};
     for (const auto& [size, lengths] : cases) {
         MemoryStream s;
-        TvteExcelWriter::WriteRecord(s, 0x1234, std::vector<std::uint8_t>(size, 7).data(), size);
+        TvteExcelWriter::WriteRecord(s, RecordType::SST, std::vector<std::uint8_t>(size, 7).data(), size);
         const auto records = ParseRecords(s.Bytes());
         ASSERT_EQ(records.size(), lengths.size()) << "size " << size;
         for (std::size_t i = 0; i < records.size(); ++i) {
-            EXPECT_EQ(records[i].id, i == 0 ? 0x1234 : ids::CONTINUE) << "size " << size;
+            EXPECT_EQ(records[i].id, i == 0 ? RecordType::SST : RecordType::Continue) << "size " << size;
             EXPECT_EQ(records[i].data.size(), lengths[i]) << "size " << size;
         }
     }
-    MemoryStream literal;
-    TvteExcelWriter::WriteLiteralRecord(literal, "93 02 04 00 00 80 00 FF");
-    EXPECT_EQ(literal.Bytes(), (std::vector<std::uint8_t>{0x93, 0x02, 0x04, 0x00, 0x00, 0x80, 0x00, 0xFF}));
 }
 
 TEST(ExcelWriter, SecondSaveWithOneWriterIsIdentical)
