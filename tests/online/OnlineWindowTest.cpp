@@ -6,6 +6,7 @@
 #include "FendrelApplication.h"
 #include "LocalHttpServer.h"
 #include "PaneEngine.h"
+#include "QtTestApplication.h"
 #include "RecordingDesktopServices.h"
 #include "TMainForm.h"
 #include "TempFolder.h"
@@ -34,6 +35,9 @@ namespace fendrel {
 namespace {
 
 namespace fs = std::filesystem;
+using test::FakeSettingsStore;
+using test::RecordingDesktopServices;
+using test::TempFolder;
 
 QStringList& ShownErrors()
 {
@@ -41,24 +45,11 @@ QStringList& ShownErrors()
     return errors;
 }
 
-class WindowEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        ClearProxyEnvironment();
-        app_ = std::make_unique<FendrelApplication>(argc_, argv_);
-        app_->SetExceptionDisplay([](const QString& message) { ShownErrors().append(message); });
-    }
-    void TearDown() override { app_.reset(); }
-
-private:
-    int argc_ = 1;
-    char name_[24] = "test_online_window";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<FendrelApplication> app_;
-};
-[[maybe_unused]] const auto* const kEnvironment =
-    ::testing::AddGlobalTestEnvironment(new WindowEnvironment);
+[[maybe_unused]] const auto* const kEnvironment = test::UseQtTestApplication<FendrelApplication>(
+    [] { ClearProxyEnvironment(); },
+    [](FendrelApplication& app) {
+        app.SetExceptionDisplay([](const QString& message) { ShownErrors().append(message); });
+    });
 
 // The site every window of a test talks to.
 std::string& SiteBase()
@@ -77,7 +68,7 @@ public:
 };
 
 // Records, at each question, whether the panes had already been sent to their pages.
-class WatchingDesktop : public test::RecordingDesktopServices {
+class WatchingDesktop : public RecordingDesktopServices {
 public:
     WatchingDesktop(std::string folder, bool answer)
     {
@@ -142,7 +133,7 @@ protected:
     void Open(const std::string& base)
     {
         SiteBase() = base;
-        auto settings = std::make_unique<test::FakeSettingsStore>();
+        auto settings = std::make_unique<FakeSettingsStore>();
         settings->values["AllowContent"] = 1;
         settings_ = settings.get();
         form_ = TMainForm::Create<SiteForm>(std::move(settings), desktop_);
@@ -168,18 +159,9 @@ protected:
         return form_->findChild<QLabel*>(QString::fromLatin1(label))->text();
     }
 
-    test::TempFolder executableFolder_;
+    TempFolder executableFolder_;
     WatchingDesktop desktop_{executableFolder_.WithSeparator(), false};
-    test::FakeSettingsStore* settings_ = nullptr;
-
-    std::vector<test::FakeSettingsStore::Write> VersionWrites() const
-    {
-        std::vector<test::FakeSettingsStore::Write> found;
-        for (const auto& write : settings_->writes)
-            if (write.first == "LatestVersion")
-                found.push_back(write);
-        return found;
-    }
+    FakeSettingsStore* settings_ = nullptr;
     std::unique_ptr<TMainForm> form_;
 };
 
@@ -237,7 +219,7 @@ TEST_F(SilentSite, WindowTakesInputAtOnceAndLateAnswersAreCarriedOutInOrder)
     QTest::qWait(200);
     EXPECT_FALSE(AnyPaneNavigated()) << "a pane navigated before its probe answered";
     EXPECT_TRUE(desktop_.questions.empty());
-    EXPECT_TRUE(VersionWrites().empty());
+    EXPECT_TRUE(settings_->writes.empty());
 
     server_.OpenGate();
     ASSERT_TRUE(WaitFor([&] { return !desktop_.questions.empty(); }));
@@ -246,8 +228,8 @@ TEST_F(SilentSite, WindowTakesInputAtOnceAndLateAnswersAreCarriedOutInOrder)
     EXPECT_EQ(desktop_.questions[0].text,
               "New version of Fendrel is available to download. "
               "Do you want to get latest version right now?");
-    ASSERT_EQ(VersionWrites().size(), 1u);
-    EXPECT_EQ(VersionWrites()[0], std::make_pair(std::string("LatestVersion"), double(1.1f)));
+    ASSERT_EQ(settings_->writes.size(), 1u);
+    EXPECT_EQ(settings_->writes[0], FakeSettingsStore::Write("LatestVersion", double(1.1f)));
     EXPECT_EQ(form_->latestVersion(), 1.1f);
     EXPECT_TRUE(form_->findChild<QAction*>(QStringLiteral("actUpdate"))->isVisible());
     std::ifstream copy(executableFolder_.path() / "update.dat");
