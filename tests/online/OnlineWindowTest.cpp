@@ -6,7 +6,7 @@
 #include "FendrelApplication.h"
 #include "LocalHttpServer.h"
 #include "PaneEngine.h"
-#include "RecordingDesktop.h"
+#include "RecordingDesktopServices.h"
 #include "TMainForm.h"
 #include "TempFolder.h"
 #include "WebPane.h"
@@ -77,14 +77,18 @@ public:
 };
 
 // Records, at each question, whether the panes had already been sent to their pages.
-class WatchingDesktop : public RecordingDesktop {
+class WatchingDesktop : public test::RecordingDesktopServices {
 public:
-    using RecordingDesktop::RecordingDesktop;
+    WatchingDesktop(std::string folder, bool answer)
+    {
+        executableFolder = std::move(folder);
+        standingAnswer = answer;
+    }
     bool AskYesNo(const std::string& text, const std::string& caption) override
     {
         if (onQuestion)
             onQuestion();
-        return RecordingDesktop::AskYesNo(text, caption);
+        return RecordingDesktopServices::AskYesNo(text, caption);
     }
     std::function<void()> onQuestion;
 };
@@ -138,8 +142,8 @@ protected:
     void Open(const std::string& base)
     {
         SiteBase() = base;
-        auto settings = std::make_unique<FakeSettingsStore>();
-        settings->WriteBool("AllowContent", true);
+        auto settings = std::make_unique<test::FakeSettingsStore>();
+        settings->values["AllowContent"] = 1;
         settings_ = settings.get();
         form_ = TMainForm::Create<SiteForm>(std::move(settings), desktop_);
         form_->show();
@@ -164,9 +168,18 @@ protected:
         return form_->findChild<QLabel*>(QString::fromLatin1(label))->text();
     }
 
-    TempFolder executableFolder_;
+    test::TempFolder executableFolder_;
     WatchingDesktop desktop_{executableFolder_.WithSeparator(), false};
-    FakeSettingsStore* settings_ = nullptr;
+    test::FakeSettingsStore* settings_ = nullptr;
+
+    std::vector<test::FakeSettingsStore::Write> VersionWrites() const
+    {
+        std::vector<test::FakeSettingsStore::Write> found;
+        for (const auto& write : settings_->writes)
+            if (write.first == "LatestVersion")
+                found.push_back(write);
+        return found;
+    }
     std::unique_ptr<TMainForm> form_;
 };
 
@@ -224,7 +237,7 @@ TEST_F(SilentSite, WindowTakesInputAtOnceAndLateAnswersAreCarriedOutInOrder)
     QTest::qWait(200);
     EXPECT_FALSE(AnyPaneNavigated()) << "a pane navigated before its probe answered";
     EXPECT_TRUE(desktop_.questions.empty());
-    EXPECT_TRUE(settings_->floatWrites.empty());
+    EXPECT_TRUE(VersionWrites().empty());
 
     server_.OpenGate();
     ASSERT_TRUE(WaitFor([&] { return !desktop_.questions.empty(); }));
@@ -233,8 +246,8 @@ TEST_F(SilentSite, WindowTakesInputAtOnceAndLateAnswersAreCarriedOutInOrder)
     EXPECT_EQ(desktop_.questions[0].text,
               "New version of Fendrel is available to download. "
               "Do you want to get latest version right now?");
-    ASSERT_EQ(settings_->floatWrites.size(), 1u);
-    EXPECT_EQ(settings_->floatWrites[0], std::make_pair(std::string("LatestVersion"), double(1.1f)));
+    ASSERT_EQ(VersionWrites().size(), 1u);
+    EXPECT_EQ(VersionWrites()[0], std::make_pair(std::string("LatestVersion"), double(1.1f)));
     EXPECT_EQ(form_->latestVersion(), 1.1f);
     EXPECT_TRUE(form_->findChild<QAction*>(QStringLiteral("actUpdate"))->isVisible());
     std::ifstream copy(executableFolder_.path() / "update.dat");
