@@ -15,8 +15,6 @@
 namespace fendrel {
 namespace {
 
-using test::SettingsTestFolder;
-
 namespace fs = std::filesystem;
 
 const std::string kKeyFile = "Windows Registry Editor Version 5.00\r\n\r\n"
