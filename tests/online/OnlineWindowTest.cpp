@@ -6,7 +6,8 @@
 #include "FendrelApplication.h"
 #include "LocalHttpServer.h"
 #include "PaneEngine.h"
-#include "RecordingDesktop.h"
+#include "QtTestApplication.h"
+#include "RecordingDesktopServices.h"
 #include "TMainForm.h"
 #include "TempFolder.h"
 #include "WebPane.h"
@@ -34,6 +35,9 @@ namespace fendrel {
 namespace {
 
 namespace fs = std::filesystem;
+using test::FakeSettingsStore;
+using test::RecordingDesktopServices;
+using test::TempFolder;
 
 QStringList& ShownErrors()
 {
@@ -41,24 +45,11 @@ QStringList& ShownErrors()
     return errors;
 }
 
-class WindowEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        ClearProxyEnvironment();
-        app_ = std::make_unique<FendrelApplication>(argc_, argv_);
-        app_->SetExceptionDisplay([](const QString& message) { ShownErrors().append(message); });
-    }
-    void TearDown() override { app_.reset(); }
-
-private:
-    int argc_ = 1;
-    char name_[24] = "test_online_window";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<FendrelApplication> app_;
-};
-[[maybe_unused]] const auto* const kEnvironment =
-    ::testing::AddGlobalTestEnvironment(new WindowEnvironment);
+[[maybe_unused]] const auto* const kEnvironment = test::UseQtTestApplication<FendrelApplication>(
+    [] { ClearProxyEnvironment(); },
+    [](FendrelApplication& app) {
+        app.SetExceptionDisplay([](const QString& message) { ShownErrors().append(message); });
+    });
 
 // The site every window of a test talks to.
 std::string& SiteBase()
@@ -77,14 +68,18 @@ public:
 };
 
 // Records, at each question, whether the panes had already been sent to their pages.
-class WatchingDesktop : public RecordingDesktop {
+class WatchingDesktop : public RecordingDesktopServices {
 public:
-    using RecordingDesktop::RecordingDesktop;
+    WatchingDesktop(std::string folder, bool answer)
+    {
+        executableFolder = std::move(folder);
+        standingAnswer = answer;
+    }
     bool AskYesNo(const std::string& text, const std::string& caption) override
     {
         if (onQuestion)
             onQuestion();
-        return RecordingDesktop::AskYesNo(text, caption);
+        return RecordingDesktopServices::AskYesNo(text, caption);
     }
     std::function<void()> onQuestion;
 };
@@ -139,7 +134,7 @@ protected:
     {
         SiteBase() = base;
         auto settings = std::make_unique<FakeSettingsStore>();
-        settings->WriteBool("AllowContent", true);
+        settings->values["AllowContent"] = 1;
         settings_ = settings.get();
         form_ = TMainForm::Create<SiteForm>(std::move(settings), desktop_);
         form_->show();
@@ -224,7 +219,7 @@ TEST_F(SilentSite, WindowTakesInputAtOnceAndLateAnswersAreCarriedOutInOrder)
     QTest::qWait(200);
     EXPECT_FALSE(AnyPaneNavigated()) << "a pane navigated before its probe answered";
     EXPECT_TRUE(desktop_.questions.empty());
-    EXPECT_TRUE(settings_->floatWrites.empty());
+    EXPECT_TRUE(settings_->writes.empty());
 
     server_.OpenGate();
     ASSERT_TRUE(WaitFor([&] { return !desktop_.questions.empty(); }));
@@ -233,8 +228,8 @@ TEST_F(SilentSite, WindowTakesInputAtOnceAndLateAnswersAreCarriedOutInOrder)
     EXPECT_EQ(desktop_.questions[0].text,
               "New version of Fendrel is available to download. "
               "Do you want to get latest version right now?");
-    ASSERT_EQ(settings_->floatWrites.size(), 1u);
-    EXPECT_EQ(settings_->floatWrites[0], std::make_pair(std::string("LatestVersion"), double(1.1f)));
+    ASSERT_EQ(settings_->writes.size(), 1u);
+    EXPECT_EQ(settings_->writes[0], FakeSettingsStore::Write("LatestVersion", double(1.1f)));
     EXPECT_EQ(form_->latestVersion(), 1.1f);
     EXPECT_TRUE(form_->findChild<QAction*>(QStringLiteral("actUpdate"))->isVisible());
     std::ifstream copy(executableFolder_.path() / "update.dat");

@@ -65,7 +65,7 @@ bool Contains(const std::string& text, const std::string& part)
     return text.find(part) != std::string::npos;
 }
 
-using RegistryFileStoreFileTest = SettingsTestFolder;
+using RegistryFileStoreFileTest = test::SettingsTestFolder;
 
 // Something other than a file in the settings' place: the start neither blocks nor
 // replaces it, and the user hears of it once.
