@@ -30,12 +30,11 @@ QString DecimalSpinEdit::decimalSeparator() const
 
 std::optional<double> DecimalSpinEdit::parseText(const QString& text) const
 {
-    // Digits with at most one separator and no more decimals than the text ever shows;
-    // a lone separator is not a number yet.
-    const QRegularExpression pattern(QStringLiteral("^(-?)(\\d*)(?:%1(\\d{0,%2}))?$")
-                                         .arg(QRegularExpression::escape(decimalSeparator()))
-                                         .arg(kDecimals));
-    const QRegularExpressionMatch match = pattern.match(text);
+    // Digits with at most one separator (".", "," or the regional one) and no more decimals than
+    // the text ever shows; a lone separator is not a number yet.
+    static const QRegularExpression pattern(
+        QStringLiteral("^(-?)([0-9]*)(?:\\.([0-9]{0,%1}))?$").arg(kDecimals));
+    const QRegularExpressionMatch match = pattern.match(AsciiNumber(text, locale()));
     if (!match.hasMatch())
         return std::nullopt;
     const QString whole = match.captured(2);
@@ -49,6 +48,16 @@ std::optional<double> DecimalSpinEdit::parseText(const QString& text) const
     if (!ok)
         return std::nullopt;
     return number;
+}
+
+QString DecimalSpinEdit::shownWhileTyping(const QString& text) const
+{
+    QString shown = text;
+    for (QChar& c : shown) {
+        if (c == u'.' || c == u',')
+            c = decimalSeparator().at(0);
+    }
+    return shown;
 }
 
 QString DecimalSpinEdit::formatValue(double value) const

@@ -21,6 +21,7 @@ public:
 protected:
     std::optional<double> parseText(const QString& text) const override;
     QString formatValue(double value) const override;
+    QString shownWhileTyping(const QString& text) const override;
 
 private:
     QString decimalSeparator() const;

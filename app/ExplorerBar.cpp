@@ -1,5 +1,6 @@
 #include "ExplorerBar.h"
 
+#include "DesignColours.h"
 #include "ExplorerGroup.h"
 
 #include <QPainter>
@@ -59,13 +60,13 @@ void ExplorerBar::placeGroups()
 void ExplorerBar::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor(255, 251, 240));
+    painter.fillRect(rect(), colours::Cream());
     // The tiled bevel: a light upper-left and a sky-blue lower-right line.
     const QRect edge = rect().adjusted(0, 0, -1, -1);
-    painter.setPen(QColor(255, 255, 255));
+    painter.setPen(QColor(Qt::white));
     painter.drawLine(edge.topLeft(), edge.topRight());
     painter.drawLine(edge.topLeft(), edge.bottomLeft());
-    painter.setPen(QColor(166, 202, 240));
+    painter.setPen(colours::SkyBlue());
     painter.drawLine(edge.bottomLeft(), edge.bottomRight());
     painter.drawLine(edge.topRight(), edge.bottomRight());
 }

@@ -1,5 +1,6 @@
 #include "ExplorerGroup.h"
 
+#include "DesignColours.h"
 #include "UiFont.h"
 
 #include <QLabel>
@@ -21,8 +22,8 @@ ExplorerGroup::ExplorerGroup(const QString& caption, QWidget* parent)
     caption_->setContentsMargins(6, 0, 0, 0);
     caption_->setAutoFillBackground(true);
     QPalette captionPalette = caption_->palette();
-    captionPalette.setColor(QPalette::Window, QColor(192, 220, 192));
-    captionPalette.setColor(QPalette::WindowText, Qt::black);
+    captionPalette.setColor(QPalette::Window, colours::MoneyGreen());
+    captionPalette.setColor(QPalette::WindowText, colours::Text());
     caption_->setPalette(captionPalette);
     layout->addWidget(caption_);
 

@@ -1,5 +1,7 @@
 #include "FlatTabBar.h"
 
+#include "DesignColours.h"
+
 #include <QPainter>
 
 namespace fendrel {
@@ -11,6 +13,8 @@ FlatTabBar::FlatTabBar(int tabHeight, QWidget* parent)
     setDrawBase(false);
     setExpanding(false);
     setElideMode(Qt::ElideNone);
+    // A stop of the Tab chain; Left and Right then switch the pages.
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void FlatTabBar::setMeasureTab(MeasureTab measure)
@@ -41,17 +45,20 @@ QSize FlatTabBar::minimumTabSizeHint(int index) const
 void FlatTabBar::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    const QColor cream(255, 251, 240);
-    const QColor skyBlue(166, 202, 240);
     for (int i = 0; i < count(); ++i) {
         const QRect tab = tabRect(i).adjusted(0, 0, -1, -1);
         const bool active = i == currentIndex();
-        painter.fillRect(tab, active ? cream : QColor(Qt::white));
-        painter.setPen(skyBlue);
+        painter.fillRect(tab, active ? colours::Cream() : QColor(Qt::white));
+        painter.setPen(colours::SkyBlue());
         painter.drawRect(tab);
-        painter.setPen(Qt::black);
+        painter.setPen(colours::Text());
         painter.setFont(active ? activeFont() : font());
         painter.drawText(tab, Qt::AlignCenter, tabText(i));
+        // The keyboard focus: a navy frame inside the active tab.
+        if (active && hasFocus()) {
+            painter.setPen(QPen(colours::Navy(), 1, Qt::DotLine));
+            painter.drawRect(tab.adjusted(2, 2, -2, -2));
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QLocale>
 
 #include <algorithm>
 
@@ -71,8 +72,43 @@ void LimitedSpinEdit::fixup(QString& input) const
     input = formatValue(value_);
 }
 
-void LimitedSpinEdit::textEdited(const QString& text)
+QString LimitedSpinEdit::AsciiNumber(const QString& text, const QLocale& locale)
 {
+    const QString decimal = locale.decimalPoint();
+    const QString minus = locale.negativeSign();
+    QString ascii;
+    ascii.reserve(text.size());
+    for (const QChar c : text) {
+        if (c.isDigit())
+            ascii += QChar(u'0' + c.digitValue());
+        else if (c == u'.' || c == u',' || c == u'\u066B' || QString(c) == decimal)
+            ascii += u'.';
+        else if (c == u'-' || c == u'\u2212' || QString(c) == minus)
+            ascii += u'-';
+        else
+            ascii += c;
+    }
+    return ascii;
+}
+
+void LimitedSpinEdit::showEmpty(bool empty)
+{
+    if (empty == property("empty").toBool())
+        return;
+    setProperty("empty", empty);
+    setStyleSheet(empty ? QStringLiteral("QAbstractSpinBox { border: 2px solid #C00000; }") : QString());
+    setToolTip(empty ? tr("Enter a value") : QString());
+}
+
+void LimitedSpinEdit::textEdited(const QString& typed)
+{
+    showEmpty(isPending(typed));
+    const QString text = shownWhileTyping(typed);
+    if (text != typed) {
+        const int cursor = lineEdit()->cursorPosition();
+        lineEdit()->setText(text);
+        lineEdit()->setCursorPosition(cursor);
+    }
     const std::optional<double> number = parseText(text);
     if (!number || *number == value_)
         return;
@@ -108,6 +144,7 @@ void LimitedSpinEdit::focusOutEvent(QFocusEvent* event)
         setNumericValue(*number);
     else
         showValue();
+    showEmpty(false);
     QAbstractSpinBox::focusOutEvent(event);
 }
 

@@ -11,10 +11,17 @@ namespace fendrel {
 //   text stays at the last valid value;
 // - a value set by the spin buttons, the arrow keys or the program is brought to the nearer limit;
 // - leaving the control re-reads its text and brings it into the limits the same way;
-// - an empty text or a lone minus sign leaves the value as it was.
+// - an empty text or a lone minus sign leaves the value as it was; the field then shows a red
+//   frame and the tooltip "Enter a value" until it holds a number or is left.
 // Page Up and Page Down move by the large step.
 class LimitedSpinEdit : public QAbstractSpinBox {
     Q_OBJECT
+    // Read by Qt's accessible spin box: value, range and step for screen readers.
+    Q_PROPERTY(double value READ numericValue NOTIFY changed)
+    Q_PROPERTY(double minimum READ minimum)
+    Q_PROPERTY(double maximum READ maximum)
+    Q_PROPERTY(double stepSize READ stepSize)
+    Q_PROPERTY(double singleStep READ stepSize)
 public:
     explicit LimitedSpinEdit(QWidget* parent = nullptr);
 
@@ -22,12 +29,20 @@ public:
     void setSteps(double step, double largeStep);
 
     double numericValue() const { return value_; }
+    double minimum() const { return minimum_; }
+    double maximum() const { return maximum_; }
+    double stepSize() const { return step_; }
     // Clamps to the limits, rewrites the text and raises changed() when the value moved.
     void setNumericValue(double value);
 
     void stepBy(int steps) override;
     QValidator::State validate(QString& input, int& pos) const override;
     void fixup(QString& input) const override;
+
+    // The typed text in ASCII: any script's digits as 0-9; the regional decimal separator,
+    // the Arabic one, "." and "," as "." (no field holds numbers large enough to group);
+    // the minus signs as "-"; other characters stay.
+    static QString AsciiNumber(const QString& text, const QLocale& locale);
 
 signals:
     void changed();
@@ -36,6 +51,8 @@ protected:
     // The number the text stands for; empty when it is not a complete number.
     virtual std::optional<double> parseText(const QString& text) const = 0;
     virtual QString formatValue(double value) const = 0;
+    // The text as the field shows it while typing (e.g. "." turned into the regional separator).
+    virtual QString shownWhileTyping(const QString& text) const { return text; }
     // Called by the subclass constructor once its formatting is available.
     void showValue();
 
@@ -45,6 +62,7 @@ protected:
 
 private:
     void textEdited(const QString& text);
+    void showEmpty(bool empty);
     static bool isPending(const QString& text);
 
     double value_ = 0;

@@ -1,10 +1,11 @@
 #include "PaymentScheduleView.h"
 
-#include "GridColours.h"
+#include "DesignColours.h"
 #include "LoanViewModel.h"
 #include "ScheduleTableModel.h"
 
 #include <QFocusEvent>
+#include <QPainter>
 #include <QHeaderView>
 #include <QStyledItemDelegate>
 
@@ -15,18 +16,35 @@ namespace fendrel {
 
 namespace {
 
-// The grid shows the focused row like any selected row, without a focus rectangle, and
-// paints a selected row across its whole width rather than behind its text only.
-class NoFocusRectDelegate : public QStyledItemDelegate {
+// The grid paints a selected row across its whole width rather than behind its text only.
+// The style's dotted focus rectangle is replaced by a navy frame around the current row,
+// drawn while the grid has the focus and the row is not already shown as selected.
+class RowFocusDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override
     {
         QStyleOptionViewItem plain(option);
+        const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+        const bool focusedRow = view && view->hasFocus() && view->currentIndex().row() == index.row()
+            && !(option.state & QStyle::State_Selected);
         plain.state &= ~QStyle::State_HasFocus;
         plain.showDecorationSelected = true;
         QStyledItemDelegate::paint(painter, plain, index);
+        if (focusedRow)
+            paintRowFrame(painter, option.rect);
+    }
+
+private:
+    static void paintRowFrame(QPainter* painter, const QRect& cell)
+    {
+        painter->save();
+        painter->setPen(QPen(colours::Navy(), 2));
+        const QRect inner = cell.adjusted(0, 1, 0, -1);
+        painter->drawLine(inner.topLeft(), inner.topRight());
+        painter->drawLine(inner.bottomLeft(), inner.bottomRight());
+        painter->restore();
     }
 };
 
@@ -68,7 +86,9 @@ void PaymentScheduleView::configureLook()
     setShowGrid(false);
     setWordWrap(false);
     setAlternatingRowColors(true);
-    setItemDelegate(new NoFocusRectDelegate(this));
+    setItemDelegate(new RowFocusDelegate(this));
+    // Tab leaves the grid; the arrow keys move within it.
+    setTabKeyNavigation(false);
     setFont(Verdana(13));
     verticalHeader()->setMinimumSectionSize(1);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
@@ -78,8 +98,8 @@ void PaymentScheduleView::configureLook()
         look.setColor(group, QPalette::Base, colours::Cream());
         look.setColor(group, QPalette::AlternateBase, colours::MoneyGreen());
         look.setColor(group, QPalette::Text, Qt::black);
-        look.setColor(group, QPalette::Highlight, Qt::white);
-        look.setColor(group, QPalette::HighlightedText, Qt::black);
+        look.setColor(group, QPalette::Highlight, colours::Selection());
+        look.setColor(group, QPalette::HighlightedText, colours::SelectedText());
     }
     setPalette(look);
 }
@@ -99,9 +119,16 @@ void PaymentScheduleView::configureHeader()
     header->setMaximumSectionSize(10000);
     header->setFixedHeight(16);
     header->setFont(Verdana(11, true));
-    header->setStyleSheet(QStringLiteral(
-        "QHeaderView::section { background-color: rgb(192, 220, 192); border: none;"
-        " padding: 0px; font-weight: bold; }"));
+    header->setStyleSheet(QStringLiteral("QHeaderView::section { background-color: %1; color: %2;"
+                                         " border: none; padding: 0px; font-weight: bold; }")
+                              .arg(colours::MoneyGreen().name(), colours::Text().name()));
+    // The same colours in the palette, for anything that reads them rather than the sheet.
+    QPalette headerLook = header->palette();
+    for (auto role : {QPalette::ButtonText, QPalette::WindowText, QPalette::Text})
+        headerLook.setColor(role, colours::Text());
+    for (auto role : {QPalette::Button, QPalette::Window})
+        headerLook.setColor(role, colours::MoneyGreen());
+    header->setPalette(headerLook);
     setSortingEnabled(false);
 
     const auto& columns = ScheduleColumns();
@@ -161,6 +188,17 @@ void PaymentScheduleView::reportSelection(const QItemSelection& selected,
         emit itemSelectedChange(row);
     for (int row : RowsOf(selected))
         emit itemSelectedChange(row);
+}
+
+QModelIndex PaymentScheduleView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    if (action == MoveHome || action == MoveEnd) {
+        const int row = action == MoveHome ? 0 : model()->rowCount() - 1;
+        const QModelIndex current = currentIndex();
+        const int column = current.isValid() ? current.column() : horizontalHeader()->logicalIndexAt(0);
+        return model()->index(row, std::max(column, 0));
+    }
+    return QTableView::moveCursor(action, modifiers);
 }
 
 void PaymentScheduleView::focusOutEvent(QFocusEvent* event)

@@ -38,6 +38,8 @@ signals:
     void columnResized();
 
 protected:
+    // Home and End go to the first and the last period, like Ctrl+Home and Ctrl+End.
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void focusOutEvent(QFocusEvent* event) override;
     bool viewportEvent(QEvent* event) override;
 

@@ -5,6 +5,9 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QScreen>
+
+#include <algorithm>
 
 namespace fendrel {
 
@@ -87,9 +90,24 @@ void PocketCalculator::popup(QWidget* anchor, double value)
     engine_.SetValue(value);
     refresh();
     adjustSize();
-    move(anchor->mapToGlobal(QPoint(anchor->width() - width(), anchor->height())));
+    const QRect anchorArea(anchor->mapToGlobal(QPoint(0, 0)), anchor->size());
+    const QScreen* screen = anchor->screen();
+    move(Placement(anchorArea, size(), screen ? screen->availableGeometry() : QRect()));
     show();
     setFocus(Qt::PopupFocusReason);
+}
+
+QPoint PocketCalculator::Placement(const QRect& anchor, const QSize& popup, const QRect& available)
+{
+    // Below the anchor, right edges aligned; above it when the bottom would leave the
+    // screen; shifted sideways to stay within the screen's available area.
+    QPoint at(anchor.right() + 1 - popup.width(), anchor.bottom() + 1);
+    if (available.isEmpty())
+        return at;
+    if (at.y() + popup.height() > available.bottom() + 1 && anchor.top() - popup.height() >= available.top())
+        at.setY(anchor.top() - popup.height());
+    at.setX(std::clamp(at.x(), available.left(), std::max(available.left(), available.right() + 1 - popup.width())));
+    return at;
 }
 
 void PocketCalculator::accept()

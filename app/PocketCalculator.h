@@ -21,6 +21,8 @@ public:
 
     // Starts from `value` and drops down below `anchor`.
     void popup(QWidget* anchor, double value);
+    // Where the drop-down goes for an anchor (global coordinates) within a screen's area.
+    static QPoint Placement(const QRect& anchor, const QSize& popup, const QRect& available);
     // Digit, memory and operator buttons take `keysFont`; the service buttons
     // (Back, CE, C, OK) take `serviceFamily` at their own size.
     void setFonts(const QFont& keysFont, const QString& serviceFamily);

@@ -1,6 +1,6 @@
 #include "RepaymentChart.h"
 
-#include "GridColours.h"
+#include "DesignColours.h"
 #include "LoanViewModel.h"
 
 #include <QChart>

@@ -1,6 +1,6 @@
 #include "SchedulePane.h"
 
-#include "GridColours.h"
+#include "DesignColours.h"
 #include "HtmlStatusBar.h"
 #include "LoanViewModel.h"
 #include "PaymentScheduleView.h"

@@ -1,6 +1,6 @@
 #include "SummaryPie.h"
 
-#include "GridColours.h"
+#include "DesignColours.h"
 #include "LoanViewModel.h"
 #include "PieMark.h"
 

@@ -7,41 +7,45 @@
 #include "WebPane.h"
 
 #include "CurrencyEdit.h"
-#include "DecimalSpinEdit.h"
+#include "DesignColours.h"
 #include "DesktopServices.h"
-#include "EnterExitTracker.h"
 #include "ExplorerBar.h"
 #include "ExplorerGroup.h"
 #include "ExtraPaymentsGroup.h"
 #include "FendrelApplication.h"
-#include "FlatTabBar.h"
 #include "GradientBackground.h"
+#include "GuardedConnect.h"
+#include "LinkLabel.h"
 #include "LoanViewModel.h"
 #include "LocaleSettings.h"
-#include "MonthYearDateEdit.h"
 #include "PageControl.h"
+#include "ParameterPanel.h"
 #include "ProgramVersion.h"
 #include "PaymentScheduleView.h"
 #include "ReportExport.h"
-#include "RepaymentChart.h"
+#include "ReportPageControl.h"
 #include "SchedulePane.h"
 #include "SettingsStore.h"
-#include "SummaryPie.h"
+#include "SummaryPanel.h"
 #include "UiFont.h"
-#include "WholeSpinEdit.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
+#include <curl/curl.h>
+
+#include <algorithm>
 #include <array>
 #include <tuple>
 #include <utility>
@@ -56,10 +60,6 @@ namespace fendrel {
 
 namespace {
 
-const QColor kSkyBlue(166, 202, 240);
-const QColor kMoneyGreen(192, 220, 192);
-const QColor kCream(255, 251, 240);
-const QColor kEnteredCaption(0, 0, 255);
 const char* const kSettingsKey = "Software\\Fendrel";
 const char* const kConsentQuestion =
     "Do you allow online content such as interest rates, list of lenders and links to articles?";
@@ -70,13 +70,6 @@ void Fill(QWidget* widget, const QColor& colour)
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Window, colour);
     widget->setPalette(palette);
-}
-
-void SetTextColour(QLabel* label, const QColor& colour)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
 }
 
 // Normal, hot (under the mouse) and disabled glyphs of a toolbar image.
@@ -108,6 +101,8 @@ TMainForm::TMainForm(std::unique_ptr<SettingsStore> settings, DesktopServices& d
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QString::fromLatin1(kCaption));
     setFont(UiFont(11));
+    // The window paints its own light areas, so it keeps its light palette under any theme.
+    setPalette(colours::DesignedPalette());
     setMinimumSize(kMinimumWidth, kMinimumHeight);
     resize(kDesignedWidth, kDesignedHeight);
     if (const QScreen* screen = this->screen())
@@ -129,7 +124,7 @@ TMainForm::~TMainForm()
 void TMainForm::buildWindow()
 {
     buildActions();
-    auto* background = new GradientBackground(kSkyBlue, kMoneyGreen, 256, this);
+    auto* background = new GradientBackground(colours::SkyBlue(), colours::MoneyGreen(), 256, this);
     background->setObjectName(QStringLiteral("background"));
     setCentralWidget(background);
     auto* column = new QVBoxLayout(background);
@@ -144,7 +139,7 @@ void TMainForm::buildWindow()
     column->addLayout(row, 1);
     column->addWidget(buildStatusBar());
     buildMenu();
-    setInputTabOrder();
+    buildPageShortcuts();
     connectInputs();
 }
 
@@ -156,22 +151,14 @@ void TMainForm::buildActions()
         action->setObjectName(QString::fromLatin1(name));
         action->setToolTip(hint);
         action->setStatusTip(hint);
-        // Qt's signal code is not exception-safe, so a command's error is handed to the
-        // application's exception display right where it leaves our code.
-        connect(action, &QAction::triggered, this, [this, execute] {
-            try {
-                (this->*execute)();
-            } catch (...) {
-                FendrelApplication::ShowException(std::current_exception());
-            }
-        });
+        ConnectGuarded(action, &QAction::triggered, this, [this, execute] { (this->*execute)(); });
         return action;
     };
-    actExportXLS = makeAction("actExportXLS", tr("To Excel"), tr("Export report to MS Excel format"),
+    actExportXLS = makeAction("actExportXLS", tr("To &Excel"), tr("Export report to MS Excel format"),
                               QStringLiteral("excel"), &TMainForm::actExportXLSExecute);
-    actExportHTML = makeAction("actExportHTML", tr("To HTML"), tr("Export report to HTML format"),
+    actExportHTML = makeAction("actExportHTML", tr("To &HTML"), tr("Export report to HTML format"),
                                QStringLiteral("html"), &TMainForm::actExportHTMLExecute);
-    actUpdate = makeAction("actUpdate", tr("Update"), tr("Update Fendrel"),
+    actUpdate = makeAction("actUpdate", tr("&Update"), tr("Update Fendrel"),
                            QStringLiteral("update"), &TMainForm::actUpdateExecute);
     actUpdate->setVisible(false);
 }
@@ -183,7 +170,7 @@ QWidget* TMainForm::buildTopPanel()
     TopPanel->setFixedHeight(68);
     TopPanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
     TopPanel->setLineWidth(2);
-    Fill(TopPanel, kSkyBlue);
+    Fill(TopPanel, colours::SkyBlue());
     auto* layout = new QHBoxLayout(TopPanel);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->setSpacing(0);
@@ -214,7 +201,7 @@ QWidget* TMainForm::buildTopPanel()
     pnlInfo = new QFrame(TopPanel);
     pnlInfo->setObjectName(QStringLiteral("pnlInfo"));
     pnlInfo->setFixedWidth(242);
-    Fill(pnlInfo, kSkyBlue);
+    Fill(pnlInfo, colours::SkyBlue());
     auto* infoLayout = new QHBoxLayout(pnlInfo);
     infoLayout->setContentsMargins(0, 0, 0, 0);
     infoLayout->setSpacing(0);
@@ -231,19 +218,97 @@ QWidget* TMainForm::buildTopPanel()
 void TMainForm::buildMenu()
 {
     QMenuBar* menu = menuBar();
-    QMenu* file = menu->addMenu(tr("File"));
+    QMenu* file = menu->addMenu(tr("&File"));
     file->setObjectName(QStringLiteral("mnuFile"));
-    QAction* fileNew = file->addAction(tr("New"), this, &TMainForm::resetInputs);
+    QAction* fileNew = file->addAction(tr("&New"));
     fileNew->setObjectName(QStringLiteral("mnuNew"));
+    ConnectGuarded(fileNew, &QAction::triggered, this, [this] { resetInputs(); });
     file->addAction(actExportXLS);
     file->addAction(actExportHTML);
     file->addSeparator();
-    QAction* exit = file->addAction(tr("Exit"), this, &QWidget::close);
+    QAction* exit = file->addAction(tr("E&xit"), this, &QWidget::close);
     exit->setObjectName(QStringLiteral("mnuExit"));
     exit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
-    QMenu* help = menu->addMenu(tr("Help"));
+    QMenu* help = menu->addMenu(tr("&Help"));
     help->setObjectName(QStringLiteral("mnuHelp"));
-    help->addAction(tr("About"), this, &TMainForm::showAbout)->setObjectName(QStringLiteral("mnuAbout"));
+    help->addAction(tr("&About"), this, &TMainForm::showAbout)->setObjectName(QStringLiteral("mnuAbout"));
+}
+
+// Ctrl+Tab, Ctrl+Page Down and their reverses switch the report pages from anywhere in the
+// window; the menu stays reachable with Alt and its mnemonics.
+void TMainForm::buildPageShortcuts()
+{
+    const std::array<std::pair<QKeySequence, int>, 4> keys{{
+        {QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
+        {QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1},
+        {QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1},
+    }};
+    for (const auto& [key, step] : keys) {
+        auto* shortcut = new QShortcut(key, this);
+        connect(shortcut, &QShortcut::activated, this, [this, step = step] {
+            const int count = ReportPages->count();
+            ReportPages->setCurrentIndex((ReportPages->currentIndex() + step + count) % count);
+        });
+    }
+}
+
+// Inputs, the grid, the report tabs, the online content, then back to the amount.
+std::vector<QWidget*> TMainForm::focusRing() const
+{
+    std::vector<QWidget*> ring = parameters_->inputsInTabOrder();
+    appendExtrasStops(ring);
+    for (QWidget* stop : {static_cast<QWidget*>(ReportPages->schedulePane()->PaymentSchedule()),
+                          static_cast<QWidget*>(ReportPages->tabBar()),
+                          static_cast<QWidget*>(lblAllowContent),
+                          static_cast<QWidget*>(pcContent->tabBar())})
+        ring.push_back(stop);
+    return ring;
+}
+
+// The extra-payment controls in their own order; a control inside another stop (the line
+// edit of a spin field) is reached through that stop.
+void TMainForm::appendExtrasStops(std::vector<QWidget*>& ring) const
+{
+    QWidget* const first = grpExtras->firstInTabOrder();
+    QWidget* const last = grpExtras->lastInTabOrder();
+    const auto insideAStop = [this](const QWidget* widget) {
+        for (const QWidget* up = widget->parentWidget(); up && up != grpExtras; up = up->parentWidget())
+            if (up->focusPolicy() & Qt::TabFocus)
+                return true;
+        return false;
+    };
+    for (QWidget* widget = first; widget;) {
+        if ((widget->focusPolicy() & Qt::TabFocus) && grpExtras->isAncestorOf(widget) && !insideAStop(widget))
+            ring.push_back(widget);
+        if (widget == last)
+            break;
+        widget = widget->nextInFocusChain();
+        if (widget == first)
+            break;
+    }
+}
+
+bool TMainForm::focusNextPrevChild(bool next)
+{
+    const std::vector<QWidget*> ring = focusRing();
+    const QWidget* focus = QApplication::focusWidget();
+    const auto at = std::find_if(ring.begin(), ring.end(), [focus](const QWidget* stop) {
+        return focus && (stop == focus || stop->isAncestorOf(focus));
+    });
+    if (at == ring.end())
+        return QMainWindow::focusNextPrevChild(next);
+    const auto size = static_cast<std::ptrdiff_t>(ring.size());
+    std::ptrdiff_t index = at - ring.begin();
+    for (std::ptrdiff_t step = 1; step < size; ++step) {
+        index = (index + (next ? 1 : size - 1)) % size;
+        QWidget* stop = ring[static_cast<std::size_t>(index)];
+        if (stop->isVisible() && stop->isEnabled()) {
+            stop->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return true;
 }
 
 QWidget* TMainForm::buildStatusBar()
@@ -254,7 +319,7 @@ QWidget* TMainForm::buildStatusBar()
     bar->setObjectName(QStringLiteral("StatusBar"));
     bar->setFixedHeight(16);
     bar->setFont(UiFont(13));
-    Fill(bar, kMoneyGreen);
+    Fill(bar, colours::MoneyGreen());
     auto* layout = new QHBoxLayout(bar);
     layout->setContentsMargins(0, 0, 0, 0);
     Site = new QLabel(bar);
@@ -263,7 +328,7 @@ QWidget* TMainForm::buildStatusBar()
     Site->setTextFormat(Qt::RichText);
     Site->setText(tr("<b>Fendrel is free. Rates, tools and news on <a href=\"%1/\">the Fendrel web site</a></b>")
                       .arg(QString::fromUtf8(SiteBaseAddress)));
-    connect(Site, &QLabel::linkActivated, this, &TMainForm::SiteLinkClick);
+    ConnectGuarded(Site, &QLabel::linkActivated, this, &TMainForm::SiteLinkClick);
     layout->addWidget(Site, 1);
     return bar;
 }
@@ -288,134 +353,33 @@ ExplorerBar* TMainForm::buildExplorerBar()
 
 void TMainForm::buildParameters()
 {
-    QWidget* panel = grpParameters->content();
-    auto* grid = new QGridLayout(panel);
-    grid->setContentsMargins(6, 6, 6, 6);
-    grid->setHorizontalSpacing(8);
-    grid->setColumnStretch(1, 1);
-    const QFont inputFont = UiFont(13);
-
-    auto addRow = [&](int row, QWidget* input, const char* name, const char* caption,
-                      const char* unitName = nullptr, const char* unit = nullptr) {
-        input->setObjectName(QString::fromLatin1(name));
-        input->setFont(inputFont);
-        input->setAccessibleName(tr(caption));
-        auto* label = new QLabel(tr(caption), panel);
-        label->setObjectName(QStringLiteral("lbl") + QString::fromLatin1(name).mid(4));
-        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        label->setBuddy(input);
-        SetTextColour(label, Qt::black);
-        grid->addWidget(label, row, 0);
-        grid->addWidget(input, row, 1);
-        if (unit) {
-            auto* unitLabel = new QLabel(tr(unit), panel);
-            unitLabel->setObjectName(QString::fromLatin1(unitName));
-            grid->addWidget(unitLabel, row, 2);
-        }
-        return label;
-    };
-    editAmount = new CurrencyEdit(panel);
-    editInterest = new DecimalSpinEdit(panel);
-    editDate = new MonthYearDateEdit(panel);
-    editTerm = new WholeSpinEdit(panel);
-    editTax = new DecimalSpinEdit(panel);
-    editPMI = new DecimalSpinEdit(panel);
-    // The captions the report repeats; one list keeps the window and the CLI's report alike.
-    const auto caption = [](int i) { return kInputCaptions[static_cast<std::size_t>(i)].c_str(); };
-    lblAmount = addRow(0, editAmount, "editAmount", caption(0));
-    lblInterest = addRow(1, editInterest, "editInterest", caption(1), "lblPercent", "%");
-    lblDate = addRow(2, editDate, "editDate", caption(2));
-    lblTerm = addRow(3, editTerm, "editTerm", caption(3), "lblTermYears", "years");
-    lblTax = addRow(4, editTax, "editTax", caption(4), "lblTaxPercent", "%");
-    lblPMI = addRow(5, editPMI, "editPMI", caption(5), "lblPMIPercent", "%");
-    lblDate->setContentsMargins(0, 0, 4, 0); // the date's caption stands 12 pixels away
-
-    for (DecimalSpinEdit* percent : {editInterest, editTax, editPMI}) {
-        percent->setLimits(inputs::kMinPercent, inputs::kMaxPercent);
-        percent->setSteps(inputs::kPercentStep, inputs::kPercentLargeStep);
-    }
-    editTerm->setLimits(inputs::kMinTermYears, inputs::kMaxTermYears);
-    editTerm->setSteps(1, inputs::kTermLargeStep);
-    resetInputs();
+    parameters_ = new ParameterPanel;
+    editAmount = parameters_->amountEdit();
+    auto* layout = new QVBoxLayout(grpParameters->content());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(parameters_);
 }
 
 void TMainForm::resetInputs()
 {
-    {
-        const QSignalBlocker amount(editAmount), interest(editInterest), date(editDate),
-            term(editTerm), tax(editTax), pmi(editPMI);
-        editAmount->setValue(inputs::kDefaultAmount);
-        editInterest->setValue(inputs::kDefaultRatePercent);
-        editDate->setDate(QDate::currentDate());
-        editTerm->setValue(inputs::kDefaultTermYears);
-        editTax->setValue(inputs::kDefaultTaxPercent);
-        editPMI->setValue(inputs::kDefaultPmiPercent);
-        grpExtras->reset();
-    }
-    if (viewModel_)
-        btnCalculateClick();
+    parameters_->resetInputs();
+    grpExtras->reset();
+    btnCalculateClick();
+    editAmount->setFocus(Qt::OtherFocusReason);
 }
 
 void TMainForm::buildSummary()
 {
-    QWidget* panel = grpSummary->content();
-    auto* grid = new QGridLayout(panel);
-    grid->setContentsMargins(6, 6, 6, 6);
-    grid->setHorizontalSpacing(8);
-    const std::array<std::pair<const char*, QLabel* TMainForm::*>, 6> values{{
-        {"lblPaymentValue", &TMainForm::lblPaymentValue},
-        {"lblDateValue", &TMainForm::lblDateValue},
-        {"lblPeriodsValue", &TMainForm::lblPeriodsValue},
-        {"lblInterestValue", &TMainForm::lblInterestValue},
-        {"lblTaxValue", &TMainForm::lblTaxValue},
-        {"lblPMIValue", &TMainForm::lblPMIValue},
-    }};
-    for (int row = 0; row < static_cast<int>(values.size()); ++row) {
-        auto* caption = new QLabel(panel);
-        caption->setObjectName(QString::fromLatin1(values[row].first).replace(QStringLiteral("Value"), QStringLiteral("Caption")));
-        caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        auto* value = new QLabel(panel);
-        value->setObjectName(QString::fromLatin1(values[row].first));
-        value->setFont(UiFont(11, true));
-        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        grid->addWidget(caption, row, 0);
-        grid->addWidget(value, row, 1);
-        this->*values[row].second = value;
-        summaryCaptions_[row] = caption;
-    }
-    // The extra-payment lines, shown only while their inputs are used.
-    for (std::size_t i = 0; i < extraSummaryValues_.size(); ++i) {
-        auto* caption = new QLabel(panel);
-        caption->setObjectName(QStringLiteral("lblExtraSummaryCaption%1").arg(i));
-        caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        auto* value = new QLabel(panel);
-        value->setObjectName(QStringLiteral("lblExtraSummaryValue%1").arg(i));
-        value->setFont(UiFont(11, true));
-        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        const int row = static_cast<int>(values.size() + i);
-        grid->addWidget(caption, row, 0);
-        grid->addWidget(value, row, 1);
-        caption->hide();
-        value->hide();
-        extraSummaryCaptions_[i] = caption;
-        extraSummaryValues_[i] = value;
-    }
-    grid->setColumnStretch(1, 1);
+    summary_ = new SummaryPanel;
+    auto* layout = new QVBoxLayout(grpSummary->content());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(summary_);
 }
 
-void TMainForm::publishExtraSummary()
+// The summary group grows by a line for each extra-payment line the summary shows.
+void TMainForm::fitSummaryGroup(int extraLines)
 {
-    const auto& lines = viewModel_->extraSummary();
-    for (std::size_t i = 0; i < extraSummaryValues_.size(); ++i) {
-        const bool shown = i < lines.size();
-        const QString caption = shown ? QString::fromStdString(lines[i].caption) : QString();
-        extraSummaryCaptions_[i]->setText(caption);
-        extraSummaryValues_[i]->setText(shown ? QString::fromStdString(lines[i].text) : QString());
-        extraSummaryValues_[i]->setAccessibleDescription(caption);
-        extraSummaryCaptions_[i]->setVisible(shown);
-        extraSummaryValues_[i]->setVisible(shown);
-    }
-    const int height = kGroupHeight + kSummaryLineHeight * static_cast<int>(lines.size());
+    const int height = kGroupHeight + kSummaryLineHeight * extraLines;
     if (grpSummary->height() != height) {
         barControl->setGroupHeight(grpSummary, height);
         FormResize();
@@ -425,15 +389,13 @@ void TMainForm::publishExtraSummary()
 void TMainForm::buildContent()
 {
     QWidget* panel = grpContent->content();
-    Fill(panel, kCream);
+    Fill(panel, colours::Cream());
     auto* grid = new QGridLayout(panel);
     grid->setContentsMargins(0, 0, 0, 0);
-    lblAllowContent = new QLabel(panel);
+    lblAllowContent = new LinkLabel(tr("Allow online content"), QStringLiteral("allow"), panel);
     lblAllowContent->setObjectName(QStringLiteral("lblAllowContent"));
     lblAllowContent->setAlignment(Qt::AlignCenter);
-    lblAllowContent->setTextFormat(Qt::RichText);
-    lblAllowContent->setText(QStringLiteral("<a href=\"allow\"><u>%1</u></a>").arg(tr("Allow online content")));
-    connect(lblAllowContent, &QLabel::linkActivated, this, &TMainForm::lblAllowContentLinkClick);
+    ConnectGuarded(lblAllowContent, &QLabel::linkActivated, this, &TMainForm::lblAllowContentLinkClick);
     grid->addWidget(lblAllowContent, 0, 0);
 
     // Shown over the link once content is allowed.
@@ -445,7 +407,7 @@ void TMainForm::buildContent()
     for (const auto& [name, caption] : pages) {
         auto* page = new QWidget(pcContent);
         page->setObjectName(QString::fromLatin1(name));
-        Fill(page, kCream);
+        Fill(page, colours::Cream());
         pcContent->addTab(page, tr(caption));
     }
     pcContent->hide();
@@ -460,62 +422,16 @@ QWidget* TMainForm::buildReportPages()
     pnlClient->setLineWidth(2);
     auto* layout = new QVBoxLayout(pnlClient);
     layout->setContentsMargins(2, 2, 2, 2);
-
-    ReportPages = new PageControl(kTabHeight, pnlClient);
-    ReportPages->setObjectName(QStringLiteral("ReportPages"));
-    ReportPages->setFont(UiFont(12));
-    ReportPages->flatTabBar()->setMeasureTab([this](int index) { return pcContentMeasureTab(index); });
-    const std::array<std::pair<QWidget* TMainForm::*, const char*>, 3> pages{{
-        {&TMainForm::tabSchedule, "Amortization schedule"},
-        {&TMainForm::tabChart, "Repayment chart"},
-        {&TMainForm::tabTotal, "Summary chart"}}};
-    const std::array<const char*, 3> names{"tabSchedule", "tabChart", "tabTotal"};
-    for (std::size_t i = 0; i < pages.size(); ++i) {
-        auto* page = new QWidget(ReportPages);
-        page->setObjectName(QString::fromLatin1(names[i]));
-        Fill(page, kCream);
-        this->*pages[i].first = page;
-        ReportPages->addTab(page, tr(pages[i].second));
-    }
-    fillReportPages();
-    ReportPages->setCurrentWidget(tabSchedule);
+    ReportPages = new ReportPageControl(pnlClient);
+    connect(ReportPages, &ReportPageControl::chartShown, this, &TMainForm::tabChartShow);
     layout->addWidget(ReportPages);
     return pnlClient;
 }
 
-void TMainForm::setInputTabOrder()
-{
-    // The term comes second although it stands fourth on screen.
-    QWidget* const order[] = {editAmount, editTerm, editInterest, editDate, editTax, editPMI};
-    for (std::size_t i = 1; i < std::size(order); ++i)
-        QWidget::setTabOrder(order[i - 1], order[i]);
-    QWidget::setTabOrder(editPMI, grpExtras->firstInTabOrder());
-}
-
 void TMainForm::connectInputs()
 {
-    connect(editAmount, &CurrencyEdit::changed, this, &TMainForm::btnCalculateClick);
-    connect(editDate, &MonthYearDateEdit::changed, this, &TMainForm::btnCalculateClick);
-    for (LimitedSpinEdit* spin : std::initializer_list<LimitedSpinEdit*>{editInterest, editTerm, editTax, editPMI})
-        connect(spin, &LimitedSpinEdit::changed, this, &TMainForm::btnCalculateClick);
-    for (QWidget* input : std::initializer_list<QWidget*>{editAmount, editInterest, editDate, editTerm, editTax, editPMI}) {
-        auto* tracker = new EnterExitTracker(input);
-        connect(tracker, &EnterExitTracker::entered, this, &TMainForm::editEnter);
-        connect(tracker, &EnterExitTracker::exited, this, &TMainForm::editExit);
-    }
-    connectExtras();
-}
-
-void TMainForm::connectExtras()
-{
-    // A recalculation's error is shown here: Qt's signal code must not see it.
-    connect(grpExtras, &ExtraPaymentsGroup::changed, this, [this] {
-        try {
-            btnCalculateClick();
-        } catch (...) {
-            FendrelApplication::ShowException(std::current_exception());
-        }
-    });
+    ConnectGuarded(parameters_, &ParameterPanel::changed, this, &TMainForm::btnCalculateClick);
+    ConnectGuarded(grpExtras, &ExtraPaymentsGroup::changed, this, &TMainForm::btnCalculateClick);
     connect(grpExtras, &ExtraPaymentsGroup::heightChanged, this, [this](int height) {
         barControl->setGroupHeight(grpExtras, height);
         FormResize();
@@ -524,14 +440,7 @@ void TMainForm::connectExtras()
 
 LoanParameters TMainForm::readParameters() const
 {
-    LoanParameters parameters;
-    parameters.amount = editAmount->value();
-    parameters.annualRatePercent = editInterest->value();
-    parameters.termYears = editTerm->value();
-    const QDate start = editDate->date();
-    parameters.startDate = Date{start.year(), start.month(), start.day()};
-    parameters.taxRatePercent = editTax->value();
-    parameters.pmiRatePercent = editPMI->value();
+    LoanParameters parameters = parameters_->readParameters();
     parameters.extras = grpExtras->extras();
     return parameters;
 }
@@ -540,57 +449,17 @@ void TMainForm::btnCalculateClick()
 {
     viewModel_ = std::make_shared<const LoanViewModel>(readParameters(),
                                                        RegionalSettingsFromLocale(QLocale()));
-    QLabel* const values[] = {lblPaymentValue, lblDateValue, lblPeriodsValue,
-                              lblInterestValue, lblTaxValue, lblPMIValue};
-    const auto& summary = viewModel_->summary();
-    for (std::size_t i = 0; i < summary.size(); ++i) {
-        const QString caption = QString::fromStdString(summary[i].caption);
-        values[i]->setText(QString::fromStdString(summary[i].text));
-        values[i]->setAccessibleDescription(caption);
-        summaryCaptions_[i]->setText(caption);
-    }
-    publishExtraSummary();
+    fitSummaryGroup(summary_->publish(*viewModel_));
     grpExtras->showResult(*viewModel_);
-    publishScheduleAndCharts();
-}
-
-void TMainForm::fillReportPages()
-{
-    schedulePane_ = new SchedulePane(tabSchedule);
-    PaymentChart = new RepaymentChart(tabChart);
-    chTotal = new SummaryPie(tabTotal);
-    const std::array<std::pair<QWidget*, QWidget*>, 3> fills{{
-        {tabSchedule, schedulePane_}, {tabChart, PaymentChart}, {tabTotal, chTotal}}};
-    for (const auto& [page, content] : fills) {
-        auto* layout = new QVBoxLayout(page);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(content);
-    }
-    connect(ReportPages, &QTabWidget::currentChanged, this, [this](int index) {
-        if (ReportPages->widget(index) == tabChart)
-            tabChartShow();
-        else if (ReportPages->widget(index) == tabTotal)
-            tabTotalShow();
-    });
-}
-
-void TMainForm::publishScheduleAndCharts()
-{
-    // After the summary: the grid rows, the line series, then the pie.
-    schedulePane_->setViewModel(viewModel_);
-    PaymentChart->publish(*viewModel_);
-    chTotal->publish(*viewModel_);
+    ReportPages->publish(viewModel_);
 }
 
 void TMainForm::tabChartShow()
 {
-    // Leaving the grid this way hides its details strip.
-    grpSummary->setFocus(Qt::OtherFocusReason);
-}
-
-void TMainForm::tabTotalShow()
-{
-    chTotal->tabTotalShow();
+    // Leaving the grid this way hides its details strip. A keyboard user switching pages
+    // from the tabs keeps the focus there.
+    if (!ReportPages->tabBar()->hasFocus())
+        grpSummary->setFocus(Qt::OtherFocusReason);
 }
 
 void TMainForm::FormCreate()
@@ -694,16 +563,7 @@ void TMainForm::FormResize()
 
 void TMainForm::layoutSchedule()
 {
-    schedulePane_->layoutColumns();
-}
-
-QSize TMainForm::pcContentMeasureTab(int index) const
-{
-    const QTabBar* tabs = ReportPages->tabBar();
-    const QFont font = index == tabs->currentIndex() ? ReportPages->flatTabBar()->activeFont()
-                                                      : ReportPages->font();
-    const int textWidth = QFontMetrics(font).horizontalAdvance(tabs->tabText(index));
-    return QSize(static_cast<int>(textWidth * kTabWidthFactor), kTabHeight);
+    ReportPages->layoutSchedule();
 }
 
 void TMainForm::closeEvent(QCloseEvent* event)
@@ -724,41 +584,16 @@ void TMainForm::FormClose()
     }
 }
 
-QLabel* TMainForm::captionLabelOf(const QWidget* sender) const
-{
-    static const std::array<std::pair<const char*, QLabel* TMainForm::*>, 6> captions{{
-        {"editAmount", &TMainForm::lblAmount},
-        {"editInterest", &TMainForm::lblInterest},
-        {"editDate", &TMainForm::lblDate},
-        {"editTerm", &TMainForm::lblTerm},
-        {"editTax", &TMainForm::lblTax},
-        {"editPMI", &TMainForm::lblPMI},
-    }};
-    for (const auto& [name, label] : captions) {
-        if (sender && sender->objectName() == QLatin1String(name))
-            return this->*label;
-    }
-    return nullptr;
-}
-
-void TMainForm::editEnter(QWidget* sender)
-{
-    if (QLabel* caption = captionLabelOf(sender))
-        SetTextColour(caption, kEnteredCaption);
-}
-
-void TMainForm::editExit(QWidget* sender)
-{
-    if (QLabel* caption = captionLabelOf(sender))
-        SetTextColour(caption, Qt::black);
-}
-
 void TMainForm::showAbout()
 {
+    const QString site = QString::fromUtf8(SiteBaseAddress);
     QMessageBox::about(this, tr("About Fendrel"),
-                       tr("<b>Fendrel 1.0</b><p>A mortgage calculator: the monthly payment, the totals "
+                       tr("<b>%1</b><p>A mortgage calculator: the monthly payment, the totals "
                           "and the month-by-month amortization schedule, with reports for Excel and "
-                          "the web.</p>"));
+                          "the web.</p><p><a href=\"%2/\">%2</a></p>"
+                          "<p>Qt %3, libcurl %4.<br>MIT License.</p>")
+                           .arg(QString::fromLatin1(kCaption), site, QString::fromLatin1(qVersion()),
+                                QString::fromLatin1(curl_version_info(CURLVERSION_NOW)->version)));
 }
 
 // A newer version found on the site shows the Update command; the check never hides it.
@@ -793,12 +628,8 @@ void TMainForm::actExportHTMLExecute() { exportReport(false); }
 // the grid's columns as they are shown now.
 void TMainForm::exportReport(bool excel)
 {
-    const std::array<std::string, 6> captions{
-        lblAmount->text().toStdString(), lblInterest->text().toStdString(),
-        lblDate->text().toStdString(),   lblTerm->text().toStdString(),
-        lblTax->text().toStdString(),    lblPMI->text().toStdString()};
-    ExportReport(excel ? ReportKind::Excel : ReportKind::Html, *viewModel_, captions,
-                 *schedulePane_->PaymentSchedule(), desktop_);
+    ExportReport(excel ? ReportKind::Excel : ReportKind::Html, *viewModel_, parameters_->captions(),
+                 *ReportPages->schedulePane()->PaymentSchedule(), desktop_);
 }
 
 // The four web panes: the information strip in pnlInfo and one pane on each content tab.
@@ -846,14 +677,10 @@ void TMainForm::lblAllowContentLinkClick(const QString&)
 {
     if (!online_)
         return; // creation failed before the panes were made
-    try {
-        AllowContent = true;
-        online_->SetBaseAddress(updateSite_.baseAddress);
-        online_->SetActiveTab(ActiveTab);
-        online_->lblAllowContentLinkClick(*settings_);
-    } catch (...) {
-        FendrelApplication::ShowException(std::current_exception());
-    }
+    AllowContent = true;
+    online_->SetBaseAddress(updateSite_.baseAddress);
+    online_->SetActiveTab(ActiveTab);
+    online_->lblAllowContentLinkClick(*settings_);
 }
 
 } // namespace fendrel

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QFrame;
@@ -17,22 +18,20 @@ class QToolBar;
 namespace fendrel {
 
 class CurrencyEdit;
-class DecimalSpinEdit;
 class DesktopServices;
 class ExplorerBar;
 class ExplorerGroup;
+class LinkLabel;
 class ExtraPaymentsGroup;
 class LoanViewModel;
 struct LoanParameters;
-class MonthYearDateEdit;
 class OnlineContent;
 class PageControl;
-class RepaymentChart;
-class SchedulePane;
-class SummaryPie;
+class ParameterPanel;
+class ReportPageControl;
 class SettingsStore;
+class SummaryPanel;
 class WebPane;
-class WholeSpinEdit;
 
 // The one window of the program: toolbar, the explorer bar with the loan inputs, the
 // summary and the online content, the report pages, the status bar and the menu.
@@ -50,7 +49,6 @@ public:
     // The summary group grows by this much for each extra-payment line it shows.
     static constexpr int kSummaryLineHeight = 20;
     static constexpr int kTabHeight = 24;
-    static constexpr double kTabWidthFactor = 1.33;
 
     // Builds the window, then runs its creation handler (first calculation, settings,
     // consent, online start). The settings store is owned (its key stays open until the
@@ -78,8 +76,9 @@ public:
     int activeTab() const { return ActiveTab; }
 
     // The recalculation: the change event of all six inputs.
-    void btnCalculateClick();
-    // "New": the six inputs back to their initial values.
+    // Virtual so that a test can make the calculation fail.
+    virtual void btnCalculateClick();
+    // "New": the six inputs back to their initial values, the focus on the amount.
     void resetInputs();
 
 protected:
@@ -96,22 +95,25 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Tab and Shift+Tab go round the window's stops in reading order; no control keeps them.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void buildWindow();
     QWidget* buildTopPanel();
     void buildActions();
     void buildMenu();
+    void buildPageShortcuts();
+    std::vector<QWidget*> focusRing() const;
+    void appendExtrasStops(std::vector<QWidget*>& ring) const;
     QWidget* buildStatusBar();
     ExplorerBar* buildExplorerBar();
     void buildParameters();
     void buildSummary();
     void buildContent();
     QWidget* buildReportPages();
-    void setInputTabOrder();
     void connectInputs();
-    void connectExtras();
-    void publishExtraSummary();
+    void fitSummaryGroup(int extraLines);
 
     void FormCreate();
     bool openSettings();
@@ -121,18 +123,10 @@ private:
     void FormShow();
     void FormResize();
     void FormClose();
-    QSize pcContentMeasureTab(int index) const;
-    void editEnter(QWidget* sender);
-    void editExit(QWidget* sender);
-    QLabel* captionLabelOf(const QWidget* sender) const;
     void showAbout();
 
-    // The report pages, the online panes, the update check and the report export.
-    void publishScheduleAndCharts();
     void layoutSchedule();
-    void fillReportPages();
     void tabChartShow();
-    void tabTotalShow();
     void PrepareWebPanes();
     void actExportXLSExecute();
     void actExportHTMLExecute();
@@ -167,7 +161,7 @@ private:
     ExtraPaymentsGroup* grpExtras = nullptr;
     ExplorerGroup* grpSummary = nullptr;
     ExplorerGroup* grpContent = nullptr;
-    QLabel* lblAllowContent = nullptr;
+    LinkLabel* lblAllowContent = nullptr;
     PageControl* pcContent = nullptr;
     WebPane* wbInfo = nullptr;
     WebPane* wbTools = nullptr;
@@ -175,38 +169,11 @@ private:
     WebPane* wbLenders = nullptr;
     OnlineContent* online_ = nullptr;
 
+    ParameterPanel* parameters_ = nullptr;
     CurrencyEdit* editAmount = nullptr;
-    DecimalSpinEdit* editInterest = nullptr;
-    MonthYearDateEdit* editDate = nullptr;
-    WholeSpinEdit* editTerm = nullptr;
-    DecimalSpinEdit* editTax = nullptr;
-    DecimalSpinEdit* editPMI = nullptr;
-    QLabel* lblAmount = nullptr;
-    QLabel* lblInterest = nullptr;
-    QLabel* lblDate = nullptr;
-    QLabel* lblTerm = nullptr;
-    QLabel* lblTax = nullptr;
-    QLabel* lblPMI = nullptr;
-
-    QLabel* lblPaymentValue = nullptr;
-    QLabel* lblDateValue = nullptr;
-    QLabel* lblPeriodsValue = nullptr;
-    QLabel* lblInterestValue = nullptr;
-    QLabel* lblTaxValue = nullptr;
-    QLabel* lblPMIValue = nullptr;
-    std::array<QLabel*, 6> summaryCaptions_{};
-    // "Extra payments:", "Interest saved:", "Time saved:", "PMI ends:" as far as used.
-    std::array<QLabel*, 4> extraSummaryCaptions_{};
-    std::array<QLabel*, 4> extraSummaryValues_{};
-
+    SummaryPanel* summary_ = nullptr;
     QFrame* pnlClient = nullptr;
-    PageControl* ReportPages = nullptr;
-    QWidget* tabSchedule = nullptr;
-    QWidget* tabChart = nullptr;
-    QWidget* tabTotal = nullptr;
-    SchedulePane* schedulePane_ = nullptr;
-    RepaymentChart* PaymentChart = nullptr;
-    SummaryPie* chTotal = nullptr;
+    ReportPageControl* ReportPages = nullptr;
 };
 
 } // namespace fendrel

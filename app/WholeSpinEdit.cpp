@@ -13,10 +13,11 @@ WholeSpinEdit::WholeSpinEdit(QWidget* parent)
 std::optional<double> WholeSpinEdit::parseText(const QString& text) const
 {
     // Nine digits at most keep the number exact and far beyond any limit.
-    static const QRegularExpression pattern(QStringLiteral("^-?\\d{1,9}$"));
-    if (!pattern.match(text).hasMatch())
+    static const QRegularExpression pattern(QStringLiteral("^-?[0-9]{1,9}$"));
+    const QString ascii = AsciiNumber(text, locale());
+    if (!pattern.match(ascii).hasMatch())
         return std::nullopt;
-    return text.toDouble();
+    return ascii.toDouble();
 }
 
 QString WholeSpinEdit::formatValue(double value) const

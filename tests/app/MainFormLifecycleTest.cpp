@@ -295,7 +295,8 @@ TEST_F(MainFormTest, ToolbarActionsHaveTheirCaptionsHintsAndGlyphs)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.action);
         auto* action = Find<QAction>(c.action);
-        EXPECT_EQ(action->text(), QString::fromLatin1(c.caption));
+        // The toolbar shows the caption without the menu's mnemonic.
+        EXPECT_EQ(action->iconText(), QString::fromLatin1(c.caption));
         EXPECT_EQ(action->toolTip(), QString::fromLatin1(c.hint));
         EXPECT_EQ(action->isVisible(), c.visible);
         EXPECT_EQ(toolbar->widgetForAction(action)->size(), QSize(80, 60));
@@ -327,8 +328,8 @@ TEST_F(MainFormTest, MenusHoldTheirCommands)
         QStringList items;
     };
     const Case cases[] = {
-        {"mnuFile", {"New", "To Excel", "To HTML", "", "Exit"}},
-        {"mnuHelp", {"About"}},
+        {"mnuFile", {"&New", "To &Excel", "To &HTML", "", "E&xit"}},
+        {"mnuHelp", {"&About"}},
     };
     for (const Case& c : cases) {
         QStringList items;

@@ -1,4 +1,5 @@
 #include "GridTestSupport.h"
+#include "Contrast.h"
 #include "HtmlStatusBar.h"
 #include "PaymentScheduleView.h"
 #include "SchedulePane.h"
@@ -193,14 +194,18 @@ TEST_F(SchedulePaneWindow, LastPanelStandsUnderTheScrollBarOnlyWhileItShows)
     EXPECT_TRUE(pane->sbSchedule()->panel(9)->isHidden());
 }
 
-TEST_F(SchedulePaneWindow, StripedRowsAndAWhiteSelectionWithOrWithoutFocus)
+// The selected row stands out from both stripes (at least 3:1) with or without the focus.
+TEST_F(SchedulePaneWindow, StripedRowsAndAVisibleSelectionWithOrWithoutFocus)
 {
-    const QColor cream(255, 251, 240), moneyGreen(192, 220, 192);
+    const QColor cream(255, 251, 240), moneyGreen(192, 220, 192), navy(0, 0, 128);
     EXPECT_EQ(QColor(pixelOfRow(0)), cream);
     EXPECT_EQ(QColor(pixelOfRow(1)), moneyGreen);
     EXPECT_EQ(QColor(pixelOfRow(2)), cream);
     clickRow(1);
-    EXPECT_EQ(QColor(pixelOfRow(1)), QColor(Qt::white));
+    EXPECT_EQ(QColor(pixelOfRow(1)), navy);
+    for (const QColor& stripe : {cream, moneyGreen})
+        EXPECT_GE(ContrastRatio(navy, stripe), 3.0) << stripe.name().toStdString();
+    EXPECT_GE(ContrastRatio(navy, grid()->palette().color(QPalette::HighlightedText)), 4.5);
     // Another window takes the focus; the grid keeps its selection, painted inactive.
     QWidget elsewhere;
     elsewhere.show();
@@ -208,9 +213,9 @@ TEST_F(SchedulePaneWindow, StripedRowsAndAWhiteSelectionWithOrWithoutFocus)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
     ASSERT_FALSE(grid()->hasFocus());
     ASSERT_TRUE(grid()->selectionModel()->isRowSelected(1));
-    EXPECT_EQ(QColor(pixelOfRow(1)), QColor(Qt::white));
+    EXPECT_EQ(QColor(pixelOfRow(1)), navy);
     EXPECT_EQ(grid()->palette().color(QPalette::Inactive, QPalette::HighlightedText),
-              QColor(Qt::black));
+              QColor(Qt::white));
 }
 
 TEST_F(SchedulePaneWindow, NeitherEditingNorSortingFromTheHeader)

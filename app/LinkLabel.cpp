@@ -1,0 +1,96 @@
+#include "LinkLabel.h"
+
+#include "DesignColours.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QKeyEvent>
+#include <QPainter>
+
+namespace fendrel {
+
+namespace {
+
+class AccessibleLink : public QAccessibleWidget {
+public:
+    explicit AccessibleLink(LinkLabel* label)
+        : QAccessibleWidget(label, QAccessible::Link)
+    {
+    }
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Name)
+            return static_cast<LinkLabel*>(widget())->accessibleName();
+        return QAccessibleWidget::text(kind);
+    }
+    QStringList actionNames() const override
+    {
+        return {pressAction()};
+    }
+    void doAction(const QString& action) override
+    {
+        if (action == pressAction())
+            static_cast<LinkLabel*>(widget())->activate();
+    }
+};
+
+QAccessibleInterface* AccessibleLinkFactory(const QString&, QObject* object)
+{
+    if (auto* label = qobject_cast<LinkLabel*>(object))
+        return new AccessibleLink(label);
+    return nullptr;
+}
+
+} // namespace
+
+LinkLabel::LinkLabel(const QString& caption, const QString& href, QWidget* parent)
+    : QLabel(parent)
+    , href_(href)
+{
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(AccessibleLinkFactory);
+        return true;
+    }();
+    (void)factoryInstalled;
+    setTextFormat(Qt::RichText);
+    setText(QStringLiteral("<a href=\"%1\" style=\"color:%2\"><u>%3</u></a>")
+                .arg(href.toHtmlEscaped(), colours::Link().name(), caption.toHtmlEscaped()));
+    setAccessibleName(caption);
+    setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void LinkLabel::activate()
+{
+    emit linkActivated(href_);
+}
+
+void LinkLabel::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        activate();
+        event->accept();
+        return;
+    default:
+        QLabel::keyPressEvent(event);
+    }
+}
+
+void LinkLabel::paintEvent(QPaintEvent* event)
+{
+    QLabel::paintEvent(event);
+    if (!hasFocus())
+        return;
+    QPainter painter(this);
+    painter.setPen(QPen(colours::Navy(), 1, Qt::DotLine));
+    const int width = fontMetrics().horizontalAdvance(accessibleName()) + 6;
+    QRect frame(0, 0, std::min(width, this->width() - 1), fontMetrics().height() + 2);
+    frame.moveCenter(contentsRect().center());
+    painter.drawRect(frame);
+}
+
+} // namespace fendrel

@@ -1,0 +1,178 @@
+#include "ParameterPanel.h"
+
+#include "CurrencyEdit.h"
+#include "DecimalSpinEdit.h"
+#include "DesignColours.h"
+#include "EnterExitTracker.h"
+#include "LoanParameters.h"
+#include "MonthYearDateEdit.h"
+#include "UiFont.h"
+#include "WholeSpinEdit.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QSignalBlocker>
+
+#include <utility>
+
+namespace fendrel {
+
+namespace {
+
+void SetTextColour(QLabel* label, const QColor& colour)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+}
+
+} // namespace
+
+ParameterPanel::ParameterPanel(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("parameterPanel"));
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(6, 6, 6, 6);
+    grid->setHorizontalSpacing(8);
+    grid->setColumnStretch(1, 1);
+
+    editAmount = new CurrencyEdit(this);
+    editInterest = new DecimalSpinEdit(this);
+    editDate = new MonthYearDateEdit(this);
+    editTerm = new WholeSpinEdit(this);
+    editTax = new DecimalSpinEdit(this);
+    editPMI = new DecimalSpinEdit(this);
+    // The captions the report repeats; one list keeps the window and the CLI's report alike.
+    const QString percent = QStringLiteral("%");
+    lblAmount = addRow(0, editAmount, "editAmount", kInputCaptions[0]);
+    lblInterest = addRow(1, editInterest, "editInterest", kInputCaptions[1], "lblPercent", percent);
+    lblDate = addRow(2, editDate, "editDate", kInputCaptions[2]);
+    lblTerm = addRow(3, editTerm, "editTerm", kInputCaptions[3], "lblTermYears", tr("years"));
+    lblTax = addRow(4, editTax, "editTax", kInputCaptions[4], "lblTaxPercent", percent);
+    lblPMI = addRow(5, editPMI, "editPMI", kInputCaptions[5], "lblPMIPercent", percent);
+    lblDate->setContentsMargins(0, 0, 4, 0); // the date's caption stands 12 pixels away
+
+    for (DecimalSpinEdit* rate : {editInterest, editTax, editPMI}) {
+        rate->setLimits(inputs::kMinPercent, inputs::kMaxPercent);
+        rate->setSteps(inputs::kPercentStep, inputs::kPercentLargeStep);
+    }
+    editTerm->setLimits(inputs::kMinTermYears, inputs::kMaxTermYears);
+    editTerm->setSteps(1, inputs::kTermLargeStep);
+    resetInputs();
+    setInputTabOrder();
+    connectInputs();
+}
+
+QLabel* ParameterPanel::addRow(int row, QWidget* input, const char* name, const std::string& caption,
+                               const char* unitName, const QString& unit)
+{
+    auto* grid = static_cast<QGridLayout*>(layout());
+    const QString text = tr(caption.c_str());
+    input->setObjectName(QString::fromLatin1(name));
+    input->setFont(UiFont(13));
+    input->setAccessibleName(text);
+    auto* label = new QLabel(text, this);
+    label->setObjectName(QStringLiteral("lbl") + QString::fromLatin1(name).mid(4));
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setBuddy(input);
+    SetTextColour(label, colours::Text());
+    grid->addWidget(label, row, 0);
+    grid->addWidget(input, row, 1);
+    if (unitName) {
+        auto* unitLabel = new QLabel(unit, this);
+        unitLabel->setObjectName(QString::fromLatin1(unitName));
+        // A screen reader reads the unit with the field.
+        input->setAccessibleDescription(unit);
+        grid->addWidget(unitLabel, row, 2);
+    }
+    return label;
+}
+
+void ParameterPanel::resetInputs()
+{
+    const QSignalBlocker amount(editAmount), interest(editInterest), date(editDate),
+        term(editTerm), tax(editTax), pmi(editPMI);
+    editAmount->setValue(inputs::kDefaultAmount);
+    editInterest->setValue(inputs::kDefaultRatePercent);
+    editDate->setDate(QDate::currentDate());
+    editTerm->setValue(inputs::kDefaultTermYears);
+    editTax->setValue(inputs::kDefaultTaxPercent);
+    editPMI->setValue(inputs::kDefaultPmiPercent);
+}
+
+LoanParameters ParameterPanel::readParameters() const
+{
+    LoanParameters parameters;
+    parameters.amount = editAmount->value();
+    parameters.annualRatePercent = editInterest->value();
+    parameters.termYears = editTerm->value();
+    const QDate start = editDate->date();
+    parameters.startDate = Date{start.year(), start.month(), start.day()};
+    parameters.taxRatePercent = editTax->value();
+    parameters.pmiRatePercent = editPMI->value();
+    return parameters;
+}
+
+std::array<std::string, 6> ParameterPanel::captions() const
+{
+    return {lblAmount->text().toStdString(), lblInterest->text().toStdString(),
+            lblDate->text().toStdString(),   lblTerm->text().toStdString(),
+            lblTax->text().toStdString(),    lblPMI->text().toStdString()};
+}
+
+std::vector<QWidget*> ParameterPanel::inputsInTabOrder() const
+{
+    return {editAmount, editTerm, editInterest, editDate, editTax, editPMI};
+}
+
+void ParameterPanel::setInputTabOrder()
+{
+    const std::vector<QWidget*> order = inputsInTabOrder();
+    for (std::size_t i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+void ParameterPanel::connectInputs()
+{
+    connect(editAmount, &CurrencyEdit::changed, this, &ParameterPanel::changed);
+    connect(editDate, &MonthYearDateEdit::changed, this, &ParameterPanel::changed);
+    for (LimitedSpinEdit* spin : std::initializer_list<LimitedSpinEdit*>{editInterest, editTerm, editTax, editPMI})
+        connect(spin, &LimitedSpinEdit::changed, this, &ParameterPanel::changed);
+    for (QWidget* input : std::initializer_list<QWidget*>{editAmount, editInterest, editDate, editTerm, editTax, editPMI}) {
+        auto* tracker = new EnterExitTracker(input);
+        connect(tracker, &EnterExitTracker::entered, this, &ParameterPanel::editEnter);
+        connect(tracker, &EnterExitTracker::exited, this, &ParameterPanel::editExit);
+    }
+}
+
+QLabel* ParameterPanel::captionLabelOf(const QWidget* sender) const
+{
+    static const std::array<std::pair<const char*, QLabel* ParameterPanel::*>, 6> captions{{
+        {"editAmount", &ParameterPanel::lblAmount},
+        {"editInterest", &ParameterPanel::lblInterest},
+        {"editDate", &ParameterPanel::lblDate},
+        {"editTerm", &ParameterPanel::lblTerm},
+        {"editTax", &ParameterPanel::lblTax},
+        {"editPMI", &ParameterPanel::lblPMI},
+    }};
+    for (const auto& [name, label] : captions) {
+        if (sender && sender->objectName() == QLatin1String(name))
+            return this->*label;
+    }
+    return nullptr;
+}
+
+void ParameterPanel::editEnter(QWidget* sender)
+{
+    if (QLabel* caption = captionLabelOf(sender))
+        SetTextColour(caption, colours::EnteredCaption());
+}
+
+void ParameterPanel::editExit(QWidget* sender)
+{
+    if (QLabel* caption = captionLabelOf(sender))
+        SetTextColour(caption, colours::Text());
+}
+
+} // namespace fendrel

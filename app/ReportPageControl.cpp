@@ -1,0 +1,84 @@
+#include "ReportPageControl.h"
+
+#include "DesignColours.h"
+#include "FlatTabBar.h"
+#include "LoanViewModel.h"
+#include "RepaymentChart.h"
+#include "SchedulePane.h"
+#include "SummaryPie.h"
+#include "UiFont.h"
+
+#include <QVBoxLayout>
+
+#include <array>
+
+namespace fendrel {
+
+namespace {
+
+QWidget* AddPage(PageControl* pages, const char* name, const QString& caption, QWidget* content)
+{
+    auto* page = new QWidget(pages);
+    page->setObjectName(QString::fromLatin1(name));
+    page->setAutoFillBackground(true);
+    QPalette cream = page->palette();
+    cream.setColor(QPalette::Window, colours::Cream());
+    page->setPalette(cream);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    content->setParent(page);
+    layout->addWidget(content);
+    pages->addTab(page, caption);
+    return page;
+}
+
+} // namespace
+
+ReportPageControl::ReportPageControl(QWidget* parent)
+    : PageControl(kTabHeight, parent)
+    , schedulePane_(new SchedulePane)
+    , PaymentChart(new RepaymentChart)
+    , chTotal(new SummaryPie)
+{
+    setObjectName(QStringLiteral("ReportPages"));
+    setFont(UiFont(12));
+    flatTabBar()->setMeasureTab([this](int index) { return pcContentMeasureTab(index); });
+    tabSchedule_ = AddPage(this, "tabSchedule", tr("Amortization schedule"), schedulePane_);
+    tabChart_ = AddPage(this, "tabChart", tr("Repayment chart"), PaymentChart);
+    tabTotal_ = AddPage(this, "tabTotal", tr("Summary chart"), chTotal);
+    // The charts have nothing to do with the keyboard; Tab passes them by.
+    PaymentChart->setFocusPolicy(Qt::NoFocus);
+    chTotal->setFocusPolicy(Qt::NoFocus);
+    setCurrentWidget(tabSchedule_);
+    connect(this, &QTabWidget::currentChanged, this, &ReportPageControl::pageChanged);
+}
+
+void ReportPageControl::publish(const std::shared_ptr<const LoanViewModel>& viewModel)
+{
+    schedulePane_->setViewModel(viewModel);
+    PaymentChart->publish(*viewModel);
+    chTotal->publish(*viewModel);
+}
+
+void ReportPageControl::layoutSchedule()
+{
+    schedulePane_->layoutColumns();
+}
+
+QSize ReportPageControl::pcContentMeasureTab(int index) const
+{
+    const QTabBar* tabs = tabBar();
+    const QFont font = index == tabs->currentIndex() ? flatTabBar()->activeFont() : this->font();
+    const int textWidth = QFontMetrics(font).horizontalAdvance(tabs->tabText(index));
+    return QSize(static_cast<int>(textWidth * kTabWidthFactor), kTabHeight);
+}
+
+void ReportPageControl::pageChanged(int index)
+{
+    if (widget(index) == tabChart_)
+        emit chartShown();
+    else if (widget(index) == tabTotal_)
+        chTotal->tabTotalShow();
+}
+
+} // namespace fendrel

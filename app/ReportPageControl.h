@@ -1,0 +1,50 @@
+#pragma once
+
+#include "PageControl.h"
+
+#include <memory>
+
+namespace fendrel {
+
+class LoanViewModel;
+class RepaymentChart;
+class SchedulePane;
+class SummaryPie;
+
+// The report pages `ReportPages`: "Amortization schedule" (the grid and its details strip),
+// "Repayment chart" and "Summary chart". A tab is about a third wider than its caption,
+// measured in bold for the active tab.
+class ReportPageControl : public PageControl {
+    Q_OBJECT
+public:
+    static constexpr int kTabHeight = 24;
+    static constexpr double kTabWidthFactor = 1.33;
+
+    explicit ReportPageControl(QWidget* parent = nullptr);
+
+    // The grid rows, the line series, then the pie, in that order.
+    void publish(const std::shared_ptr<const LoanViewModel>& viewModel);
+    void layoutSchedule();
+    QSize pcContentMeasureTab(int index) const;
+
+    SchedulePane* schedulePane() const { return schedulePane_; }
+    QWidget* tabSchedule() const { return tabSchedule_; }
+    QWidget* tabChart() const { return tabChart_; }
+    QWidget* tabTotal() const { return tabTotal_; }
+
+signals:
+    // The "Repayment chart" tab was brought to the front.
+    void chartShown();
+
+private:
+    void pageChanged(int index);
+
+    QWidget* tabSchedule_ = nullptr;
+    QWidget* tabChart_ = nullptr;
+    QWidget* tabTotal_ = nullptr;
+    SchedulePane* schedulePane_ = nullptr;
+    RepaymentChart* PaymentChart = nullptr;
+    SummaryPie* chTotal = nullptr;
+};
+
+} // namespace fendrel
