@@ -123,9 +123,9 @@ void CheckWorkbookStream(const std::vector<std::uint8_t>& stream)
     std::uint32_t unique = 0;
     for (const BiffRecord& r : records) {
         Check(r.data.size() <= 8224);
-        if (r.id == ids::SST)
+        if (r.id == RecordType::SST)
             unique = r.U32(4);
-        if (r.id == ids::LABELSST)
+        if (r.id == RecordType::LabelSst)
             Check(r.U32(6) < unique);
     }
 }
