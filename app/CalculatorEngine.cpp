@@ -110,10 +110,7 @@ void CalculatorEngine::SetValue(double value)
     ShowResult(value);
 }
 
-double CalculatorEngine::Value() const
-{
-    return error_ ? 0 : std::strtod(entry_.c_str(), nullptr);
-}
+double CalculatorEngine::Value() const { return error_ ? 0 : std::strtod(entry_.c_str(), nullptr); }
 
 double CalculatorEngine::Apply(double left, char op, double right)
 {

@@ -47,7 +47,9 @@ CurrencyEdit::CurrencyEdit(QWidget* parent)
 {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     const QString fraction = fractionDigits_ > 0
-        ? QStringLiteral("(?:%1\\d{0,%2})?").arg(QRegularExpression::escape(locale().decimalPoint())).arg(fractionDigits_)
+        ? QStringLiteral("(?:%1\\d{0,%2})?")
+              .arg(QRegularExpression::escape(locale().decimalPoint()))
+              .arg(fractionDigits_)
         : QString();
     setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("^\\d{0,%1}%2$").arg(kMaxWholeDigits).arg(fraction)), this));
@@ -71,10 +73,7 @@ CurrencyEdit::CurrencyEdit(QWidget* parent)
     placeAdornments();
 }
 
-QString CurrencyEdit::currencySymbol() const
-{
-    return locale().currencySymbol(QLocale::CurrencySymbol);
-}
+QString CurrencyEdit::currencySymbol() const { return locale().currencySymbol(QLocale::CurrencySymbol); }
 
 void CurrencyEdit::setValue(std::int64_t tenThousandths)
 {
@@ -125,10 +124,7 @@ void CurrencyEdit::calculatorAccepted(double result)
     setValue(static_cast<std::int64_t>(units) * PowerOfTen(4 - fractionDigits_));
 }
 
-void CurrencyEdit::showCalculator()
-{
-    calculator_->popup(this, static_cast<double>(value_) / kUnit);
-}
+void CurrencyEdit::showCalculator() { calculator_->popup(this, static_cast<double>(value_) / kUnit); }
 
 void CurrencyEdit::setCalculatorFonts(const QFont& keysFont, const QString& serviceFamily)
 {

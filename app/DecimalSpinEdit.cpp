@@ -23,10 +23,7 @@ QString DecimalSpinEdit::FormatDecimal(double value, const QString& decimalSepar
     return text.replace(QLatin1Char('.'), decimalSeparator);
 }
 
-QString DecimalSpinEdit::decimalSeparator() const
-{
-    return locale().decimalPoint();
-}
+QString DecimalSpinEdit::decimalSeparator() const { return locale().decimalPoint(); }
 
 std::optional<double> DecimalSpinEdit::parseText(const QString& text) const
 {
@@ -42,7 +39,7 @@ std::optional<double> DecimalSpinEdit::parseText(const QString& text) const
     if (whole.isEmpty() && fraction.isEmpty())
         return std::nullopt;
     const QString plain = match.captured(1) + (whole.isEmpty() ? QStringLiteral("0") : whole)
-                          + QLatin1Char('.') + (fraction.isEmpty() ? QStringLiteral("0") : fraction);
+        + QLatin1Char('.') + (fraction.isEmpty() ? QStringLiteral("0") : fraction);
     bool ok = false;
     const double number = plain.toDouble(&ok);
     if (!ok)
@@ -60,9 +57,6 @@ QString DecimalSpinEdit::shownWhileTyping(const QString& text) const
     return shown;
 }
 
-QString DecimalSpinEdit::formatValue(double value) const
-{
-    return FormatDecimal(value, decimalSeparator());
-}
+QString DecimalSpinEdit::formatValue(double value) const { return FormatDecimal(value, decimalSeparator()); }
 
 } // namespace fendrel

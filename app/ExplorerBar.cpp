@@ -11,8 +11,7 @@ namespace fendrel {
 
 ExplorerBar::ExplorerBar(QWidget* parent)
     : QFrame(parent)
-{
-}
+{ }
 
 ExplorerGroup* ExplorerBar::addGroup(const QString& objectName, const QString& caption, int height)
 {

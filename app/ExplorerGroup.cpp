@@ -33,9 +33,6 @@ ExplorerGroup::ExplorerGroup(const QString& caption, QWidget* parent)
     setAccessibleName(caption);
 }
 
-QString ExplorerGroup::caption() const
-{
-    return caption_->text();
-}
+QString ExplorerGroup::caption() const { return caption_->text(); }
 
 } // namespace fendrel

@@ -104,9 +104,9 @@ void ExtraPaymentsGroup::buildInputs()
     for (CurrencyEdit* edit : {editExtraMonthly, editExtraYearly, editHomeValue})
         connect(edit, &CurrencyEdit::changed, this, &ExtraPaymentsGroup::changed);
     connect(cbExtraMonth, &QComboBox::activated, this, &ExtraPaymentsGroup::monthChosen);
-    QWidget* const order[] = {toggle_, editExtraMonthly, editExtraYearly, cbExtraMonth,
-                              editOneTimeDate, editOneTimeAmount, btnOneTimeAdd, btnOneTimeRemove,
-                              lstOneTime, editHomeValue};
+    QWidget* const order[] = {toggle_,         editExtraMonthly,  editExtraYearly, cbExtraMonth,
+                              editOneTimeDate, editOneTimeAmount, btnOneTimeAdd,   btnOneTimeRemove,
+                              lstOneTime,      editHomeValue};
     for (std::size_t i = 1; i < std::size(order); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
 }
@@ -133,7 +133,7 @@ QWidget* ExtraPaymentsGroup::buildOneTimeEntry()
     btnOneTimeRemove = new QPushButton(tr("Remove"), entry);
     btnOneTimeRemove->setObjectName(QStringLiteral("btnOneTimeRemove"));
     btnOneTimeRemove->setFixedWidth(56);
-    for (QWidget* input : std::initializer_list<QWidget*>{editOneTimeDate, editOneTimeAmount})
+    for (QWidget* input : std::initializer_list<QWidget*> {editOneTimeDate, editOneTimeAmount})
         input->setFont(UiFont(13));
     row->addWidget(editOneTimeDate, 1);
     row->addWidget(editOneTimeAmount, 1);
@@ -172,7 +172,7 @@ void ExtraPaymentsGroup::addOneTime()
     if (amount <= 0)
         return;
     const QDate date = editOneTimeDate->date();
-    const OneTimePayment payment{date.year(), date.month(), amount};
+    const OneTimePayment payment {date.year(), date.month(), amount};
     oneTime_.insert(std::upper_bound(oneTime_.begin(), oneTime_.end(), payment, Earlier), payment);
     ignored_.assign(oneTime_.size(), false);
     editOneTimeAmount->setValue(0);
@@ -251,10 +251,7 @@ void ExtraPaymentsGroup::showResult(const LoanViewModel& viewModel)
     }
 }
 
-bool ExtraPaymentsGroup::isExpanded() const
-{
-    return toggle_->isChecked();
-}
+bool ExtraPaymentsGroup::isExpanded() const { return toggle_->isChecked(); }
 
 void ExtraPaymentsGroup::setExpanded(bool expanded)
 {
@@ -267,20 +264,11 @@ void ExtraPaymentsGroup::setExpanded(bool expanded)
     emit heightChanged(wantedHeight());
 }
 
-int ExtraPaymentsGroup::wantedHeight() const
-{
-    return isExpanded() ? kExpandedHeight : kCaptionHeight;
-}
+int ExtraPaymentsGroup::wantedHeight() const { return isExpanded() ? kExpandedHeight : kCaptionHeight; }
 
-QWidget* ExtraPaymentsGroup::firstInTabOrder() const
-{
-    return toggle_;
-}
+QWidget* ExtraPaymentsGroup::firstInTabOrder() const { return toggle_; }
 
-QWidget* ExtraPaymentsGroup::lastInTabOrder() const
-{
-    return editHomeValue;
-}
+QWidget* ExtraPaymentsGroup::lastInTabOrder() const { return editHomeValue; }
 
 void ExtraPaymentsGroup::resizeEvent(QResizeEvent* event)
 {

@@ -74,7 +74,7 @@ private:
     CurrencyEdit* editHomeValue = nullptr;
 
     std::vector<OneTimePayment> oneTime_; // sorted by month
-    std::vector<bool> ignored_;            // per entry, from the last result
+    std::vector<bool> ignored_;           // per entry, from the last result
     bool monthChosen_ = false;
 };
 

@@ -8,8 +8,8 @@ namespace {
 
 void ShowInMessageBox(const QString& message)
 {
-    QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), message,
-                    QMessageBox::Ok, QApplication::activeWindow());
+    QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), message, QMessageBox::Ok,
+                    QApplication::activeWindow());
     box.exec();
 }
 
@@ -53,9 +53,6 @@ void FendrelApplication::ShowException(const std::exception_ptr& error)
         ShowInMessageBox(message);
 }
 
-void FendrelApplication::SetExceptionDisplay(ExceptionDisplay display)
-{
-    display_ = std::move(display);
-}
+void FendrelApplication::SetExceptionDisplay(ExceptionDisplay display) { display_ = std::move(display); }
 
 } // namespace fendrel

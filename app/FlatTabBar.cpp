@@ -17,10 +17,7 @@ FlatTabBar::FlatTabBar(int tabHeight, QWidget* parent)
     setFocusPolicy(Qt::TabFocus);
 }
 
-void FlatTabBar::setMeasureTab(MeasureTab measure)
-{
-    measure_ = std::move(measure);
-}
+void FlatTabBar::setMeasureTab(MeasureTab measure) { measure_ = std::move(measure); }
 
 QFont FlatTabBar::activeFont() const
 {
@@ -37,10 +34,7 @@ QSize FlatTabBar::tabSizeHint(int index) const
     return QSize(QFontMetrics(drawn).horizontalAdvance(tabText(index)) + 16, tabHeight_);
 }
 
-QSize FlatTabBar::minimumTabSizeHint(int index) const
-{
-    return tabSizeHint(index);
-}
+QSize FlatTabBar::minimumTabSizeHint(int index) const { return tabSizeHint(index); }
 
 void FlatTabBar::paintEvent(QPaintEvent*)
 {

@@ -1,7 +1,7 @@
 #include "GradientBackground.h"
 
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 
 namespace fendrel {
 

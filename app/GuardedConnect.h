@@ -18,8 +18,7 @@ class GuardedSlot {
 public:
     explicit GuardedSlot(Slot slot)
         : slot_(std::move(slot))
-    {
-    }
+    { }
 
     // Constrained, so that Qt can tell how many of the signal's arguments the slot takes.
     template <typename... Args>
@@ -39,8 +38,7 @@ private:
 
 // QObject::connect for a slot that can throw; `context` ends the connection as usual.
 template <typename Sender, typename Signal, typename Slot>
-QMetaObject::Connection ConnectGuarded(const Sender* sender, Signal signal, const QObject* context,
-                                       Slot slot)
+QMetaObject::Connection ConnectGuarded(const Sender* sender, Signal signal, const QObject* context, Slot slot)
 {
     return QObject::connect(sender, signal, context, GuardedSlot<Slot>(std::move(slot)));
 }

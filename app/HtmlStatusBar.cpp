@@ -23,19 +23,10 @@ HtmlStatusBar::HtmlStatusBar(const std::vector<PanelLayout>& panels, QWidget* pa
     layout->addStretch(1);
 }
 
-QString HtmlStatusBar::panelText(int index) const
-{
-    return panel(index)->text();
-}
+QString HtmlStatusBar::panelText(int index) const { return panel(index)->text(); }
 
-void HtmlStatusBar::setPanelText(int index, const QString& html)
-{
-    panel(index)->setText(html);
-}
+void HtmlStatusBar::setPanelText(int index, const QString& html) { panel(index)->setText(html); }
 
-void HtmlStatusBar::setPanelWidth(int index, int width)
-{
-    panel(index)->setFixedWidth(width);
-}
+void HtmlStatusBar::setPanelWidth(int index, int width) { panel(index)->setFixedWidth(width); }
 
 } // namespace fendrel

@@ -52,10 +52,7 @@ void LimitedSpinEdit::stepBy(int steps)
     selectAll();
 }
 
-bool LimitedSpinEdit::isPending(const QString& text)
-{
-    return text.isEmpty() || text == QLatin1String("-");
-}
+bool LimitedSpinEdit::isPending(const QString& text) { return text.isEmpty() || text == QLatin1String("-"); }
 
 QValidator::State LimitedSpinEdit::validate(QString& input, int&) const
 {
@@ -67,10 +64,7 @@ QValidator::State LimitedSpinEdit::validate(QString& input, int&) const
     return QValidator::Acceptable;
 }
 
-void LimitedSpinEdit::fixup(QString& input) const
-{
-    input = formatValue(value_);
-}
+void LimitedSpinEdit::fixup(QString& input) const { input = formatValue(value_); }
 
 QString LimitedSpinEdit::AsciiNumber(const QString& text, const QLocale& locale)
 {

@@ -15,18 +15,14 @@ class AccessibleLink : public QAccessibleWidget {
 public:
     explicit AccessibleLink(LinkLabel* label)
         : QAccessibleWidget(label, QAccessible::Link)
-    {
-    }
+    { }
     QString text(QAccessible::Text kind) const override
     {
         if (kind == QAccessible::Name)
             return static_cast<LinkLabel*>(widget())->accessibleName();
         return QAccessibleWidget::text(kind);
     }
-    QStringList actionNames() const override
-    {
-        return {pressAction()};
-    }
+    QStringList actionNames() const override { return {pressAction()}; }
     void doAction(const QString& action) override
     {
         if (action == pressAction())
@@ -61,10 +57,7 @@ LinkLabel::LinkLabel(const QString& caption, const QString& href, QWidget* paren
     setCursor(Qt::PointingHandCursor);
 }
 
-void LinkLabel::activate()
-{
-    emit linkActivated(href_);
-}
+void LinkLabel::activate() { emit linkActivated(href_); }
 
 void LinkLabel::keyPressEvent(QKeyEvent* event)
 {
@@ -75,8 +68,7 @@ void LinkLabel::keyPressEvent(QKeyEvent* event)
         activate();
         event->accept();
         return;
-    default:
-        QLabel::keyPressEvent(event);
+    default: QLabel::keyPressEvent(event);
     }
 }
 

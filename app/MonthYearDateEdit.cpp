@@ -50,10 +50,7 @@ QAbstractSpinBox::StepEnabled MonthYearDateEdit::stepEnabled() const
     return enabled;
 }
 
-bool MonthYearDateEdit::focusNextPrevChild(bool next)
-{
-    return QWidget::focusNextPrevChild(next);
-}
+bool MonthYearDateEdit::focusNextPrevChild(bool next) { return QWidget::focusNextPrevChild(next); }
 
 void MonthYearDateEdit::keyPressEvent(QKeyEvent* event)
 {
@@ -64,8 +61,8 @@ void MonthYearDateEdit::keyPressEvent(QKeyEvent* event)
     }
     // The calendar opens only through a press on the drop-down arrow at the right edge.
     const QPointF arrow(width() - 4, height() / 2.0);
-    QMouseEvent press(QEvent::MouseButtonPress, arrow, mapToGlobal(arrow), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, arrow, mapToGlobal(arrow), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
     QDateEdit::mousePressEvent(&press);
     event->accept();
 }

@@ -91,8 +91,8 @@ QLabel* ParameterPanel::addRow(int row, QWidget* input, const char* name, const 
 
 void ParameterPanel::resetInputs()
 {
-    const QSignalBlocker amount(editAmount), interest(editInterest), date(editDate),
-        term(editTerm), tax(editTax), pmi(editPMI);
+    const QSignalBlocker amount(editAmount), interest(editInterest), date(editDate), term(editTerm),
+        tax(editTax), pmi(editPMI);
     editAmount->setValue(inputs::kDefaultAmount);
     editInterest->setValue(inputs::kDefaultRatePercent);
     editDate->setDate(QDate::currentDate());
@@ -108,7 +108,7 @@ LoanParameters ParameterPanel::readParameters() const
     parameters.annualRatePercent = editInterest->value();
     parameters.termYears = editTerm->value();
     const QDate start = editDate->date();
-    parameters.startDate = Date{start.year(), start.month(), start.day()};
+    parameters.startDate = Date {start.year(), start.month(), start.day()};
     parameters.taxRatePercent = editTax->value();
     parameters.pmiRatePercent = editPMI->value();
     return parameters;
@@ -116,9 +116,8 @@ LoanParameters ParameterPanel::readParameters() const
 
 std::array<std::string, 6> ParameterPanel::captions() const
 {
-    return {lblAmount->text().toStdString(), lblInterest->text().toStdString(),
-            lblDate->text().toStdString(),   lblTerm->text().toStdString(),
-            lblTax->text().toStdString(),    lblPMI->text().toStdString()};
+    return {lblAmount->text().toStdString(), lblInterest->text().toStdString(), lblDate->text().toStdString(),
+            lblTerm->text().toStdString(),   lblTax->text().toStdString(),      lblPMI->text().toStdString()};
 }
 
 std::vector<QWidget*> ParameterPanel::inputsInTabOrder() const
@@ -137,9 +136,11 @@ void ParameterPanel::connectInputs()
 {
     connect(editAmount, &CurrencyEdit::changed, this, &ParameterPanel::changed);
     connect(editDate, &MonthYearDateEdit::changed, this, &ParameterPanel::changed);
-    for (LimitedSpinEdit* spin : std::initializer_list<LimitedSpinEdit*>{editInterest, editTerm, editTax, editPMI})
+    for (LimitedSpinEdit* spin :
+         std::initializer_list<LimitedSpinEdit*> {editInterest, editTerm, editTax, editPMI})
         connect(spin, &LimitedSpinEdit::changed, this, &ParameterPanel::changed);
-    for (QWidget* input : std::initializer_list<QWidget*>{editAmount, editInterest, editDate, editTerm, editTax, editPMI}) {
+    for (QWidget* input :
+         std::initializer_list<QWidget*> {editAmount, editInterest, editDate, editTerm, editTax, editPMI}) {
         auto* tracker = new EnterExitTracker(input);
         connect(tracker, &EnterExitTracker::entered, this, &ParameterPanel::editEnter);
         connect(tracker, &EnterExitTracker::exited, this, &ParameterPanel::editExit);
@@ -148,7 +149,7 @@ void ParameterPanel::connectInputs()
 
 QLabel* ParameterPanel::captionLabelOf(const QWidget* sender) const
 {
-    static const std::array<std::pair<const char*, QLabel* ParameterPanel::*>, 6> captions{{
+    static const std::array<std::pair<const char*, QLabel * ParameterPanel::*>, 6> captions {{
         {"editAmount", &ParameterPanel::lblAmount},
         {"editInterest", &ParameterPanel::lblInterest},
         {"editDate", &ParameterPanel::lblDate},

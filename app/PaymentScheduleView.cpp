@@ -5,8 +5,8 @@
 #include "ScheduleTableModel.h"
 
 #include <QFocusEvent>
-#include <QPainter>
 #include <QHeaderView>
+#include <QPainter>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -22,8 +22,7 @@ namespace {
 class RowFocusDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         QStyleOptionViewItem plain(option);
         const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
@@ -68,7 +67,8 @@ std::set<int> RowsOf(const QItemSelection& selection)
 } // namespace
 
 PaymentScheduleView::PaymentScheduleView(QWidget* parent)
-    : QTableView(parent), model_(new ScheduleTableModel(this))
+    : QTableView(parent)
+    , model_(new ScheduleTableModel(this))
 {
     setObjectName(QStringLiteral("PaymentSchedule"));
     setModel(model_);
@@ -181,8 +181,7 @@ void PaymentScheduleView::keepWithinLimits(int column, int newSize)
     emit columnResized();
 }
 
-void PaymentScheduleView::reportSelection(const QItemSelection& selected,
-                                          const QItemSelection& deselected)
+void PaymentScheduleView::reportSelection(const QItemSelection& selected, const QItemSelection& deselected)
 {
     for (int row : RowsOf(deselected))
         emit itemSelectedChange(row);

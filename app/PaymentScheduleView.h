@@ -50,7 +50,7 @@ private:
     void keepWithinLimits(int column, int newSize);
 
     ScheduleTableModel* model_; // child of this view
-    ScheduleColumnWidthList widths_{};
+    ScheduleColumnWidthList widths_ {};
     bool settingWidths_ = false;
 };
 

@@ -20,9 +20,6 @@ std::string FormatPieMark(double percent, const RegionalSettings& settings)
     return RegionalDigits(text, settings) + "%";
 }
 
-double PercentOf(double value, double total)
-{
-    return total == 0 ? 0.0 : value * 100.0 / total;
-}
+double PercentOf(double value, double total) { return total == 0 ? 0.0 : value * 100.0 / total; }
 
 } // namespace fendrel

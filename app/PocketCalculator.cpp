@@ -106,7 +106,8 @@ QPoint PocketCalculator::Placement(const QRect& anchor, const QSize& popup, cons
         return at;
     if (at.y() + popup.height() > available.bottom() + 1 && anchor.top() - popup.height() >= available.top())
         at.setY(anchor.top() - popup.height());
-    at.setX(std::clamp(at.x(), available.left(), std::max(available.left(), available.right() + 1 - popup.width())));
+    at.setX(std::clamp(at.x(), available.left(),
+                       std::max(available.left(), available.right() + 1 - popup.width())));
     return at;
 }
 

@@ -37,8 +37,7 @@ protected:
 
 private:
     enum class Kind { Key, Service };
-    void addButton(const QString& text, Kind kind, int row, int column,
-                   std::function<void()> action);
+    void addButton(const QString& text, Kind kind, int row, int column, std::function<void()> action);
     void addKeys();
     void accept();
     void refresh();

@@ -34,12 +34,13 @@ double RoundAmountTop(double highest)
 } // namespace
 
 RepaymentChart::RepaymentChart(QWidget* parent)
-    : QChartView(new QChart, parent),
-      principal_(addSeries(QStringLiteral("Principal"), colours::SkyBlue())),
-      interest_(addSeries(QStringLiteral("Interest"), colours::MoneyGreen())),
-      balance_(addSeries(QStringLiteral("Balance"), colours::Silver())),
-      plainInterest_(addSeries(QStringLiteral("Interest without extra payments"), colours::MoneyGreen())),
-      bottom_(new QValueAxis(chart())), left_(new QValueAxis(chart()))
+    : QChartView(new QChart, parent)
+    , principal_(addSeries(QStringLiteral("Principal"), colours::SkyBlue()))
+    , interest_(addSeries(QStringLiteral("Interest"), colours::MoneyGreen()))
+    , balance_(addSeries(QStringLiteral("Balance"), colours::Silver()))
+    , plainInterest_(addSeries(QStringLiteral("Interest without extra payments"), colours::MoneyGreen()))
+    , bottom_(new QValueAxis(chart()))
+    , left_(new QValueAxis(chart()))
 {
     setObjectName(QStringLiteral("PaymentChart"));
     setRenderHint(QPainter::Antialiasing);

@@ -60,10 +60,7 @@ void ReportPageControl::publish(const std::shared_ptr<const LoanViewModel>& view
     chTotal->publish(*viewModel);
 }
 
-void ReportPageControl::layoutSchedule()
-{
-    schedulePane_->layoutColumns();
-}
+void ReportPageControl::layoutSchedule() { schedulePane_->layoutColumns(); }
 
 QSize ReportPageControl::pcContentMeasureTab(int index) const
 {

@@ -11,7 +11,7 @@ static_assert(kGridColumnCount == kScheduleColumnCount);
 const std::array<GridColumnWidth, kGridColumnCount>& GridColumnWidths()
 {
     // Period, Date, Interest, Principal, Tax, PMI, Extra, Remaining balance, id.
-    static constexpr std::array<GridColumnWidth, kGridColumnCount> kWidths{{
+    static constexpr std::array<GridColumnWidth, kGridColumnCount> kWidths {{
         {60, 60, 1000},
         {80, 80, 1000},
         {100, 100, 1000},
@@ -27,7 +27,7 @@ const std::array<GridColumnWidth, kGridColumnCount>& GridColumnWidths()
 
 ScheduleColumnWidthList ScheduleColumnWidths(int gridWidth)
 {
-    ScheduleColumnVisibility visible{};
+    ScheduleColumnVisibility visible {};
     for (int i = 0; i < kScheduleColumnCount; ++i)
         visible[i] = ScheduleColumns()[i].visible;
     return ScheduleColumnWidths(gridWidth, visible);
@@ -40,7 +40,7 @@ ScheduleColumnWidthList ScheduleColumnWidths(int gridWidth, const ScheduleColumn
     for (int i = 0; i < kGridColumnCount; ++i)
         sum += visible[i] ? pixels[i].min : 0;
 
-    ScheduleColumnWidthList widths{};
+    ScheduleColumnWidthList widths {};
     for (int i = 0; i < kGridColumnCount; ++i) {
         if (!visible[i] || sum == 0)
             widths[i] = pixels[i].designed;

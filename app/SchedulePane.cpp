@@ -22,18 +22,19 @@ constexpr int kScrollBarPanel = kGridColumnCount;
 std::vector<HtmlStatusBar::PanelLayout> StatusPanels()
 {
     return {
-        {false, Qt::AlignHCenter, 92}, {true, Qt::AlignHCenter, 100},
-        {true, Qt::AlignRight, 164},   {true, Qt::AlignRight, 164},
-        {false, Qt::AlignRight, 0},    {false, Qt::AlignLeft, 100},
-        {false, Qt::AlignLeft, 100},   {true, Qt::AlignLeft, 100},
-        {false, Qt::AlignLeft, 100},   {false, Qt::AlignLeft, 16},
+        {false, Qt::AlignHCenter, 92}, {true, Qt::AlignHCenter, 100}, {true, Qt::AlignRight, 164},
+        {true, Qt::AlignRight, 164},   {false, Qt::AlignRight, 0},    {false, Qt::AlignLeft, 100},
+        {false, Qt::AlignLeft, 100},   {true, Qt::AlignLeft, 100},    {false, Qt::AlignLeft, 100},
+        {false, Qt::AlignLeft, 16},
     };
 }
 
 } // namespace
 
 SchedulePane::SchedulePane(QWidget* parent)
-    : QWidget(parent), grid_(new PaymentScheduleView(this)), strip_(buildStatusStrip())
+    : QWidget(parent)
+    , grid_(new PaymentScheduleView(this))
+    , strip_(buildStatusStrip())
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -94,7 +95,7 @@ void SchedulePane::setViewModel(std::shared_ptr<const LoanViewModel> viewModel)
 
 void SchedulePane::layoutColumns()
 {
-    ScheduleColumnVisibility visible{};
+    ScheduleColumnVisibility visible {};
     for (int i = 0; i < kGridColumnCount; ++i)
         visible[i] = !grid_->isColumnHidden(i);
     const auto widths = ScheduleColumnWidths(grid_->viewport()->width(), visible);
@@ -104,8 +105,7 @@ void SchedulePane::layoutColumns()
     for (int i = 0; i < kGridColumnCount; ++i)
         statusBar_->setPanelWidth(i, widths[i]);
     statusBar_->setPanelWidth(kScrollBarPanel, grid_->verticalScrollBar()->sizeHint().width());
-    statusBar_->panel(kScrollBarPanel)
-        ->setVisible(grid_->verticalScrollBar()->isVisibleTo(grid_));
+    statusBar_->panel(kScrollBarPanel)->setVisible(grid_->verticalScrollBar()->isVisibleTo(grid_));
 }
 
 void SchedulePane::PaymentScheduleItemSelectedChange(int row)

@@ -18,7 +18,9 @@ Qt::Alignment ToQt(ColumnAlignment alignment)
 
 } // namespace
 
-ScheduleTableModel::ScheduleTableModel(QObject* parent) : QAbstractTableModel(parent) {}
+ScheduleTableModel::ScheduleTableModel(QObject* parent)
+    : QAbstractTableModel(parent)
+{ }
 
 void ScheduleTableModel::setViewModel(std::shared_ptr<const LoanViewModel> viewModel)
 {
@@ -44,13 +46,11 @@ QVariant ScheduleTableModel::data(const QModelIndex& index, int role) const
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
     switch (role) {
-    case Qt::DisplayRole:
-        return QString::fromStdString(viewModel_->cellText(index.row(), index.column()));
+    case Qt::DisplayRole: return QString::fromStdString(viewModel_->cellText(index.row(), index.column()));
     case Qt::TextAlignmentRole:
         // An int, which every Qt 6 delegate reads.
         return static_cast<int>(ToQt(ScheduleColumns()[index.column()].alignment));
-    default:
-        return {};
+    default: return {};
     }
 }
 

@@ -17,8 +17,8 @@ SummaryPanel::SummaryPanel(QWidget* parent)
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(6, 6, 6, 6);
     grid->setHorizontalSpacing(8);
-    const std::array<const char*, kLineCount> names{"lblPayment", "lblDate", "lblPeriods",
-                                                    "lblInterest", "lblTax", "lblPMI"};
+    const std::array<const char*, kLineCount> names {"lblPayment",  "lblDate", "lblPeriods",
+                                                     "lblInterest", "lblTax",  "lblPMI"};
     for (int row = 0; row < kLineCount; ++row) {
         const QString name = QString::fromLatin1(names[row]);
         auto* caption = new QLabel(this);

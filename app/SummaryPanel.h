@@ -24,10 +24,10 @@ public:
     int publish(const LoanViewModel& viewModel);
 
 private:
-    std::array<QLabel*, kLineCount> captions_{};
-    std::array<QLabel*, kLineCount> values_{};
-    std::array<QLabel*, kExtraLineCount> extraCaptions_{};
-    std::array<QLabel*, kExtraLineCount> extraValues_{};
+    std::array<QLabel*, kLineCount> captions_ {};
+    std::array<QLabel*, kLineCount> values_ {};
+    std::array<QLabel*, kExtraLineCount> extraCaptions_ {};
+    std::array<QLabel*, kExtraLineCount> extraValues_ {};
 };
 
 } // namespace fendrel

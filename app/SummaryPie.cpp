@@ -43,7 +43,9 @@ QPieSlice* AddSlice(QPieSeries* pie, const SliceLook& look)
 } // namespace
 
 SummaryPie::SummaryPie(QWidget* parent)
-    : QChartView(new QChart, parent), pie_(new QPieSeries(chart())), timer_(new QTimer(this))
+    : QChartView(new QChart, parent)
+    , pie_(new QPieSeries(chart()))
+    , timer_(new QTimer(this))
 {
     setObjectName(QStringLiteral("chTotal"));
     setRenderHint(QPainter::Antialiasing);
@@ -96,7 +98,7 @@ void SummaryPie::publish(const LoanViewModel& viewModel)
     const bool extra = schedule.totalExtra > 0;
     // The principal the level payments repaid; the extras repaid the rest.
     const Extended principal = extra ? schedule.amount - schedule.totalExtra : schedule.amount;
-    const std::array<double, kSliceCount + 1> values{
+    const std::array<double, kSliceCount + 1> values {
         static_cast<double>(principal), static_cast<double>(schedule.totalInterest),
         static_cast<double>(schedule.totalTax), static_cast<double>(schedule.totalPMI),
         static_cast<double>(schedule.totalExtra)};
@@ -107,8 +109,8 @@ void SummaryPie::publish(const LoanViewModel& viewModel)
     const auto slices = pie_->slices();
     for (int i = 0; i < static_cast<int>(slices.size()); ++i) {
         slices[i]->setValue(values[i]);
-        slices[i]->setLabel(QString::fromStdString(
-            FormatPieMark(PercentOf(values[i], total), viewModel.settings())));
+        slices[i]->setLabel(
+            QString::fromStdString(FormatPieMark(PercentOf(values[i], total), viewModel.settings())));
     }
     relabelLegend();
 }

@@ -42,9 +42,9 @@ private:
     void setRotation(int degrees);
     void relabelLegend();
 
-    QPieSeries* pie_;  // owned by the chart
+    QPieSeries* pie_;            // owned by the chart
     QPieSlice* extra_ = nullptr; // owned by the pie while shown
-    QTimer* timer_;    // child of this view
+    QTimer* timer_;              // child of this view
     int angle_ = 0;
     bool turned_ = false;
 };

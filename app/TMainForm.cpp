@@ -20,8 +20,8 @@
 #include "LocaleSettings.h"
 #include "PageControl.h"
 #include "ParameterPanel.h"
-#include "ProgramVersion.h"
 #include "PaymentScheduleView.h"
+#include "ProgramVersion.h"
 #include "ReportExport.h"
 #include "ReportPageControl.h"
 #include "SchedulePane.h"
@@ -51,10 +51,7 @@
 #include <utility>
 
 // The icons live in this static library; the linker keeps them only when referenced.
-static void InitWindowResources()
-{
-    Q_INIT_RESOURCE(fendrel_window);
-}
+static void InitWindowResources() { Q_INIT_RESOURCE(fendrel_window); }
 
 namespace fendrel {
 
@@ -85,8 +82,7 @@ QIcon ToolbarIcon(const QString& name)
 
 } // namespace
 
-TMainForm::TMainForm(std::unique_ptr<SettingsStore> settings, DesktopServices& desktop,
-                     QWidget* parent)
+TMainForm::TMainForm(std::unique_ptr<SettingsStore> settings, DesktopServices& desktop, QWidget* parent)
     : QMainWindow(parent)
     , settings_(std::move(settings))
     , desktop_(desktop)
@@ -158,8 +154,8 @@ void TMainForm::buildActions()
                               QStringLiteral("excel"), &TMainForm::actExportXLSExecute);
     actExportHTML = makeAction("actExportHTML", tr("To &HTML"), tr("Export report to HTML format"),
                                QStringLiteral("html"), &TMainForm::actExportHTMLExecute);
-    actUpdate = makeAction("actUpdate", tr("&Update"), tr("Update Fendrel"),
-                           QStringLiteral("update"), &TMainForm::actUpdateExecute);
+    actUpdate = makeAction("actUpdate", tr("&Update"), tr("Update Fendrel"), QStringLiteral("update"),
+                           &TMainForm::actUpdateExecute);
     actUpdate->setVisible(false);
 }
 
@@ -238,7 +234,7 @@ void TMainForm::buildMenu()
 // window; the menu stays reachable with Alt and its mnemonics.
 void TMainForm::buildPageShortcuts()
 {
-    const std::array<std::pair<QKeySequence, int>, 4> keys{{
+    const std::array<std::pair<QKeySequence, int>, 4> keys {{
         {QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
         {QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1},
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1},
@@ -260,8 +256,7 @@ std::vector<QWidget*> TMainForm::focusRing() const
     appendExtrasStops(ring);
     for (QWidget* stop : {static_cast<QWidget*>(ReportPages->schedulePane()->PaymentSchedule()),
                           static_cast<QWidget*>(ReportPages->tabBar()),
-                          static_cast<QWidget*>(lblAllowContent),
-                          static_cast<QWidget*>(pcContent->tabBar())})
+                          static_cast<QWidget*>(lblAllowContent), static_cast<QWidget*>(pcContent->tabBar())})
         ring.push_back(stop);
     return ring;
 }
@@ -326,8 +321,9 @@ QWidget* TMainForm::buildStatusBar()
     Site->setObjectName(QStringLiteral("Site"));
     Site->setAlignment(Qt::AlignCenter);
     Site->setTextFormat(Qt::RichText);
-    Site->setText(tr("<b>Fendrel is free. Rates, tools and news on <a href=\"%1/\">the Fendrel web site</a></b>")
-                      .arg(QString::fromUtf8(SiteBaseAddress)));
+    Site->setText(
+        tr("<b>Fendrel is free. Rates, tools and news on <a href=\"%1/\">the Fendrel web site</a></b>")
+            .arg(QString::fromUtf8(SiteBaseAddress)));
     ConnectGuarded(Site, &QLabel::linkActivated, this, &TMainForm::SiteLinkClick);
     layout->addWidget(Site, 1);
     return bar;
@@ -338,7 +334,8 @@ ExplorerBar* TMainForm::buildExplorerBar()
     barControl = new ExplorerBar;
     barControl->setObjectName(QStringLiteral("barControl"));
     barControl->setFixedWidth(300);
-    grpParameters = barControl->addGroup(QStringLiteral("grpParameters"), tr("Mortgage parameters"), kGroupHeight);
+    grpParameters =
+        barControl->addGroup(QStringLiteral("grpParameters"), tr("Mortgage parameters"), kGroupHeight);
     grpExtras = new ExtraPaymentsGroup;
     barControl->addGroup(grpExtras, grpExtras->wantedHeight());
     grpSummary = barControl->addGroup(QStringLiteral("grpSummary"), tr("Mortgage summary"), kGroupHeight);
@@ -402,8 +399,8 @@ void TMainForm::buildContent()
     pcContent = new PageControl(kTabHeight, panel);
     pcContent->setObjectName(QStringLiteral("pcContent"));
     pcContent->setFont(UiFont(12));
-    const std::array<std::pair<const char*, const char*>, 3> pages{{
-        {"tabTools", "Tools"}, {"tabArticles", "Articles"}, {"tabLenders", "Lenders"}}};
+    const std::array<std::pair<const char*, const char*>, 3> pages {
+        {{"tabTools", "Tools"}, {"tabArticles", "Articles"}, {"tabLenders", "Lenders"}}};
     for (const auto& [name, caption] : pages) {
         auto* page = new QWidget(pcContent);
         page->setObjectName(QString::fromLatin1(name));
@@ -447,8 +444,8 @@ LoanParameters TMainForm::readParameters() const
 
 void TMainForm::btnCalculateClick()
 {
-    viewModel_ = std::make_shared<const LoanViewModel>(readParameters(),
-                                                       RegionalSettingsFromLocale(QLocale()));
+    viewModel_ =
+        std::make_shared<const LoanViewModel>(readParameters(), RegionalSettingsFromLocale(QLocale()));
     fitSummaryGroup(summary_->publish(*viewModel_));
     grpExtras->showResult(*viewModel_);
     ReportPages->publish(viewModel_);
@@ -556,15 +553,13 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 void TMainForm::FormResize()
 {
     const int contentHeight = barControl->height() - grpParameters->height() - grpSummary->height()
-        - grpExtras->height() - 3 * ExplorerBar::kGroupSpacing - 2 * ExplorerBar::kBevelWidth - 2 * ExplorerBar::kMargin - 1;
+        - grpExtras->height() - 3 * ExplorerBar::kGroupSpacing - 2 * ExplorerBar::kBevelWidth
+        - 2 * ExplorerBar::kMargin - 1;
     barControl->setGroupHeight(grpContent, contentHeight);
     layoutSchedule();
 }
 
-void TMainForm::layoutSchedule()
-{
-    ReportPages->layoutSchedule();
-}
+void TMainForm::layoutSchedule() { ReportPages->layoutSchedule(); }
 
 void TMainForm::closeEvent(QCloseEvent* event)
 {
@@ -578,7 +573,8 @@ void TMainForm::FormClose()
     if (!settingsKeyOpen_)
         return;
     try {
-        settings_->WriteInteger("ActiveTab", online_ ? online_->ActivePageIndex() : pcContent->currentIndex());
+        settings_->WriteInteger("ActiveTab",
+                                online_ ? online_->ActivePageIndex() : pcContent->currentIndex());
     } catch (...) {
         FendrelApplication::ShowException(std::current_exception());
     }
@@ -603,11 +599,11 @@ void TMainForm::CheckForUpdate()
     // What is already remembered needs no network to be shown.
     if (IsNewerThanProgram(LatestVersion))
         actUpdate->setVisible(true);
-    online_->Background().Run([this, site = updateSite_, folder = desktop_.ExecutableFolder()](
-                                  const CancelSignal& cancel) {
-        const std::string fetched = FetchVersionFile(site, folder, &cancel);
-        return [this, fetched] { finishUpdateCheck(fetched); };
-    });
+    online_->Background().Run(
+        [this, site = updateSite_, folder = desktop_.ExecutableFolder()](const CancelSignal& cancel) {
+            const std::string fetched = FetchVersionFile(site, folder, &cancel);
+            return [this, fetched] { finishUpdateCheck(fetched); };
+        });
 }
 
 void TMainForm::finishUpdateCheck(const std::string& fetchedPath)
@@ -616,10 +612,7 @@ void TMainForm::finishUpdateCheck(const std::string& fetchedPath)
         actUpdate->setVisible(true);
 }
 
-void TMainForm::actUpdateExecute()
-{
-    fendrel::actUpdateExecute(desktop_, updateSite_.baseAddress);
-}
+void TMainForm::actUpdateExecute() { fendrel::actUpdateExecute(desktop_, updateSite_.baseAddress); }
 
 void TMainForm::actExportXLSExecute() { exportReport(true); }
 void TMainForm::actExportHTMLExecute() { exportReport(false); }
@@ -639,10 +632,10 @@ void TMainForm::PrepareWebPanes()
     wbInfo = new WebPane(QStringLiteral("wbInfo"), desktop_, pnlInfo);
     wbInfo->setFixedSize(240, 64);
     static_cast<QBoxLayout*>(pnlInfo->layout())->insertWidget(1, wbInfo);
-    const std::array<std::tuple<WebPane* TMainForm::*, const char*, const char*>, 3> tabs{{
-        {&TMainForm::wbTools, "wbTools", "tabTools"},
-        {&TMainForm::wbArticles, "wbArticles", "tabArticles"},
-        {&TMainForm::wbLenders, "wbLenders", "tabLenders"}}};
+    const std::array<std::tuple<WebPane * TMainForm::*, const char*, const char*>, 3> tabs {
+        {{&TMainForm::wbTools, "wbTools", "tabTools"},
+         {&TMainForm::wbArticles, "wbArticles", "tabArticles"},
+         {&TMainForm::wbLenders, "wbLenders", "tabLenders"}}};
     for (const auto& [pane, paneName, pageName] : tabs) {
         auto* page = pcContent->findChild<QWidget*>(QString::fromLatin1(pageName));
         auto* layout = new QVBoxLayout(page);

@@ -63,8 +63,7 @@ public:
     }
 
     // Builds the window only; Create() also runs the creation handler.
-    TMainForm(std::unique_ptr<SettingsStore> settings, DesktopServices& desktop,
-              QWidget* parent = nullptr);
+    TMainForm(std::unique_ptr<SettingsStore> settings, DesktopServices& desktop, QWidget* parent = nullptr);
     ~TMainForm() override;
 
     // The view model of the last recalculation.

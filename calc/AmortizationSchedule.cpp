@@ -52,8 +52,8 @@ void ComputeTotals(const LoanParameters& parameters, AmortizationSchedule& s)
     s.totalTax = (s.monthlyTaxRate * s.amount) * n;
     s.totalPMI = (s.monthlyPmiRate * s.amount) * n;
     s.principalInterestPayment = LevelPayment(s.amount, s.monthlyRate, s.periodCount);
-    s.monthlyPayment = (s.principalInterestPayment + s.monthlyTaxRate * s.amount)
-        + s.monthlyPmiRate * s.amount;
+    s.monthlyPayment =
+        (s.principalInterestPayment + s.monthlyTaxRate * s.amount) + s.monthlyPmiRate * s.amount;
     s.totalPaid = n * s.monthlyPayment;
     s.totalInterest = ((s.totalPaid - s.amount) - s.totalTax) - s.totalPMI;
     s.payoffDate = AddMonths(parameters.startDate, 12 * parameters.termYears);
@@ -91,10 +91,7 @@ void ComputeRows(const Date& startDate, AmortizationSchedule& s)
 }
 
 // A balance whose money text reads 0.00 is paid off: what is left is rounding, not debt.
-bool ShowsAsZero(Extended balance)
-{
-    return std::llabs(ToCurrency(balance)) <= 50;
-}
+bool ShowsAsZero(Extended balance) { return std::llabs(ToCurrency(balance)) <= 50; }
 
 void ResetRows(AmortizationSchedule& s)
 {
@@ -150,7 +147,7 @@ void ComputeRowsWithExtras(const LoanParameters& parameters, AmortizationSchedul
         } else {
             const Extended due = DueExtra(parameters, row.date, k, s);
             const Extended owed = (balance - w) + balance * r;
-            row.extra = std::max(Extended{0}, std::min(due, owed));
+            row.extra = std::max(Extended {0}, std::min(due, owed));
             balance = owed - row.extra;
             last = ShowsAsZero(balance);
             if (last)
@@ -200,9 +197,9 @@ void TotalRows(const LoanParameters& parameters, AmortizationSchedule& s)
             s.lastPmiPeriod = row.period;
     }
     s.totalTax = (s.monthlyTaxRate * s.amount) * static_cast<Extended>(paid);
-    const Extended firstPmi = s.rows.empty() ? Extended{0} : s.rows.front().pmi;
+    const Extended firstPmi = s.rows.empty() ? Extended {0} : s.rows.front().pmi;
     s.monthlyPayment = (s.principalInterestPayment + s.monthlyTaxRate * s.amount) + firstPmi;
-    const Extended paidDown = s.cumulativePaid.empty() ? Extended{0} : s.cumulativePaid.back();
+    const Extended paidDown = s.cumulativePaid.empty() ? Extended {0} : s.cumulativePaid.back();
     s.totalPaid = (paidDown + s.totalTax) + s.totalPMI;
 }
 

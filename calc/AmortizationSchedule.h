@@ -13,7 +13,7 @@ using Extended = long double;
 
 struct ScheduleRow {
     int period = 0; // 1..n
-    Date date{};
+    Date date {};
     Extended interest = 0;
     Extended principal = 0;
     Extended tax = 0;
@@ -34,7 +34,7 @@ struct AmortizationSchedule {
     Extended totalPMI = 0;
     Extended totalPaid = 0;
     Extended totalInterest = 0;
-    Date payoffDate{};
+    Date payoffDate {};
     std::vector<ScheduleRow> rows;
     std::vector<Extended> cumulativeInterest;
     std::vector<Extended> cumulativePrincipal;
@@ -42,10 +42,10 @@ struct AmortizationSchedule {
 
     // Extra payments and the home value. Without them these keep the plain loan's figures,
     // so the savings come to zero.
-    int periodsWithoutExtras = 0;           // n, the term's periods
-    Extended interestWithoutExtras = 0;     // the plain loan's totalInterest
+    int periodsWithoutExtras = 0;       // n, the term's periods
+    Extended interestWithoutExtras = 0; // the plain loan's totalInterest
     Extended totalExtra = 0;
-    int lastPmiPeriod = 0;                  // the last period with PMI charged; 0: none
+    int lastPmiPeriod = 0; // the last period with PMI charged; 0: none
     // The plain loan's running interest, filled only when an extra amount is given.
     std::vector<Extended> cumulativeInterestWithoutExtras;
     // For each one-time payment, in input order, the period that paid it; 0 when none did.

@@ -9,10 +9,7 @@ namespace fendrel {
 // Case folding of the ASCII letters only, whatever the C locale: registry names, number
 // format codes, sheet titles and CSS names compare this way, and a byte of another script
 // must never change or match a letter.
-constexpr char LowerAscii(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
+constexpr char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 inline std::string LowerAscii(std::string_view text)
 {

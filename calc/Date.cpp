@@ -2,10 +2,7 @@
 
 namespace fendrel {
 
-bool IsLeapYear(int year)
-{
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
+bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
 int DaysInMonth(int year, int month)
 {
@@ -17,8 +14,8 @@ int DaysInMonth(int year, int month)
 
 bool IsValidDate(const Date& date)
 {
-    return date.year >= 1 && date.year <= 9999 && date.month >= 1 && date.month <= 12
-        && date.day >= 1 && date.day <= DaysInMonth(date.year, date.month);
+    return date.year >= 1 && date.year <= 9999 && date.month >= 1 && date.month <= 12 && date.day >= 1
+        && date.day <= DaysInMonth(date.year, date.month);
 }
 
 } // namespace fendrel

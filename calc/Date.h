@@ -14,8 +14,8 @@ struct Date {
     friend auto operator<=>(const Date&, const Date&) = default;
 };
 
-inline constexpr Date kMinStartDate{1, 1, 1};
-inline constexpr Date kMaxStartDate{4637, 11, 25};
+inline constexpr Date kMinStartDate {1, 1, 1};
+inline constexpr Date kMaxStartDate {4637, 11, 25};
 
 bool IsLeapYear(int year);
 int DaysInMonth(int year, int month);

@@ -144,9 +144,8 @@ std::string FormatMoney(Extended x, const RegionalSettings& settings)
     VisitMoney(pattern, digits, settings, [&](std::string_view piece) { length += piece.size(); });
     std::string text(length, '\0');
     char* out = text.data();
-    VisitMoney(pattern, digits, settings, [&](std::string_view piece) {
-        out = std::copy(piece.begin(), piece.end(), out);
-    });
+    VisitMoney(pattern, digits, settings,
+               [&](std::string_view piece) { out = std::copy(piece.begin(), piece.end(), out); });
     return text;
 }
 

@@ -10,8 +10,8 @@ namespace fendrel {
 // A payment made once, in the period whose date has this month and year.
 struct OneTimePayment {
     int year = 1;
-    int month = 1;              // 1..12
-    std::int64_t amount = 0;    // ten-thousandths of the currency unit
+    int month = 1;           // 1..12
+    std::int64_t amount = 0; // ten-thousandths of the currency unit
 };
 
 // What the borrower pays on top of the level payment, and the home value that ends PMI.
@@ -19,7 +19,7 @@ struct OneTimePayment {
 struct ExtraPayments {
     std::int64_t monthly = 0;
     std::int64_t yearly = 0;
-    int yearlyMonth = 0;        // 1..12; 0 pays the yearly extra in the start date's month
+    int yearlyMonth = 0; // 1..12; 0 pays the yearly extra in the start date's month
     std::vector<OneTimePayment> oneTime;
     std::int64_t homeValue = 0; // 0: not given, PMI is charged every period
 

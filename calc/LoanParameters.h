@@ -11,20 +11,19 @@ namespace fendrel {
 
 // The six inputs as read at the start of a recalculation, and the optional extra payments.
 struct LoanParameters {
-    std::int64_t amount = 0;        // ten-thousandths of the currency unit; never negative
-    double annualRatePercent = 0;   // 0..50
-    std::int32_t termYears = 1;     // 1..50
-    Date startDate{};
-    double taxRatePercent = 0;      // 0..50, of the initial amount per year
-    double pmiRatePercent = 0;      // 0..50, of the initial amount per year
-    ExtraPayments extras;           // none by default: the plain level schedule
+    std::int64_t amount = 0;      // ten-thousandths of the currency unit; never negative
+    double annualRatePercent = 0; // 0..50
+    std::int32_t termYears = 1;   // 1..50
+    Date startDate {};
+    double taxRatePercent = 0; // 0..50, of the initial amount per year
+    double pmiRatePercent = 0; // 0..50, of the initial amount per year
+    ExtraPayments extras;      // none by default: the plain level schedule
 };
 
 // The captions of the six inputs as the window and the reports show them, in input order:
 // amount, rate, start date, term, tax, insurance.
-inline const std::array<std::string, 6> kInputCaptions{
-    "Loan amount", "Annual interest rate", "Start date", "Loan term", "Property tax",
-    "Insurance (PMI)"};
+inline const std::array<std::string, 6> kInputCaptions {
+    "Loan amount", "Annual interest rate", "Start date", "Loan term", "Property tax", "Insurance (PMI)"};
 
 // Initial values and limits of the input controls, shared by the window and the CLI.
 namespace inputs {

@@ -50,14 +50,15 @@ std::vector<CaptionedText> ExtraSummaryOf(const LoanParameters& p, const Amortiz
     std::vector<CaptionedText> lines;
     if (p.extras.AnyExtra()) {
         lines.push_back({"Extra payments:", FormatMoney(s.totalExtra, settings)});
-        lines.push_back({"Interest saved:",
-                         FormatMoney(s.interestWithoutExtras - s.totalInterest, settings)});
+        lines.push_back(
+            {"Interest saved:", FormatMoney(s.interestWithoutExtras - s.totalInterest, settings)});
         lines.push_back({"Time saved:", DurationText(s.periodsWithoutExtras - s.periodCount)});
     }
     if (p.extras.homeValue > 0) {
         const std::size_t last = static_cast<std::size_t>(s.lastPmiPeriod);
-        lines.push_back({"PMI ends:", last == 0 ? std::string("No PMI")
-                                                : FormatMonthYear(s.rows[last - 1].date, settings)});
+        lines.push_back(
+            {"PMI ends:",
+             last == 0 ? std::string("No PMI") : FormatMonthYear(s.rows[last - 1].date, settings)});
     }
     return lines;
 }
@@ -108,7 +109,7 @@ std::string DurationText(int months)
 const std::array<ScheduleColumn, kScheduleColumnCount>& ScheduleColumns()
 {
     using enum ColumnAlignment;
-    static constexpr std::array<ScheduleColumn, kScheduleColumnCount> kColumns{{
+    static constexpr std::array<ScheduleColumn, kScheduleColumnCount> kColumns {{
         {"Period", false, Center},
         {"Date", true, Center},
         {"Interest paid", true, Right},
@@ -123,7 +124,9 @@ const std::array<ScheduleColumn, kScheduleColumnCount>& ScheduleColumns()
 }
 
 LoanViewModel::LoanViewModel(const LoanParameters& parameters, const RegionalSettings& settings)
-    : parameters_(parameters), settings_(settings), schedule_(ComputeSchedule(parameters))
+    : parameters_(parameters)
+    , settings_(settings)
+    , schedule_(ComputeSchedule(parameters))
 {
     const AmortizationSchedule& s = schedule_;
     summary_ = {{

@@ -25,9 +25,9 @@ struct RegionalSettings {
     int secondaryGroupSize = 3;
     int minimumGroupingDigits = 1;
     // The digits zero to nine of the locale's number system (Arabic-Indic in Egypt).
-    std::array<std::string, 10> digits{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
-    std::array<std::string, 12> shortMonthNames{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                                "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    std::array<std::string, 10> digits {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+    std::array<std::string, 12> shortMonthNames {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 };
 
 } // namespace fendrel

@@ -11,10 +11,7 @@
 namespace fendrel {
 namespace {
 
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Plain decimal notation only: digits with at most one '.', no sign, no exponent.
 bool IsPlainDecimal(std::string_view text)
@@ -91,7 +88,7 @@ std::optional<Date> ParseDate(std::string_view text)
     const auto day = ParseWholeNumber(text.substr(8, 2), 1, 31);
     if (!year || !month || !day)
         return std::nullopt;
-    const Date date{*year, *month, *day};
+    const Date date {*year, *month, *day};
     if (!IsValidDate(date) || date < kMinStartDate || date > kMaxStartDate)
         return std::nullopt;
     return date;
@@ -139,8 +136,8 @@ struct ValueOption {
 // What an option says when its value is missing or looks like the next option.
 std::string NeedsValue(const ValueOption& option)
 {
-    const std::string needs = option.needs.empty() ? "a value: " + std::string(option.accepts)
-                                                   : std::string(option.needs);
+    const std::string needs =
+        option.needs.empty() ? "a value: " + std::string(option.accepts) : std::string(option.needs);
     return std::string(option.name) + " needs " + needs;
 }
 
@@ -156,15 +153,12 @@ constexpr ValueOption kValueOptions[] = {
     {"--amount", "an amount from 0 to 922337203685477.5807 with at most 4 decimals, such as 250000",
      [](CliOptions& o, std::string_view v) { return Store(ParseAmount(v), o.loan.amount); }},
     {"--rate", "a percentage from 0 to 50, such as 6.5",
-     [](CliOptions& o, std::string_view v) {
-         return Store(ParsePercent(v), o.loan.annualRatePercent);
-     }},
+     [](CliOptions& o, std::string_view v) { return Store(ParsePercent(v), o.loan.annualRatePercent); }},
     {"--start", "a date YYYY-MM-DD from 0001-01-01 to 4637-11-25",
      [](CliOptions& o, std::string_view v) { return Store(ParseDate(v), o.loan.startDate); }},
     {"--term", "whole years from 1 to 50",
      [](CliOptions& o, std::string_view v) {
-         return Store(ParseWholeNumber(v, inputs::kMinTermYears, inputs::kMaxTermYears),
-                      o.loan.termYears);
+         return Store(ParseWholeNumber(v, inputs::kMinTermYears, inputs::kMaxTermYears), o.loan.termYears);
      }},
     {"--tax", "a percentage from 0 to 50, such as 1.25",
      [](CliOptions& o, std::string_view v) { return Store(ParsePercent(v), o.loan.taxRatePercent); }},
@@ -217,8 +211,8 @@ const ValueOption* FindValueOption(std::string_view name)
 
 [[noreturn]] void Reject(const ValueOption& option, std::string_view value)
 {
-    throw UsageError(std::string(option.name) + " accepts " + std::string(option.accepts)
-                     + "; got '" + EscapeControlCharacters(value) + "'");
+    throw UsageError(std::string(option.name) + " accepts " + std::string(option.accepts) + "; got '"
+                     + EscapeControlCharacters(value) + "'");
 }
 
 // Standard output holds one thing: the text report or one report file.

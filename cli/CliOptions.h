@@ -16,9 +16,9 @@ struct CliOptions {
     LoanParameters loan;
     std::string locale; // empty: the user's own locale
     ReportFormat format = ReportFormat::Text;
-    bool formatGiven = false;   // with --xls or --html, stdout stays empty unless --format
-    std::string xlsPath;        // --xls: write the Excel report here
-    std::string htmlPath;       // --html: write the HTML report here
+    bool formatGiven = false; // with --xls or --html, stdout stays empty unless --format
+    std::string xlsPath;      // --xls: write the Excel report here
+    std::string htmlPath;     // --html: write the HTML report here
     bool showHelp = false;
     bool showVersion = false;
 };

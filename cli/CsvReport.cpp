@@ -36,10 +36,9 @@ std::string CsvReport(const AmortizationSchedule& schedule)
     for (std::size_t i = 0; i < schedule.rows.size(); ++i) {
         const ScheduleRow& row = schedule.rows[i];
         out += std::to_string(row.period) + ',' + IsoDate(row.date);
-        for (const Extended value : {row.interest, row.principal, row.tax, row.pmi, row.balance,
-                                     schedule.cumulativeInterest[i],
-                                     schedule.cumulativePrincipal[i], schedule.cumulativePaid[i],
-                                     row.extra})
+        for (const Extended value :
+             {row.interest, row.principal, row.tax, row.pmi, row.balance, schedule.cumulativeInterest[i],
+              schedule.cumulativePrincipal[i], schedule.cumulativePaid[i], row.extra})
             out += ',' + FormatMoney(value, plain);
         out += "\r\n";
     }

@@ -12,8 +12,7 @@ QLocale ReportLocale(const std::string& name)
         return QLocale::system();
     const QLocale locale(QString::fromStdString(name));
     if (locale.language() == QLocale::C && name != "C" && name != "POSIX")
-        throw UsageError("--locale accepts a locale name such as en_US or de_DE; got '" + name
-                         + "'");
+        throw UsageError("--locale accepts a locale name such as en_US or de_DE; got '" + name + "'");
     return locale;
 }
 

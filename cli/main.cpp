@@ -1,7 +1,7 @@
 #include "CliOptions.h"
 #include "CsvReport.h"
-#include "LocaleSettings.h"
 #include "LoanViewModel.h"
+#include "LocaleSettings.h"
 #include "ReportBuilder.h"
 #include "ReportLocale.h"
 #include "TextReport.h"
@@ -61,8 +61,7 @@ std::string Report(const fendrel::CliOptions& options)
 
 bool WriteAll(const std::string& text)
 {
-    return std::fwrite(text.data(), 1, text.size(), stdout) == text.size()
-        && std::fflush(stdout) == 0;
+    return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
 }
 
 // One line on standard error, whatever a path or value in the message holds.

@@ -14,7 +14,7 @@
 namespace fendrel {
 namespace {
 
-constexpr int kMaxLinkDepth = 40;        // as the kernel's own limit
+constexpr int kMaxLinkDepth = 40; // as the kernel's own limit
 constexpr std::size_t kMaxNameBytes = 255;
 constexpr int kNameAttempts = 100;
 
@@ -35,7 +35,7 @@ std::string NameOf(const std::string& path)
 std::string FollowLinks(std::string path, int& error)
 {
     for (int depth = 0; depth < kMaxLinkDepth; ++depth) {
-        struct stat info {};
+        struct stat info { };
         if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
             return path;
         std::string link(static_cast<std::size_t>(info.st_size) + 256, '\0');
@@ -62,8 +62,8 @@ std::optional<int> DescriptorNamedBy(const std::string& path)
     else if (path == "/dev/stderr")
         fd = STDERR_FILENO;
     for (const std::string_view prefix : {"/dev/fd/", "/proc/self/fd/"}) {
-        const std::string_view number = std::string_view(path).substr(
-            path.starts_with(prefix) ? prefix.size() : path.size());
+        const std::string_view number =
+            std::string_view(path).substr(path.starts_with(prefix) ? prefix.size() : path.size());
         if (!number.empty() && number.size() < 8
             && number.find_first_not_of("0123456789") == std::string_view::npos)
             fd = std::stoi(std::string(number));
@@ -76,8 +76,7 @@ std::optional<int> DescriptorNamedBy(const std::string& path)
 // Twelve characters no other process can guess.
 std::string RandomSuffix()
 {
-    static constexpr char kAlphabet[] =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     unsigned char bytes[12];
     if (::getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes)) {
         std::random_device device;
@@ -94,8 +93,7 @@ std::string RandomSuffix()
 std::string TemporaryName(const std::string& folder, const std::string& name)
 {
     constexpr std::size_t kOverhead = 1 + 1 + 12 + 4;
-    return folder + "." + name.substr(0, kMaxNameBytes - kOverhead) + "." + RandomSuffix()
-           + ".tmp";
+    return folder + "." + name.substr(0, kMaxNameBytes - kOverhead) + "." + RandomSuffix() + ".tmp";
 }
 
 // A pipe whose reader has gone must fail the write, not end the program with SIGPIPE.
@@ -109,7 +107,7 @@ ssize_t WriteWithoutSigpipe(int fd, const char* data, std::size_t size)
     const ssize_t written = ::write(fd, data, size);
     const int error = errno;
     if (written < 0 && error == EPIPE) {
-        const timespec none{};
+        const timespec none {};
         ::sigtimedwait(&pipe, nullptr, &none);
     }
     ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
@@ -129,13 +127,14 @@ void FlushFolder(const std::string& folder)
 } // namespace
 
 AtomicFile::AtomicFile(std::string path, Options options)
-    : path_(std::move(path)), options_(options)
+    : path_(std::move(path))
+    , options_(options)
 {
     if (const auto fd = DescriptorNamedBy(path_)) {
         OpenInPlace(::fcntl(*fd, F_DUPFD_CLOEXEC, 3));
         return;
     }
-    struct stat existing {};
+    struct stat existing { };
     const bool exists = ::stat(path_.c_str(), &existing) == 0;
     if (!exists && errno != ENOENT)
         Fail(errno);
@@ -160,10 +159,7 @@ AtomicFile::AtomicFile(std::string path, Options options)
     }
 }
 
-AtomicFile::~AtomicFile()
-{
-    Discard();
-}
+AtomicFile::~AtomicFile() { Discard(); }
 
 void AtomicFile::Discard()
 {
@@ -177,8 +173,7 @@ void AtomicFile::Discard()
 
 void AtomicFile::Fail(int systemError) const
 {
-    throw FileError("Cannot create file \"" + path_ + "\": " + std::strerror(systemError),
-                    systemError);
+    throw FileError("Cannot create file \"" + path_ + "\": " + std::strerror(systemError), systemError);
 }
 
 void AtomicFile::OpenInPlace(int fd)
@@ -236,8 +231,7 @@ void AtomicFile::Write(const void* data, std::size_t size)
 {
     const auto* bytes = static_cast<const char*>(data);
     while (size > 0) {
-        const ssize_t written = inPlace_ ? WriteWithoutSigpipe(fd_, bytes, size)
-                                         : ::write(fd_, bytes, size);
+        const ssize_t written = inPlace_ ? WriteWithoutSigpipe(fd_, bytes, size) : ::write(fd_, bytes, size);
         if (written < 0) {
             if (errno == EINTR)
                 continue;

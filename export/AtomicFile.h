@@ -12,7 +12,9 @@ namespace fendrel {
 class FileError : public Error {
 public:
     FileError(const std::string& message, int systemError)
-        : Error(message), systemError_(systemError) {}
+        : Error(message)
+        , systemError_(systemError)
+    { }
     int systemError() const { return systemError_; }
 
 private:
@@ -39,7 +41,9 @@ public:
     };
 
     // Throws FileError: Cannot create file "<path>": <system reason>
-    explicit AtomicFile(std::string path) : AtomicFile(std::move(path), Options{}) {}
+    explicit AtomicFile(std::string path)
+        : AtomicFile(std::move(path), Options {})
+    { }
     AtomicFile(std::string path, Options options);
     ~AtomicFile();
     AtomicFile(const AtomicFile&) = delete;

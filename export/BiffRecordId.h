@@ -159,7 +159,7 @@ inline constexpr std::uint16_t fUsePage = 0x0080;
 } // namespace setup
 
 namespace row {
-inline constexpr std::uint16_t fUnsynced = 0x0040; // height set explicitly
+inline constexpr std::uint16_t fUnsynced = 0x0040;    // height set explicitly
 inline constexpr std::uint16_t miyRwDefault = 0x00FF; // twips
 } // namespace row
 

@@ -30,12 +30,13 @@ struct Bounds {
 Bounds BoundsOf(const CellRect& r)
 {
     return {std::min(r.Top, r.Bottom), std::max(r.Top, r.Bottom), std::min(r.Left, r.Right),
-        std::max(r.Left, r.Right)};
+            std::max(r.Left, r.Right)};
 }
 
 } // namespace
 
-CellRangeIndex::SlotTable::SlotTable(std::size_t size) : size_(size)
+CellRangeIndex::SlotTable::SlotTable(std::size_t size)
+    : size_(size)
 {
     if (size * sizeof(Slot) >= LargeBlock::kHugePage) {
         large_ = LargeBlock(size * sizeof(Slot));
@@ -58,14 +59,13 @@ void CellRangeIndex::SlotTable::swap(SlotTable& other) noexcept
 
 bool CellRangeIndex::IsSmall(const CellRect& r)
 {
-    return r.Left <= r.Right && r.Top <= r.Bottom && std::int64_t{r.Right} - r.Left < kSmallSide
-        && std::int64_t{r.Bottom} - r.Top < kSmallSide;
+    return r.Left <= r.Right && r.Top <= r.Bottom && std::int64_t {r.Right} - r.Left < kSmallSide
+        && std::int64_t {r.Bottom} - r.Top < kSmallSide;
 }
 
 std::uint64_t CellRangeIndex::KeyOf(std::int32_t top, std::int32_t left)
 {
-    return (std::uint64_t{static_cast<std::uint32_t>(top)} << 32)
-        | static_cast<std::uint32_t>(left);
+    return (std::uint64_t {static_cast<std::uint32_t>(top)} << 32) | static_cast<std::uint32_t>(left);
 }
 
 // The row picks a random base and the column is added to it, so the cells of one row sit
@@ -155,14 +155,13 @@ void CellRangeIndex::EraseSmall(const TvteXLSRange* range)
     // position does not lie between the hole and itself, so no lookup stops too early.
     for (std::size_t next = (hole + 1) & mask; slots_[next].range; next = (next + 1) & mask) {
         const std::size_t home = Home(slots_[next].key);
-        const bool stays
-            = hole < next ? (hole < home && home <= next) : (hole < home || home <= next);
+        const bool stays = hole < next ? (hole < home && home <= next) : (hole < home || home <= next);
         if (!stays) {
             slots_[hole] = slots_[next];
             hole = next;
         }
     }
-    slots_[hole] = Slot{};
+    slots_[hole] = Slot {};
     --count_;
     missSlot_ = kNoSlot;
 }
@@ -212,10 +211,8 @@ void CellRangeIndex::CollectSmall(const CellRect& rect, std::vector<TvteXLSRange
     }
     constexpr std::int64_t kMin = INT32_MIN, kMax = INT32_MAX;
     for (std::int64_t top = std::max(firstTop, kMin); top <= b.bottom; ++top)
-        for (std::int64_t left = std::max(firstLeft, kMin); left <= b.right && left <= kMax;
-             ++left) {
-            TvteXLSRange* range
-                = Lookup(static_cast<std::int32_t>(top), static_cast<std::int32_t>(left));
+        for (std::int64_t left = std::max(firstLeft, kMin); left <= b.right && left <= kMax; ++left) {
+            TvteXLSRange* range = Lookup(static_cast<std::int32_t>(top), static_cast<std::int32_t>(left));
             if (range && RectOverRect(range->Place(), rect))
                 out.push_back(range);
         }

@@ -10,13 +10,16 @@
 namespace fendrel {
 namespace {
 
-template <typename T> constexpr bool kIsNumberKind
-    = std::is_same_v<T,
-          std::
-              int16_t> || std::is_same_v<T, std::int32_t> || std::is_same_v<T, float> || std::is_same_v<T, double> || std::is_same_v<T, CellCurrency> || std::is_same_v<T, std::uint8_t>;
+template <typename T>
+constexpr bool kIsNumberKind =
+    std::is_same_v<
+        T,
+        std::
+            int16_t> || std::is_same_v<T, std::int32_t> || std::is_same_v<T, float> || std::is_same_v<T, double> || std::is_same_v<T, CellCurrency> || std::is_same_v<T, std::uint8_t>;
 
 // Shortest text that reads back as the same value; "." whatever the C locale says.
-template <typename Float> std::string FloatText(Float value)
+template <typename Float>
+std::string FloatText(Float value)
 {
     char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
@@ -68,12 +71,12 @@ std::string DateText(double days)
     unsigned month = 0, dayOfMonth = 0;
     CivilFromDays(day - kDaysFrom1899To1970, year, month, dayOfMonth);
     char buffer[48];
-    int length = std::snprintf(
-        buffer, sizeof buffer, "%04lld-%02u-%02u", static_cast<long long>(year), month, dayOfMonth);
+    int length = std::snprintf(buffer, sizeof buffer, "%04lld-%02u-%02u", static_cast<long long>(year), month,
+                               dayOfMonth);
     if (seconds != 0)
         length += std::snprintf(buffer + length, sizeof buffer - length, " %02d:%02d:%02d",
-            static_cast<int>(seconds / 3600), static_cast<int>(seconds / 60 % 60),
-            static_cast<int>(seconds % 60));
+                                static_cast<int>(seconds / 3600), static_cast<int>(seconds / 60 % 60),
+                                static_cast<int>(seconds % 60));
     return std::string(buffer, static_cast<std::size_t>(length));
 }
 
@@ -82,9 +85,7 @@ std::string DateText(double days)
 TvteCellDataType CellValue::GetCellDataType() const
 {
     return std::visit(
-        [](const auto& v) {
-            return kIsNumberKind<std::decay_t<decltype(v)>> ? vtecdtNumber : vtecdtString;
-        },
+        [](const auto& v) { return kIsNumberKind<std::decay_t<decltype(v)>> ? vtecdtNumber : vtecdtString; },
         data_);
 }
 

@@ -30,21 +30,35 @@ struct CellNull {
 class CellValue {
 public:
     using Storage = std::variant<std::monostate, // empty, the default
-        std::int16_t, std::int32_t, float, double, CellCurrency, std::uint8_t, std::string,
-        std::u16string, CellDate, bool, CellNull, std::int8_t, std::uint16_t, std::uint32_t,
-        std::int64_t>;
+                                 std::int16_t, std::int32_t, float, double, CellCurrency, std::uint8_t,
+                                 std::string, std::u16string, CellDate, bool, CellNull, std::int8_t,
+                                 std::uint16_t, std::uint32_t, std::int64_t>;
 
     CellValue() = default;
     template <typename T>
-    requires requires(T v) { Storage(std::in_place_type<T>, v); }
-    CellValue(T value) : data_(std::in_place_type<T>, std::move(value)) {}
-    CellValue(const char* text) : data_(std::in_place_type<std::string>, text) {}
-    CellValue(const char16_t* text) : data_(std::in_place_type<std::u16string>, text) {}
+        requires requires(T v) { Storage(std::in_place_type<T>, v); }
+    CellValue(T value)
+        : data_(std::in_place_type<T>, std::move(value))
+    { }
+    CellValue(const char* text)
+        : data_(std::in_place_type<std::string>, text)
+    { }
+    CellValue(const char16_t* text)
+        : data_(std::in_place_type<std::u16string>, text)
+    { }
 
     const Storage& Data() const { return data_; }
     bool IsEmpty() const { return data_.index() == 0; }
-    template <typename T> bool Holds() const { return std::holds_alternative<T>(data_); }
-    template <typename T> const T& Get() const { return std::get<T>(data_); }
+    template <typename T>
+    bool Holds() const
+    {
+        return std::holds_alternative<T>(data_);
+    }
+    template <typename T>
+    const T& Get() const
+    {
+        return std::get<T>(data_);
+    }
 
     // Numbers are the 16- and 32-bit signed integers, both floating-point kinds, currency
     // and the 8-bit unsigned integer; every other kind, empty included, is text.

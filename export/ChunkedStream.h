@@ -23,7 +23,8 @@ public:
 
     std::size_t Size() const { return size_; }
     // Calls sink(data, size) for the bytes of each chunk in order.
-    template <typename Sink> void ForEachChunk(Sink&& sink) const
+    template <typename Sink>
+    void ForEachChunk(Sink&& sink) const
     {
         for (std::size_t i = 0; i * kChunk < size_; ++i)
             sink(static_cast<const std::uint8_t*>(chunks_[i].data()), std::min(kChunk, size_ - i * kChunk));

@@ -28,8 +28,8 @@ using Sector = std::array<std::uint8_t, Cfw::SECTOR_SIZE>;
 // (or the mini stream), mini FAT, directory, DIFAT, FAT.
 struct SectorPlan {
     bool mini = false;
-    std::size_t miniSectors = 0;  // of the mini stream, when `mini`
-    std::size_t dataSectors = 0;  // regular sectors of the stream or of the mini stream
+    std::size_t miniSectors = 0; // of the mini stream, when `mini`
+    std::size_t dataSectors = 0; // regular sectors of the stream or of the mini stream
     std::size_t miniFatSectors = 0;
     std::size_t difatSectors = 0;
     std::size_t fatSectors = 0;
@@ -56,7 +56,8 @@ SectorPlan PlanSectors(std::size_t streamSize)
     for (;;) {
         const std::size_t fat = CeilDiv(plan.Total(), ENTRIES_PER_SECTOR);
         const std::size_t difat = fat > Cfw::HEADER_DIFAT_ENTRIES
-            ? CeilDiv(fat - Cfw::HEADER_DIFAT_ENTRIES, DIFAT_ENTRIES_PER_SECTOR) : 0;
+            ? CeilDiv(fat - Cfw::HEADER_DIFAT_ENTRIES, DIFAT_ENTRIES_PER_SECTOR)
+            : 0;
         if (fat == plan.fatSectors && difat == plan.difatSectors)
             return plan;
         plan.fatSectors = fat;
@@ -96,7 +97,7 @@ std::vector<std::uint32_t> BuildMiniFat(const SectorPlan& plan)
 Sector BuildHeader(const SectorPlan& plan)
 {
     static constexpr std::uint8_t kSignature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
-    Sector h{};
+    Sector h {};
     std::memcpy(h.data(), kSignature, sizeof kSignature);
     // 0x08: header CLSID, all zero.
     Put16(&h[0x18], 0x003E); // minor version
@@ -136,7 +137,7 @@ void PutEntry(std::uint8_t* e, std::u16string_view name, std::uint8_t type, std:
 
 Sector BuildDirectory(const SectorPlan& plan, std::u16string_view name, std::size_t size)
 {
-    Sector d{};
+    Sector d {};
     const std::uint32_t dataStart = plan.dataSectors ? 0 : Cfw::ENDOFCHAIN;
     std::size_t firstUnused = 2;
     if (name.empty()) {
@@ -211,31 +212,22 @@ std::int32_t CompoundFileWriter::StorageErrorCode(int systemError)
 {
     switch (systemError) {
     case ENOENT:
-    case ENOTDIR:
-        return STG_E_PATHNOTFOUND;
+    case ENOTDIR: return STG_E_PATHNOTFOUND;
     case EACCES:
     case EPERM:
     case EROFS:
-    case EISDIR:
-        return STG_E_ACCESSDENIED;
+    case EISDIR: return STG_E_ACCESSDENIED;
     case ENOSPC:
     case EDQUOT:
-    case EFBIG:
-        return STG_E_MEDIUMFULL;
+    case EFBIG: return STG_E_MEDIUMFULL;
     case EMFILE:
-    case ENFILE:
-        return STG_E_TOOMANYOPENFILES;
-    case ENOMEM:
-        return STG_E_INSUFFICIENTMEMORY;
+    case ENFILE: return STG_E_TOOMANYOPENFILES;
+    case ENOMEM: return STG_E_INSUFFICIENTMEMORY;
     case ETXTBSY:
-    case EBUSY:
-        return STG_E_SHAREVIOLATION;
-    case ENAMETOOLONG:
-        return STG_E_INVALIDNAME;
-    case EIO:
-        return STG_E_WRITEFAULT;
-    default:
-        return STG_E_CANTSAVE;
+    case EBUSY: return STG_E_SHAREVIOLATION;
+    case ENAMETOOLONG: return STG_E_INVALIDNAME;
+    case EIO: return STG_E_WRITEFAULT;
+    default: return STG_E_CANTSAVE;
     }
 }
 
@@ -247,8 +239,8 @@ void CompoundFileWriter::Fail(const char* operation, std::int32_t code)
 // The code the user knows, then what the system said and about which file.
 void CompoundFileWriter::FailToCreate(const FileError& error, const std::string& path)
 {
-    throw Error("StgCreateDocFile error " + std::to_string(StorageErrorCode(error.systemError()))
-                + ": " + std::strerror(error.systemError()) + " (" + path + ")");
+    throw Error("StgCreateDocFile error " + std::to_string(StorageErrorCode(error.systemError())) + ": "
+                + std::strerror(error.systemError()) + " (" + path + ")");
 }
 
 CompoundFileWriter::CompoundFileWriter(std::string path)
@@ -275,7 +267,8 @@ ByteStream& CompoundFileWriter::CreateStream(std::u16string_view name)
 void CompoundFileWriter::Commit()
 {
     try {
-        Layout(streamName_, stream_.get(), [this](const void* data, std::size_t size) { file_->Write(data, size); });
+        Layout(streamName_, stream_.get(),
+               [this](const void* data, std::size_t size) { file_->Write(data, size); });
         file_->Commit();
     } catch (const FileError& e) {
         FailToCreate(e, file_->path());

@@ -10,13 +10,19 @@ namespace fendrel {
 
 namespace {
 
-std::atomic<std::size_t> gMapped{0};
+std::atomic<std::size_t> gMapped {0};
 
-std::size_t Rounded(std::size_t bytes) { return (bytes + LargeBlock::kHugePage - 1) / LargeBlock::kHugePage * LargeBlock::kHugePage; }
+std::size_t Rounded(std::size_t bytes)
+{
+    return (bytes + LargeBlock::kHugePage - 1) / LargeBlock::kHugePage * LargeBlock::kHugePage;
+}
 
 } // namespace
 
-LargeBlock::LargeBlock(std::size_t bytes) : data_(Map(bytes)), size_(Rounded(bytes)) {}
+LargeBlock::LargeBlock(std::size_t bytes)
+    : data_(Map(bytes))
+    , size_(Rounded(bytes))
+{ }
 
 void LargeBlock::Unmap(void* data, std::size_t bytes) noexcept
 {
@@ -31,7 +37,8 @@ void* LargeBlock::Map(std::size_t bytes)
     const std::size_t size = Rounded(bytes);
     // Map one huge page more than needed and trim both ends to an aligned run: the kernel
     // only backs aligned 2 MiB runs with huge pages.
-    void* mapped = ::mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    void* mapped =
+        ::mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapped == MAP_FAILED)
         throw std::bad_alloc();
     const auto start = reinterpret_cast<std::uintptr_t>(mapped);
@@ -49,9 +56,9 @@ void* LargeBlock::Map(std::size_t bytes)
 }
 
 LargeBlock::LargeBlock(LargeBlock&& other) noexcept
-    : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0))
-{
-}
+    : data_(std::exchange(other.data_, nullptr))
+    , size_(std::exchange(other.size_, 0))
+{ }
 
 LargeBlock& LargeBlock::operator=(LargeBlock&& other) noexcept
 {

@@ -11,7 +11,7 @@ namespace fendrel {
 // The memory arrives zero-filled; the block owns it until it is destroyed.
 class LargeBlock {
 public:
-    static constexpr std::size_t kHugePage = std::size_t{2} << 20;
+    static constexpr std::size_t kHugePage = std::size_t {2} << 20;
 
     LargeBlock() = default;
     explicit LargeBlock(std::size_t bytes); // throws std::bad_alloc
@@ -35,12 +35,15 @@ private:
 
 // A std::allocator that takes arrays of a megabyte or more from LargeBlock runs, for the
 // vectors that grow with the number of cells.
-template <typename T> struct LargeAllocator {
+template <typename T>
+struct LargeAllocator {
     using value_type = T;
-    static constexpr std::size_t kThreshold = std::size_t{1} << 20;
+    static constexpr std::size_t kThreshold = std::size_t {1} << 20;
 
     LargeAllocator() = default;
-    template <typename U> LargeAllocator(const LargeAllocator<U>&) noexcept {}
+    template <typename U>
+    LargeAllocator(const LargeAllocator<U>&) noexcept
+    { }
 
     T* allocate(std::size_t n)
     {

@@ -12,7 +12,7 @@ void MemoryStream::Free::operator()(std::uint8_t* p) const { std::free(p); }
 void MemoryStream::Grow(std::size_t capacity)
 {
     // Amortised growth: the writer appends millions of small records.
-    capacity = std::max({capacity, 2 * capacity_, std::size_t{4096}});
+    capacity = std::max({capacity, 2 * capacity_, std::size_t {4096}});
     void* grown = std::realloc(data_.get(), capacity);
     if (grown == nullptr)
         throw std::bad_alloc();

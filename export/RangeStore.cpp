@@ -15,7 +15,7 @@ constexpr std::size_t kLargeBlockBytes = LargeBlock::kHugePage;
 
 void RangeStore::BlockFree::operator()(Slot* slots) const noexcept
 {
-    ::operator delete(static_cast<void*>(slots), std::align_val_t{alignof(Slot)});
+    ::operator delete (static_cast<void*>(slots), std::align_val_t {alignof(Slot)});
 }
 
 RangeStore::~RangeStore() = default;
@@ -30,7 +30,7 @@ void RangeStore::AddBlock()
         capacity_ = block.size() / sizeof(Slot);
     } else {
         smallBlocks_.reserve(smallBlocks_.size() + 1); // so the push below cannot throw and leak
-        void* memory = ::operator new(capacity * sizeof(Slot), std::align_val_t{alignof(Slot)});
+        void* memory = ::operator new (capacity * sizeof(Slot), std::align_val_t {alignof(Slot)});
         block_ = smallBlocks_.emplace_back(static_cast<Slot*>(memory)).get();
         capacity_ = capacity;
     }

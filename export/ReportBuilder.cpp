@@ -22,12 +22,9 @@ constexpr int kGridHeaderRow = 8;
 TvteXLSHorizontalAlignmentType MapAlignment(ColumnAlignment alignment)
 {
     switch (alignment) {
-    case ColumnAlignment::Center:
-        return vtexlHAlignCenter;
-    case ColumnAlignment::Right:
-        return vtexlHAlignRight;
-    case ColumnAlignment::Left:
-        break;
+    case ColumnAlignment::Center: return vtexlHAlignCenter;
+    case ColumnAlignment::Right: return vtexlHAlignRight;
+    case ColumnAlignment::Left: break;
     }
     return vtexlHAlignLeft;
 }
@@ -49,17 +46,12 @@ std::array<std::string, 6> ParameterTexts(const LoanViewModel& model)
 {
     const LoanParameters& p = model.parameters();
     const RegionalSettings& rs = model.settings();
-    const auto percent = [&](double value) {
-        return GeneralNumberText(value, rs) + "%";
-    };
+    const auto percent = [&](double value) { return GeneralNumberText(value, rs) + "%"; };
     // The amount in currency units exactly as the engine forms it.
     const Extended amount = static_cast<Extended>(p.amount) * static_cast<Extended>(0.0001);
-    return {FormatMoney(amount, rs),
-            percent(p.annualRatePercent),
-            FormatMonthYear(p.startDate, rs),
-            RegionalDigits(std::to_string(p.termYears), rs) + " years",
-            percent(p.taxRatePercent),
-            percent(p.pmiRatePercent)};
+    return {FormatMoney(amount, rs),          percent(p.annualRatePercent),
+            FormatMonthYear(p.startDate, rs), RegionalDigits(std::to_string(p.termYears), rs) + " years",
+            percent(p.taxRatePercent),        percent(p.pmiRatePercent)};
 }
 
 void WriteTitle(TvteXLSWorksheet& sheet, ReportKind kind)
@@ -114,8 +106,7 @@ void WriteHeading(TvteXLSWorksheet& sheet, int headingRow, ReportKind kind)
     AddBold(heading);
 }
 
-void WriteSchedule(TvteXLSWorksheet& sheet, int headerRow, const ReportSource& source,
-                   ReportKind kind)
+void WriteSchedule(TvteXLSWorksheet& sheet, int headerRow, const ReportSource& source, ReportKind kind)
 {
     const LoanViewModel& model = *source.viewModel;
     const int gridColumns = static_cast<int>(source.gridColumns.size());

@@ -5,10 +5,7 @@
 namespace fendrel {
 namespace {
 
-constexpr CellColor Rgb(std::uint32_t r, std::uint32_t g, std::uint32_t b)
-{
-    return r | g << 8 | b << 16;
-}
+constexpr CellColor Rgb(std::uint32_t r, std::uint32_t g, std::uint32_t b) { return r | g << 8 | b << 16; }
 
 // The classic (pre-theme) colours, numbered as the desktop numbers them.
 constexpr std::array<CellColor, 31> kClassicScheme = {

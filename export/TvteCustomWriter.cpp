@@ -2,8 +2,6 @@
 
 namespace fendrel {
 
-void TvteCustomWriter::Save(const TvteXLSWorkbook& /*workbook*/, const std::string& /*fileName*/)
-{
-}
+void TvteCustomWriter::Save(const TvteXLSWorkbook& /*workbook*/, const std::string& /*fileName*/) { }
 
 } // namespace fendrel

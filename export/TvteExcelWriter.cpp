@@ -15,23 +15,22 @@ using fendrel::biff::RecordType;
 namespace fendrel {
 namespace {
 
-constexpr CellColor Rgb(std::uint32_t r, std::uint32_t g, std::uint32_t b)
-{
-    return r | g << 8 | b << 16;
-}
+constexpr CellColor Rgb(std::uint32_t r, std::uint32_t g, std::uint32_t b) { return r | g << 8 | b << 16; }
 
 constexpr CellColor kSystemColorFlag = 0x80000000u;
 constexpr CellColor kWindowTextColor = kSystemColorFlag | 8;
-constexpr int kPaletteBase = 8;        // BIFF colour index of palette slot 0
+constexpr int kPaletteBase = 8; // BIFF colour index of palette slot 0
 constexpr int kFirstUserFormat = 50;
-constexpr int kFirstListXF = 15;       // the XF list follows the 15 style XFs
+constexpr int kFirstListXF = 15; // the XF list follows the 15 style XFs
 
 // Ends a save's bookkeeping also when a write fails.
-template <typename F> struct ScopeExit {
+template <typename F>
+struct ScopeExit {
     F f;
     ~ScopeExit() { f(); }
 };
-template <typename F> ScopeExit(F) -> ScopeExit<F>;
+template <typename F>
+ScopeExit(F) -> ScopeExit<F>;
 
 std::string DescribeRect(const CellRect& r)
 {
@@ -140,7 +139,7 @@ const std::array<CellColor, 16> TvteExcelWriter::aDefaultColors = {
 
 rb8XF::Bytes rb8XF::ToBytes() const
 {
-    Bytes b{};
+    Bytes b {};
     le::Put16(&b[0], ifnt);
     le::Put16(&b[2], ifmt);
     le::Put16(&b[4], typeProtection);
@@ -192,7 +191,7 @@ void TvteExcelWriter::SaveAsBIFFToStream(const TvteXLSWorkbook& workbook, ByteSt
 void TvteExcelWriter::WriteWorkbookStream(const TvteXLSWorkbook& workbook, ByteStream& stream)
 {
     BeginSave(workbook, stream);
-    ScopeExit end{[this] { EndSave(); }};
+    ScopeExit end {[this] { EndSave(); }};
 
     WriteGlobals(stream);
     for (int i = 0; i < workbook.GetSheetsCount(); ++i) {
@@ -223,10 +222,10 @@ void TvteExcelWriter::BeginSave(const TvteXLSWorkbook& workbook, ByteStream& str
         for (int r = 0; r < sheet.GetRangesCount(); ++r)
             ranges_.push_back(&sheet.GetXLSRange(r));
     }
-    RangeRecs.assign(ranges_.size(), rXLSRangeRec{});
+    RangeRecs.assign(ranges_.size(), rXLSRangeRec {});
     for (std::size_t n = 0; n < ranges_.size(); ++n)
         ranges_[n]->SetExportData(&RangeRecs[n]);
-    SheetRecs.assign(static_cast<std::size_t>(workbook.GetSheetsCount()), rXLSSheetRec{});
+    SheetRecs.assign(static_cast<std::size_t>(workbook.GetSheetsCount()), rXLSSheetRec {});
     Palette = aDefaultColorPalette;
     PaletteModified = false;
     UsedColors.clear();
@@ -317,8 +316,9 @@ void TvteExcelWriter::BuildFormatList(FormatList& formats)
             RangeRecs[n].FormatIndex = 0;
             continue;
         }
-        auto it = std::find_if(formats.begin(), formats.end(),
-                               [&](const FormatEntry& e) { return EqualsIgnoringAsciiCase(e.Format, format); });
+        auto it = std::find_if(formats.begin(), formats.end(), [&](const FormatEntry& e) {
+            return EqualsIgnoringAsciiCase(e.Format, format);
+        });
         if (it == formats.end())
             it = formats.insert(formats.end(),
                                 {format, static_cast<std::uint16_t>(kFirstUserFormat + appended++)});
@@ -349,7 +349,7 @@ int TvteExcelWriter::GetColorPaletteIndex(CellColor color)
 
 void TvteExcelWriter::BuildXFRecord(const TvteXLSRange& range, rb8XF& xf, const rXLSRangeRec& rec)
 {
-    xf = rb8XF{};
+    xf = rb8XF {};
     xf.ifnt = static_cast<std::uint16_t>(rec.FontIndex);
     xf.ifmt = static_cast<std::uint16_t>(rec.FormatIndex);
     xf.typeProtection = biff::xf::fLocked; // cell XF, parent style XF 0
@@ -368,7 +368,8 @@ void TvteExcelWriter::BuildXFRecord(const TvteXLSRange& range, rb8XF& xf, const 
     };
     std::uint32_t diagonalColor = 0, diagonalStyle = 0;
     std::uint16_t diagonalFlags = 0;
-    for (const auto& [type, flag] : {std::pair{vtexlDiagonalDown, grbitDiagDown}, std::pair{vtexlDiagonalUp, grbitDiagUp}}) {
+    for (const auto& [type, flag] :
+         {std::pair {vtexlDiagonalDown, grbitDiagDown}, std::pair {vtexlDiagonalUp, grbitDiagUp}}) {
         const TvteXLSBorder& diagonal = borders.GetItem(type);
         if (HasLine(diagonal)) {
             diagonalFlags |= flag;
@@ -382,15 +383,17 @@ void TvteExcelWriter::BuildXFRecord(const TvteXLSRange& range, rb8XF& xf, const 
     const TvteXLSBorder& bottom = borders.GetItem(vtexlEdgeBottom);
     const std::uint32_t leftColor = colorIndex(left), rightColor = colorIndex(right);
     const std::uint32_t topColor = colorIndex(top), bottomColor = colorIndex(bottom);
-    const auto foreground = static_cast<std::uint32_t>(GetColorPaletteIndex(range.ForegroundFillPatternColor()) + kPaletteBase);
-    const auto background = static_cast<std::uint32_t>(GetColorPaletteIndex(range.BackgroundFillPatternColor()) + kPaletteBase);
+    const auto foreground =
+        static_cast<std::uint32_t>(GetColorPaletteIndex(range.ForegroundFillPatternColor()) + kPaletteBase);
+    const auto background =
+        static_cast<std::uint32_t>(GetColorPaletteIndex(range.BackgroundFillPatternColor()) + kPaletteBase);
     const std::uint32_t pattern = kFillPatternCodes.at(range.FillPattern());
 
-    xf.borderStyles = static_cast<std::uint16_t>(left.LineStyle | right.LineStyle << 4
-                                                 | top.LineStyle << 8 | bottom.LineStyle << 12);
+    xf.borderStyles = static_cast<std::uint16_t>(left.LineStyle | right.LineStyle << 4 | top.LineStyle << 8
+                                                 | bottom.LineStyle << 12);
     xf.borderColors = static_cast<std::uint16_t>(leftColor | rightColor << 7 | diagonalFlags);
-    xf.moreBorderAndFill = topColor | bottomColor << 7 | diagonalColor << 14 | diagonalStyle << 21
-        | pattern << 26;
+    xf.moreBorderAndFill =
+        topColor | bottomColor << 7 | diagonalColor << 14 | diagonalStyle << 21 | pattern << 26;
     xf.fillColors = static_cast<std::uint16_t>(foreground | background << 7);
 }
 
@@ -433,8 +436,9 @@ TvteExcelWriter::SharedStrings TvteExcelWriter::BuildSharedStrings(std::deque<st
         if (range.GetCellDataType() != vtecdtString)
             continue;
         const CellValue& value = range.Value();
-        const std::string_view text = value.Holds<std::string>() ? std::string_view(value.Get<std::string>())
-                                                                 : std::string_view(textForms.emplace_back(value.AsText()));
+        const std::string_view text = value.Holds<std::string>()
+            ? std::string_view(value.Get<std::string>())
+            : std::string_view(textForms.emplace_back(value.AsText()));
         if (text.empty())
             continue; // written as a BLANK: an empty text has no shared string
         RangeRecs[n].SSTIndex = static_cast<std::int32_t>(strings.size());

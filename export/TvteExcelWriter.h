@@ -10,8 +10,8 @@
 #include "TvteXLSWorkbook.h"
 
 #include <array>
-#include <deque>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,16 +35,16 @@ using rXLSSheetsRecs = std::vector<rXLSSheetRec>;
 
 // The 20-byte body of an XF record, in [MS-XLS] field order.
 struct rb8XF {
-    std::uint16_t ifnt = 0;          // font index
-    std::uint16_t ifmt = 0;          // number format index
+    std::uint16_t ifnt = 0;           // font index
+    std::uint16_t ifmt = 0;           // number format index
     std::uint16_t typeProtection = 0; // locked, style/cell, parent style
-    std::uint8_t alignment = 0;      // horizontal (0-2), wrap (3), vertical (4-6)
+    std::uint8_t alignment = 0;       // horizontal (0-2), wrap (3), vertical (4-6)
     std::uint8_t rotation = 0;
-    std::uint16_t usedAttributes = 0; // fAtr* flags and merge bit
-    std::uint16_t borderStyles = 0;   // left, right, top, bottom: 4 bits each
-    std::uint16_t borderColors = 0;   // left and right colour, diagonal flags
+    std::uint16_t usedAttributes = 0;    // fAtr* flags and merge bit
+    std::uint16_t borderStyles = 0;      // left, right, top, bottom: 4 bits each
+    std::uint16_t borderColors = 0;      // left and right colour, diagonal flags
     std::uint32_t moreBorderAndFill = 0; // top, bottom, diagonal colour, diagonal style, pattern
-    std::uint16_t fillColors = 0;     // pattern foreground and background colour
+    std::uint16_t fillColors = 0;        // pattern foreground and background colour
 
     using Bytes = std::array<std::uint8_t, 20>;
     Bytes ToBytes() const;
@@ -189,7 +189,8 @@ private:
     void WriteNUMBER(ByteStream& s, std::int32_t row, std::int32_t col, std::uint16_t xf, double value);
     void WriteLABELSST(ByteStream& s, std::int32_t row, std::int32_t col, std::uint16_t xf, std::int32_t sst);
     void WriteBLANK(ByteStream& s, std::int32_t row, std::int32_t col, std::uint16_t xf);
-    void WriteMULBLANK(ByteStream& s, std::int32_t row, std::int32_t first, std::int32_t last, std::uint16_t xf);
+    void WriteMULBLANK(ByteStream& s, std::int32_t row, std::int32_t first, std::int32_t last,
+                       std::uint16_t xf);
     void WriteWINDOW2(ByteStream& s, const TvteXLSWorksheet& sheet);
     void WriteSELECTION(ByteStream& s);
     void WriteMERGEDCELLS(ByteStream& s, const TvteXLSWorksheet& sheet);
@@ -199,10 +200,11 @@ private:
     const TvteXLSWorkbook* Workbook = nullptr;
     std::vector<CellColor> UsedColors;
     rXLSRangesRec RangeRecs;
-    std::array<CellColor, 56> Palette{};
+    std::array<CellColor, 56> Palette {};
     bool PaletteModified = false;
     rXLSSheetsRecs SheetRecs;
-    std::vector<const TvteXLSRange*, LargeAllocator<const TvteXLSRange*>> ranges_; // every range, in range-number order
+    std::vector<const TvteXLSRange*, LargeAllocator<const TvteXLSRange*>>
+        ranges_; // every range, in range-number order
 };
 
 } // namespace fendrel

@@ -1,8 +1,8 @@
 // The workbook globals substream of TvteExcelWriter: one function per record, in stream order.
 
 #include "LittleEndian.h"
-#include "TvteExcelWriter.h"
 #include "TextConversion.h"
+#include "TvteExcelWriter.h"
 
 #include <algorithm>
 #include <deque>
@@ -50,7 +50,8 @@ public:
             const std::string_view text = strings[i];
             const bool startsBucket = i % stringsPerBucket == 0;
             // ASCII needs no decoding: each byte is its own UTF-16 unit.
-            if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+            if (std::all_of(text.begin(), text.end(),
+                            [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
                 AddEntry(text, startsBucket);
             else
                 AddEntry(std::u16string_view(Utf8ToUtf16(text)), startsBucket);
@@ -82,7 +83,8 @@ private:
         used_ += 4;
     }
 
-    template <typename CharT> void AddEntry(std::basic_string_view<CharT> text, bool startsBucket)
+    template <typename CharT>
+    void AddEntry(std::basic_string_view<CharT> text, bool startsBucket)
     {
         // The 3-byte entry header is never split over two records.
         if (Room() <= 4) {
@@ -90,8 +92,8 @@ private:
             Open(RecordType::Continue);
         }
         if (startsBucket)
-            buckets_.push_back({static_cast<std::uint32_t>(stream_.Position() + used_),
-                                static_cast<std::uint16_t>(used_)});
+            buckets_.push_back(
+                {static_cast<std::uint32_t>(stream_.Position() + used_), static_cast<std::uint16_t>(used_)});
         le::Put16(record_ + used_, static_cast<std::uint16_t>(text.size()));
         record_[used_ + 2] = 1; // uncompressed UTF-16
         used_ += 3;
@@ -174,18 +176,25 @@ void TvteExcelWriter::WriteGlobals(ByteStream& s)
 void TvteExcelWriter::WriteBOF(ByteStream& s, std::uint16_t type)
 {
     const bool globals = type == biff::bof::dtGlobals;
-    WriteRecord(s, RecordType::BOF, BiffRecordData(16)
-                                        .U16(biff::bof::vers)
-                                        .U16(type)
-                                        .U16(biff::bof::rupBuild)
-                                        .U16(biff::bof::rupYear)
-                                        .U32(0) // file history flags
-                                        .U32(globals ? biff::bof::vers : 0)); // lowest version
+    WriteRecord(s, RecordType::BOF,
+                BiffRecordData(16)
+                    .U16(biff::bof::vers)
+                    .U16(type)
+                    .U16(biff::bof::rupBuild)
+                    .U16(biff::bof::rupYear)
+                    .U32(0)                               // file history flags
+                    .U32(globals ? biff::bof::vers : 0)); // lowest version
 }
 
-void TvteExcelWriter::WriteINTERFACEHDR(ByteStream& s) { WriteU16(s, RecordType::InterfaceHdr, biff::kCodePage1252); }
+void TvteExcelWriter::WriteINTERFACEHDR(ByteStream& s)
+{
+    WriteU16(s, RecordType::InterfaceHdr, biff::kCodePage1252);
+}
 void TvteExcelWriter::WriteMMS(ByteStream& s) { WriteU16(s, RecordType::Mms, 0); }
-void TvteExcelWriter::WriteINTERFACEEND(ByteStream& s) { WriteRecord(s, RecordType::InterfaceEnd, nullptr, 0); }
+void TvteExcelWriter::WriteINTERFACEEND(ByteStream& s)
+{
+    WriteRecord(s, RecordType::InterfaceEnd, nullptr, 0);
+}
 
 void TvteExcelWriter::WriteWRITEACCESS(ByteStream& s)
 {
@@ -220,16 +229,17 @@ void TvteExcelWriter::WritePROT4REVPASS(ByteStream& s) { WriteU16(s, RecordType:
 void TvteExcelWriter::WriteWINDOW1(ByteStream& s)
 {
     using namespace biff::window1;
-    WriteRecord(s, RecordType::Window1, BiffRecordData(18)
-                                            .U16(360)  // x, twips
-                                            .U16(30)   // y
-                                            .U16(7454) // width
-                                            .U16(6240) // height
-                                            .U16(fDspHScroll | fDspVScroll | fBotAdornment)
-                                            .U16(0)    // active sheet
-                                            .U16(0)    // first visible tab
-                                            .U16(1)    // selected tabs
-                                            .U16(600)); // tab ratio
+    WriteRecord(s, RecordType::Window1,
+                BiffRecordData(18)
+                    .U16(360)  // x, twips
+                    .U16(30)   // y
+                    .U16(7454) // width
+                    .U16(6240) // height
+                    .U16(fDspHScroll | fDspVScroll | fBotAdornment)
+                    .U16(0)     // active sheet
+                    .U16(0)     // first visible tab
+                    .U16(1)     // selected tabs
+                    .U16(600)); // tab ratio
 }
 
 void TvteExcelWriter::WriteBACKUP(ByteStream& s) { WriteU16(s, RecordType::Backup, 0); }
@@ -249,17 +259,19 @@ void TvteExcelWriter::WriteFONT(ByteStream& s, const CellFont& font)
     const std::uint16_t options = static_cast<std::uint16_t>(
         (bold ? fBold : 0) | (font.Style.Contains(CellFontStyle::Italic) ? fItalic : 0)
         | (font.Style.Contains(CellFontStyle::StrikeOut) ? fStrikeOut : 0));
-    WriteRecord(s, RecordType::Font, BiffRecordData(16 + 2 * name.size())
-                                         .U16(static_cast<std::uint16_t>(static_cast<std::uint32_t>(font.Size) * 20u)) // twips, low 16 bits
-                                         .U16(options)
-                                         .U16(static_cast<std::uint16_t>(GetColorPaletteIndex(font.Color) + 8))
-                                         .U16(bold ? 1000 : 100) // weight
-                                         .U16(0)                 // escapement
-                                         .U8(font.Style.Contains(CellFontStyle::Underline) ? ulsSingle : 0)
-                                         .U8(static_cast<std::uint8_t>(font.Pitch)) // family
-                                         .U8(font.Charset)
-                                         .U8(0) // reserved
-                                         .Text8(name));
+    WriteRecord(s, RecordType::Font,
+                BiffRecordData(16 + 2 * name.size())
+                    .U16(static_cast<std::uint16_t>(static_cast<std::uint32_t>(font.Size)
+                                                    * 20u)) // twips, low 16 bits
+                    .U16(options)
+                    .U16(static_cast<std::uint16_t>(GetColorPaletteIndex(font.Color) + 8))
+                    .U16(bold ? 1000 : 100) // weight
+                    .U16(0)                 // escapement
+                    .U8(font.Style.Contains(CellFontStyle::Underline) ? ulsSingle : 0)
+                    .U8(static_cast<std::uint8_t>(font.Pitch)) // family
+                    .U8(font.Charset)
+                    .U8(0) // reserved
+                    .Text8(name));
 }
 
 void TvteExcelWriter::WriteFORMAT(ByteStream& s, const FormatEntry& format)
@@ -282,7 +294,10 @@ void TvteExcelWriter::WriteStyleXFs(ByteStream& s)
         WriteXF(s, rb8XF::StyleXF(0, kInherits).ToBytes());
 }
 
-void TvteExcelWriter::WriteXF(ByteStream& s, const rb8XF::Bytes& xf) { WriteRecord(s, RecordType::XF, xf.data(), xf.size()); }
+void TvteExcelWriter::WriteXF(ByteStream& s, const rb8XF::Bytes& xf)
+{
+    WriteRecord(s, RecordType::XF, xf.data(), xf.size());
+}
 
 void TvteExcelWriter::WritePALETTE(ByteStream& s)
 {
@@ -298,10 +313,11 @@ void TvteExcelWriter::WriteSTYLE(ByteStream& s)
     // Only Normal: the other built-in styles would point at XFs 16-20, which are cell XFs
     // here, not style XFs.
     using namespace biff::style;
-    WriteRecord(s, RecordType::Style, BiffRecordData(4)
-                                          .U16(fBuiltIn | 0) // on style XF 0
-                                          .U8(istyNormal)
-                                          .U8(iLevelNone));
+    WriteRecord(s, RecordType::Style,
+                BiffRecordData(4)
+                    .U16(fBuiltIn | 0) // on style XF 0
+                    .U8(istyNormal)
+                    .U8(iLevelNone));
 }
 
 void TvteExcelWriter::WriteUSESELFS(ByteStream& s) { WriteU16(s, RecordType::UsesELFs, 0); }
@@ -310,11 +326,12 @@ void TvteExcelWriter::WriteBOUNDSHEET(ByteStream& s, const TvteXLSWorksheet& she
 {
     rec.BoundSheetPatchPos = static_cast<std::int32_t>(s.Position() + 4);
     const std::u16string title = Utf8ToUtf16(sheet.Title());
-    WriteRecord(s, RecordType::BoundSheet8, BiffRecordData(8 + 2 * title.size())
-                                                .U32(0) // the BOF position, patched after the substreams
-                                                .U8(0)  // visible
-                                                .U8(0)  // worksheet
-                                                .Text8(title));
+    WriteRecord(s, RecordType::BoundSheet8,
+                BiffRecordData(8 + 2 * title.size())
+                    .U32(0) // the BOF position, patched after the substreams
+                    .U8(0)  // visible
+                    .U8(0)  // worksheet
+                    .Text8(title));
 }
 
 void TvteExcelWriter::WriteCOUNTRY(ByteStream& s)
@@ -325,8 +342,8 @@ void TvteExcelWriter::WriteCOUNTRY(ByteStream& s)
 void TvteExcelWriter::WriteSSTAndEXTSST(ByteStream& s, const SharedStrings& strings)
 {
     // Strings per bucket as [MS-XLS] requires it: 8, or more so that there are at most 128.
-    const auto perBucket = std::max<std::uint32_t>(static_cast<std::uint32_t>(strings.size() / 128 + 1),
-                                                   kStringsPerBucket);
+    const auto perBucket =
+        std::max<std::uint32_t>(static_cast<std::uint32_t>(strings.size() / 128 + 1), kStringsPerBucket);
     const SharedStringWriter sst(s, strings, perBucket);
     BiffRecordData extsst(2 + 8 * sst.Buckets().size());
     extsst.U16(static_cast<std::uint16_t>(perBucket));

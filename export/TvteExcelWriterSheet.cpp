@@ -1,7 +1,7 @@
 // The worksheet substream of TvteExcelWriter: one function per record, in stream order.
 
-#include "TvteExcelWriter.h"
 #include "TextConversion.h"
+#include "TvteExcelWriter.h"
 
 #include <algorithm>
 
@@ -12,7 +12,7 @@ using biff::RecordType;
 namespace {
 
 constexpr std::int32_t kRowsPerBlock = 32;
-constexpr std::size_t kRowRecordSize = 20; // header included
+constexpr std::size_t kRowRecordSize = 20;        // header included
 constexpr std::size_t kMaxMergedPerRecord = 1027; // [MS-XLS] MergeCells limit
 
 bool HasRows(const CellRect& d) { return d.Top >= 0 && d.Bottom >= 0; }
@@ -27,7 +27,8 @@ std::size_t BlockCount(const CellRect& d)
 // for every row.
 class RowBuckets {
 public:
-    RowBuckets(const TvteXLSWorksheet& sheet, std::int32_t top, std::int32_t bottom) : top_(top)
+    RowBuckets(const TvteXLSWorksheet& sheet, std::int32_t top, std::int32_t bottom)
+        : top_(top)
     {
         const auto rows = static_cast<std::size_t>(bottom - top + 1);
         start_.assign(rows + 1, 0);
@@ -58,9 +59,12 @@ public:
     }
 
 private:
-    template <typename It> static void SortByLeft(It first, It last)
+    template <typename It>
+    static void SortByLeft(It first, It last)
     {
-        auto byLeft = [](const TvteXLSRange* a, const TvteXLSRange* b) { return a->Place().Left < b->Place().Left; };
+        auto byLeft = [](const TvteXLSRange* a, const TvteXLSRange* b) {
+            return a->Place().Left < b->Place().Left;
+        };
         if (!std::is_sorted(first, last, byLeft))
             std::sort(first, last, byLeft);
     }
@@ -136,10 +140,10 @@ void TvteExcelWriter::WriteINDEX(ByteStream& s, const TvteXLSWorksheet& sheet,
     const CellRect& d = sheet.Dimensions();
     const bool rows = HasRows(d);
     BiffRecordData data(16 + 4 * dbcells.size());
-    data.U32(0)                                                       // reserved
-        .U32(rows ? static_cast<std::uint32_t>(d.Top) : 0)            // first row
-        .U32(rows ? static_cast<std::uint32_t>(d.Bottom + 1) : 0)     // last row + 1
-        .U32(0);                                                      // DEFCOLWIDTH position, unused
+    data.U32(0)                                                   // reserved
+        .U32(rows ? static_cast<std::uint32_t>(d.Top) : 0)        // first row
+        .U32(rows ? static_cast<std::uint32_t>(d.Bottom + 1) : 0) // last row + 1
+        .U32(0);                                                  // DEFCOLWIDTH position, unused
     for (std::uint32_t offset : dbcells)
         data.U32(offset);
     WriteRecord(s, RecordType::Index, data);
@@ -151,14 +155,24 @@ void TvteExcelWriter::WriteREFMODE(ByteStream& s) { WriteU16(s, RecordType::Calc
 void TvteExcelWriter::WriteITERATION(ByteStream& s) { WriteU16(s, RecordType::CalcIter, 0); }
 void TvteExcelWriter::WriteDELTA(ByteStream& s) { WriteDouble(s, RecordType::CalcDelta, 0.001); }
 void TvteExcelWriter::WriteSAVERECALC(ByteStream& s) { WriteU16(s, RecordType::CalcSaveRecalc, 1); }
-void TvteExcelWriter::WritePRINTHEADERS(ByteStream& s, const TvteXLSPageSetup& setup) { WriteU16(s, RecordType::PrintRowCol, setup.PrintHeaders); }
-void TvteExcelWriter::WritePRINTGRIDLINES(ByteStream& s, const TvteXLSPageSetup& setup) { WriteU16(s, RecordType::PrintGrid, setup.PrintGridLines); }
+void TvteExcelWriter::WritePRINTHEADERS(ByteStream& s, const TvteXLSPageSetup& setup)
+{
+    WriteU16(s, RecordType::PrintRowCol, setup.PrintHeaders);
+}
+void TvteExcelWriter::WritePRINTGRIDLINES(ByteStream& s, const TvteXLSPageSetup& setup)
+{
+    WriteU16(s, RecordType::PrintGrid, setup.PrintGridLines);
+}
 void TvteExcelWriter::WriteGRIDSET(ByteStream& s) { WriteU16(s, RecordType::GridSet, 1); }
-void TvteExcelWriter::WriteGUTS(ByteStream& s) { WriteRecord(s, RecordType::Guts, BiffRecordData(8).Zeros(8)); }
+void TvteExcelWriter::WriteGUTS(ByteStream& s)
+{
+    WriteRecord(s, RecordType::Guts, BiffRecordData(8).Zeros(8));
+}
 
 void TvteExcelWriter::WriteDEFAULTROWHEIGHT(ByteStream& s)
 {
-    WriteRecord(s, RecordType::DefaultRowHeight, BiffRecordData(4).U16(0).U16(biff::row::miyRwDefault)); // flags, height
+    WriteRecord(s, RecordType::DefaultRowHeight,
+                BiffRecordData(4).U16(0).U16(biff::row::miyRwDefault)); // flags, height
 }
 
 void TvteExcelWriter::WriteWSBOOL(ByteStream& s)
@@ -181,8 +195,14 @@ void TvteExcelWriter::WriteFOOTER(ByteStream& s, const TvteXLSPageSetup& setup)
         WriteRecord(s, RecordType::Footer, BiffRecordData(3 + 2 * text.size()).Text16(text));
 }
 
-void TvteExcelWriter::WriteHCENTER(ByteStream& s, const TvteXLSPageSetup& setup) { WriteU16(s, RecordType::HCenter, setup.CenterHorizontally); }
-void TvteExcelWriter::WriteVCENTER(ByteStream& s, const TvteXLSPageSetup& setup) { WriteU16(s, RecordType::VCenter, setup.CenterVertically); }
+void TvteExcelWriter::WriteHCENTER(ByteStream& s, const TvteXLSPageSetup& setup)
+{
+    WriteU16(s, RecordType::HCenter, setup.CenterHorizontally);
+}
+void TvteExcelWriter::WriteVCENTER(ByteStream& s, const TvteXLSPageSetup& setup)
+{
+    WriteU16(s, RecordType::VCenter, setup.CenterVertically);
+}
 
 // LEFTMARGIN, RIGHTMARGIN, TOPMARGIN, BOTTOMMARGIN: inches, as the model holds them.
 void TvteExcelWriter::WriteMargins(ByteStream& s, const TvteXLSPageSetup& setup)
@@ -197,21 +217,23 @@ void TvteExcelWriter::WriteSETUP(ByteStream& s, const TvteXLSPageSetup& setup)
 {
     using namespace biff::setup;
     const std::uint16_t options = static_cast<std::uint16_t>(
-        (setup.Order == vtexlOverThenDown ? fLeftToRight : 0) | (setup.Orientation == vtexlPortrait ? fPortrait : 0)
-        | (setup.BlackAndWhite ? fNoColor : 0) | (setup.Draft ? fDraft : 0) | (setup.PrintNotes ? fNotes : 0)
+        (setup.Order == vtexlOverThenDown ? fLeftToRight : 0)
+        | (setup.Orientation == vtexlPortrait ? fPortrait : 0) | (setup.BlackAndWhite ? fNoColor : 0)
+        | (setup.Draft ? fDraft : 0) | (setup.PrintNotes ? fNotes : 0)
         | (setup.FirstPageNumber != 1 ? fUsePage : 0));
-    WriteRecord(s, RecordType::Setup, BiffRecordData(34)
-                             .U16(PaperCode(setup.PaperSize))
-                             .U16(static_cast<std::uint16_t>(setup.Zoom))
-                             .U16(static_cast<std::uint16_t>(setup.FirstPageNumber))
-                             .U16(static_cast<std::uint16_t>(setup.FitToPagesWide))
-                             .U16(static_cast<std::uint16_t>(setup.FitToPagesTall))
-                             .U16(options)
-                             .U16(0) // print resolution
-                             .U16(0) // vertical resolution
-                             .Double(setup.HeaderMargin)
-                             .Double(setup.FooterMargin)
-                             .U16(static_cast<std::uint16_t>(setup.Copies)));
+    WriteRecord(s, RecordType::Setup,
+                BiffRecordData(34)
+                    .U16(PaperCode(setup.PaperSize))
+                    .U16(static_cast<std::uint16_t>(setup.Zoom))
+                    .U16(static_cast<std::uint16_t>(setup.FirstPageNumber))
+                    .U16(static_cast<std::uint16_t>(setup.FitToPagesWide))
+                    .U16(static_cast<std::uint16_t>(setup.FitToPagesTall))
+                    .U16(options)
+                    .U16(0) // print resolution
+                    .U16(0) // vertical resolution
+                    .Double(setup.HeaderMargin)
+                    .Double(setup.FooterMargin)
+                    .U16(static_cast<std::uint16_t>(setup.Copies)));
 }
 
 void TvteExcelWriter::WriteDEFCOLWIDTH(ByteStream& s) { WriteU16(s, RecordType::DefColWidth, 8); }
@@ -219,25 +241,27 @@ void TvteExcelWriter::WriteDEFCOLWIDTH(ByteStream& s) { WriteU16(s, RecordType::
 void TvteExcelWriter::WriteCOLINFO(ByteStream& s, const TvteXLSCol& col)
 {
     const auto index = static_cast<std::uint16_t>(col.Index);
-    WriteRecord(s, RecordType::ColInfo, BiffRecordData(11)
-                             .U16(index) // first column
-                             .U16(index) // last column
-                             .U16(static_cast<std::uint16_t>(col.Width))
-                             .U16(0)     // XF
-                             .U16(0)     // options
-                             .U8(0));    // reserved
+    WriteRecord(s, RecordType::ColInfo,
+                BiffRecordData(11)
+                    .U16(index) // first column
+                    .U16(index) // last column
+                    .U16(static_cast<std::uint16_t>(col.Width))
+                    .U16(0)  // XF
+                    .U16(0)  // options
+                    .U8(0)); // reserved
 }
 
 void TvteExcelWriter::WriteDIMENSIONS(ByteStream& s, const TvteXLSWorksheet& sheet)
 {
     const CellRect& d = sheet.Dimensions();
     const bool used = d.Left >= 0 && d.Top >= 0 && d.Right >= 0 && d.Bottom >= 0;
-    WriteRecord(s, RecordType::Dimensions, BiffRecordData(14)
-                             .U32(used ? static_cast<std::uint32_t>(d.Top) : 0)
-                             .U32(used ? static_cast<std::uint32_t>(d.Bottom + 1) : 0)
-                             .U16(used ? static_cast<std::uint16_t>(d.Left) : 0)
-                             .U16(used ? static_cast<std::uint16_t>(d.Right + 1) : 0)
-                             .U16(0));
+    WriteRecord(s, RecordType::Dimensions,
+                BiffRecordData(14)
+                    .U32(used ? static_cast<std::uint32_t>(d.Top) : 0)
+                    .U32(used ? static_cast<std::uint32_t>(d.Bottom + 1) : 0)
+                    .U16(used ? static_cast<std::uint16_t>(d.Left) : 0)
+                    .U16(used ? static_cast<std::uint16_t>(d.Right + 1) : 0)
+                    .U16(0));
 }
 
 // Rows Top..Bottom in blocks of 32: the ROW records, then the block's cell records, then
@@ -267,7 +291,8 @@ std::vector<std::uint32_t> TvteExcelWriter::WriteRowBlocks(ByteStream& s, const 
             offsets[0] = static_cast<std::uint16_t>(s.Position() - (firstRowPos + kRowRecordSize));
             s.Write(block.Data(), block.Size());
             block.Clear();
-            dbcells.push_back(static_cast<std::uint32_t>(s.Position() - static_cast<std::size_t>(StreamStart)));
+            dbcells.push_back(
+                static_cast<std::uint32_t>(s.Position() - static_cast<std::size_t>(StreamStart)));
             WriteDBCELL(s, firstRowPos, offsets);
             offsets.clear();
         }
@@ -279,18 +304,21 @@ void TvteExcelWriter::WriteROW(ByteStream& s, const TvteXLSWorksheet& sheet, std
                                const std::vector<const TvteXLSRange*>& cells)
 {
     const TvteXLSRow* record = sheet.FindRow(row);
-    WriteRecord(s, RecordType::Row, BiffRecordData(16)
-                             .U16(static_cast<std::uint16_t>(row))
-                             .U16(cells.empty() ? 0 : static_cast<std::uint16_t>(cells.front()->Place().Left))
-                             .U16(cells.empty() ? 0 : static_cast<std::uint16_t>(cells.back()->Place().Right + 1))
-                             .U16(record ? static_cast<std::uint16_t>(static_cast<std::uint32_t>(record->Height) * 20u) : biff::row::miyRwDefault)
-                             .U16(0)
-                             .U16(0)
-                             .U16(record ? biff::row::fUnsynced : 0)
-                             .U16(0));
+    WriteRecord(s, RecordType::Row,
+                BiffRecordData(16)
+                    .U16(static_cast<std::uint16_t>(row))
+                    .U16(cells.empty() ? 0 : static_cast<std::uint16_t>(cells.front()->Place().Left))
+                    .U16(cells.empty() ? 0 : static_cast<std::uint16_t>(cells.back()->Place().Right + 1))
+                    .U16(record ? static_cast<std::uint16_t>(static_cast<std::uint32_t>(record->Height) * 20u)
+                                : biff::row::miyRwDefault)
+                    .U16(0)
+                    .U16(0)
+                    .U16(record ? biff::row::fUnsynced : 0)
+                    .U16(0));
 }
 
-void TvteExcelWriter::WriteDBCELL(ByteStream& s, std::size_t firstRowPos, const std::vector<std::uint16_t>& offsets)
+void TvteExcelWriter::WriteDBCELL(ByteStream& s, std::size_t firstRowPos,
+                                  const std::vector<std::uint16_t>& offsets)
 {
     BiffRecordData data(4 + 2 * offsets.size());
     data.U32(static_cast<std::uint32_t>(s.Position() - firstRowPos)); // back to the first ROW
@@ -320,30 +348,33 @@ void TvteExcelWriter::WriteRangeToStream(ByteStream& buffer, const TvteXLSRange&
         WriteBLANK(buffer, row, col, xf);
 }
 
-void TvteExcelWriter::WriteNUMBER(ByteStream& s, std::int32_t row, std::int32_t col, std::uint16_t xf, double value)
+void TvteExcelWriter::WriteNUMBER(ByteStream& s, std::int32_t row, std::int32_t col, std::uint16_t xf,
+                                  double value)
 {
-    WriteRecord(s, RecordType::Number, BiffRecordData(14)
-                             .U16(static_cast<std::uint16_t>(row))
-                             .U16(static_cast<std::uint16_t>(col))
-                             .U16(xf)
-                             .Double(value));
+    WriteRecord(s, RecordType::Number,
+                BiffRecordData(14)
+                    .U16(static_cast<std::uint16_t>(row))
+                    .U16(static_cast<std::uint16_t>(col))
+                    .U16(xf)
+                    .Double(value));
 }
 
-void TvteExcelWriter::WriteLABELSST(ByteStream& s, std::int32_t row, std::int32_t col, std::uint16_t xf, std::int32_t sst)
+void TvteExcelWriter::WriteLABELSST(ByteStream& s, std::int32_t row, std::int32_t col, std::uint16_t xf,
+                                    std::int32_t sst)
 {
-    WriteRecord(s, RecordType::LabelSst, BiffRecordData(10)
-                             .U16(static_cast<std::uint16_t>(row))
-                             .U16(static_cast<std::uint16_t>(col))
-                             .U16(xf)
-                             .U32(static_cast<std::uint32_t>(sst)));
+    WriteRecord(s, RecordType::LabelSst,
+                BiffRecordData(10)
+                    .U16(static_cast<std::uint16_t>(row))
+                    .U16(static_cast<std::uint16_t>(col))
+                    .U16(xf)
+                    .U32(static_cast<std::uint32_t>(sst)));
 }
 
 void TvteExcelWriter::WriteBLANK(ByteStream& s, std::int32_t row, std::int32_t col, std::uint16_t xf)
 {
-    WriteRecord(s, RecordType::Blank, BiffRecordData(6)
-                             .U16(static_cast<std::uint16_t>(row))
-                             .U16(static_cast<std::uint16_t>(col))
-                             .U16(xf));
+    WriteRecord(
+        s, RecordType::Blank,
+        BiffRecordData(6).U16(static_cast<std::uint16_t>(row)).U16(static_cast<std::uint16_t>(col)).U16(xf));
 }
 
 void TvteExcelWriter::WriteMULBLANK(ByteStream& s, std::int32_t row, std::int32_t first, std::int32_t last,
@@ -361,32 +392,34 @@ void TvteExcelWriter::WriteWINDOW2(ByteStream& s, const TvteXLSWorksheet& sheet)
 {
     // The first sheet is also the selected tab.
     using namespace biff::window2;
-    const std::uint16_t flags = static_cast<std::uint16_t>(
-        fDspGrid | fDspRwCol | fDspZeros | fDefaultHdr | fDspGuts | fPaged
-        | (sheet.GetIndexInWorkBook() == 0 ? fSelected : 0));
-    WriteRecord(s, RecordType::Window2, BiffRecordData(18)
-                             .U16(flags)
-                             .U16(0)      // top row
-                             .U16(0)      // left column
-                             .U16(icvHdrDefault) // grid-line colour
-                             .U16(0)
-                             .U16(0)      // page-break-preview zoom
-                             .U16(0)      // normal zoom
-                             .U32(0));
+    const std::uint16_t flags =
+        static_cast<std::uint16_t>(fDspGrid | fDspRwCol | fDspZeros | fDefaultHdr | fDspGuts | fPaged
+                                   | (sheet.GetIndexInWorkBook() == 0 ? fSelected : 0));
+    WriteRecord(s, RecordType::Window2,
+                BiffRecordData(18)
+                    .U16(flags)
+                    .U16(0)             // top row
+                    .U16(0)             // left column
+                    .U16(icvHdrDefault) // grid-line colour
+                    .U16(0)
+                    .U16(0) // page-break-preview zoom
+                    .U16(0) // normal zoom
+                    .U32(0));
 }
 
 void TvteExcelWriter::WriteSELECTION(ByteStream& s)
 {
-    WriteRecord(s, RecordType::Selection, BiffRecordData(15)
-                             .U8(3)   // pane
-                             .U16(0)  // active row
-                             .U16(0)  // active column
-                             .U16(0)  // active reference
-                             .U16(1)  // reference count
-                             .U16(0)  // first row
-                             .U16(0)  // last row
-                             .U8(0)   // first column
-                             .U8(0)); // last column
+    WriteRecord(s, RecordType::Selection,
+                BiffRecordData(15)
+                    .U8(3)   // pane
+                    .U16(0)  // active row
+                    .U16(0)  // active column
+                    .U16(0)  // active reference
+                    .U16(1)  // reference count
+                    .U16(0)  // first row
+                    .U16(0)  // last row
+                    .U8(0)   // first column
+                    .U8(0)); // last column
 }
 
 void TvteExcelWriter::WriteMERGEDCELLS(ByteStream& s, const TvteXLSWorksheet& sheet)

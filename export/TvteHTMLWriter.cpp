@@ -16,17 +16,17 @@ constexpr std::string_view vteBLOCKSEPARATOR = "\r\n";
 constexpr std::string_view vteMAXMARGINSTRING = "                                "; // 32
 constexpr std::string_view kDocType = "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0//EN\">";
 // Without it a browser guesses the encoding, and "€" or "déc." come out garbled.
-constexpr std::string_view kCharsetMeta
-    = "<META http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">";
+constexpr std::string_view kCharsetMeta =
+    "<META http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">";
 
 // CSS side names of the edge borders, by TvteXLSBorderType.
-constexpr std::array<std::string_view, kBorderTypeCount> aHtmlCellBorders
-    = {"", "", "bottom", "left", "right", "top"};
+constexpr std::array<std::string_view, kBorderTypeCount> aHtmlCellBorders = {"",     "",      "bottom",
+                                                                             "left", "right", "top"};
 
-constexpr std::array<std::string_view, vtelsSlantedDashDot + 1> aBorderLineStyles
-    = {"none", ".5pt solid", "1.0pt solid", ".5pt dashed", ".5pt dotted", "1.5pt solid",
-        "2.0pt double", ".5pt hairline", "1.0pt dashed", ".5pt dot-dash", "1.0pt dot-dash",
-        ".5pt dot-dot-dash", "1.0pt dot-dot-dash", "1.0pt dot-dash-slanted"};
+constexpr std::array<std::string_view, vtelsSlantedDashDot + 1> aBorderLineStyles = {
+    "none",           ".5pt solid",        "1.0pt solid",        ".5pt dashed",           ".5pt dotted",
+    "1.5pt solid",    "2.0pt double",      ".5pt hairline",      "1.0pt dashed",          ".5pt dot-dash",
+    "1.0pt dot-dash", ".5pt dot-dot-dash", "1.0pt dot-dot-dash", "1.0pt dot-dash-slanted"};
 
 constexpr std::size_t kFlushSize = 1 << 16;
 
@@ -71,8 +71,8 @@ std::string DecorationCss(const CellFontStyles& style)
 
 std::string BorderCss(const TvteXLSBorder& border)
 {
-    return std::string(BorderStyleText(border.LineStyle)) + " "
-        + TvteHTMLWriter::ColorToHtml(border.Color) + ";";
+    return std::string(BorderStyleText(border.LineStyle)) + " " + TvteHTMLWriter::ColorToHtml(border.Color)
+        + ";";
 }
 
 // Four equal edges collapse into one "border:" declaration, even when none is drawn.
@@ -82,8 +82,7 @@ std::string BordersCss(const TvteXLSBorders& borders)
     bool allEqual = true;
     for (int type = vtexlEdgeBottom; type <= vtexlEdgeTop; ++type) {
         const auto& border = borders.GetItem(static_cast<TvteXLSBorderType>(type));
-        if (type > vtexlEdgeBottom
-            && !(border == borders.GetItem(static_cast<TvteXLSBorderType>(type - 1))))
+        if (type > vtexlEdgeBottom && !(border == borders.GetItem(static_cast<TvteXLSBorderType>(type - 1))))
             allEqual = false;
         if (border.LineStyle != vtelsNone)
             text += "border-" + std::string(aHtmlCellBorders[type]) + ": " + BorderCss(border);
@@ -96,7 +95,9 @@ std::string BordersCss(const TvteXLSBorders& borders)
 // A document under construction: buffered, then renamed into place by Commit().
 class TvteHTMLWriter::Output {
 public:
-    explicit Output(const std::string& path) : file_(path) {}
+    explicit Output(const std::string& path)
+        : file_(path)
+    { }
 
     void Put(std::string_view text)
     {
@@ -125,7 +126,9 @@ private:
 // Points the writer's Stream at a document for one scope.
 class TvteHTMLWriter::StreamScope {
 public:
-    StreamScope(TvteHTMLWriter& writer, Output& output) : writer_(writer), previous_(writer.Stream)
+    StreamScope(TvteHTMLWriter& writer, Output& output)
+        : writer_(writer)
+        , previous_(writer.Stream)
     {
         writer_.Stream = &output;
     }
@@ -201,13 +204,13 @@ std::string TvteHTMLWriter::GenStyle(const TvteXLSRange& range)
     const bool filled = range.FillPattern() != vtefpNone;
     std::string css;
     css.reserve(224);
-    css += "font-family : '" + font.Name + "'; font-size : " + std::to_string(font.Size)
-        + "pt; font-weight : ";
+    css +=
+        "font-family : '" + font.Name + "'; font-size : " + std::to_string(font.Size) + "pt; font-weight : ";
     css += font.Style.Contains(CellFontStyle::Bold) ? "bold" : "normal";
     css += "; font-style : ";
     css += font.Style.Contains(CellFontStyle::Italic) ? "italic" : "normal";
-    css += ";  text-decoration : " + DecorationCss(font.Style)
-        + " ; color : " + ColorToHtml(font.Color) + "; ";
+    css +=
+        ";  text-decoration : " + DecorationCss(font.Style) + " ; color : " + ColorToHtml(font.Color) + "; ";
     css += VerticalAlignmentCss(range.VerticalAlignment());
     css += ' ';
     css += HorizontalAlignmentCss(range.HorizontalAlignment());
@@ -222,8 +225,8 @@ std::string TvteHTMLWriter::GenStyle(const TvteXLSRange& range)
 std::string TvteHTMLWriter::GetCellTagString(const TvteXLSRange& range)
 {
     const CellRect& place = range.Place();
-    const std::int64_t rows = std::int64_t{place.Bottom} - place.Top + 1;
-    const std::int64_t cols = std::int64_t{place.Right} - place.Left + 1;
+    const std::int64_t rows = std::int64_t {place.Bottom} - place.Top + 1;
+    const std::int64_t cols = std::int64_t {place.Right} - place.Left + 1;
     std::string text;
     if (rows > 1)
         text += " rowspan=" + std::to_string(rows);
@@ -235,8 +238,8 @@ std::string TvteHTMLWriter::GetCellTagString(const TvteXLSRange& range)
 // Styles that differ only in letter case share one class, the first one's text.
 std::uint32_t TvteHTMLWriter::StyleIndexOf(std::string style)
 {
-    const auto [it, added] = styleByLowerText_.try_emplace(
-        LowerAscii(style), static_cast<std::uint32_t>(StyleList.size()));
+    const auto [it, added] =
+        styleByLowerText_.try_emplace(LowerAscii(style), static_cast<std::uint32_t>(StyleList.size()));
     if (added)
         StyleList.push_back(std::move(style));
     return it->second;
@@ -247,7 +250,7 @@ TvteHTMLWriter::GridCell* TvteHTMLWriter::CellAt(std::int32_t row, std::int32_t 
     if (row < 0 || col < 0 || row >= RowCount || col >= ColCount)
         return nullptr;
     return &CellGrid[static_cast<std::size_t>(row) * static_cast<std::size_t>(ColCount)
-        + static_cast<std::size_t>(col)];
+                     + static_cast<std::size_t>(col)];
 }
 
 void TvteHTMLWriter::AddRange(const TvteXLSRange& range, std::uint32_t number)
@@ -291,8 +294,8 @@ void TvteHTMLWriter::WriteRowTag(const TvteXLSWorksheet& sheet, std::int32_t row
         OpenTag("TR", indent);
 }
 
-void TvteHTMLWriter::WriteCellTag(
-    const TvteXLSWorksheet& sheet, std::int32_t row, int indent, std::int32_t col)
+void TvteHTMLWriter::WriteCellTag(const TvteXLSWorksheet& sheet, std::int32_t row, int indent,
+                                  std::int32_t col)
 {
     std::string tag = "<TD";
     if (row == FirstIndex && col >= 0) {
@@ -316,7 +319,7 @@ void TvteHTMLWriter::CheckGeometry(const TvteXLSWorksheet& sheet)
 {
     const CellRect& d = sheet.Dimensions();
     bool fits = d.Left >= -1 && d.Top >= -1 && d.Right >= -1 && d.Bottom >= -1
-        && std::int64_t{d.Bottom} + 1 <= kMaxRows && std::int64_t{d.Right} + 1 <= kMaxCols;
+        && std::int64_t {d.Bottom} + 1 <= kMaxRows && std::int64_t {d.Right} + 1 <= kMaxCols;
     for (int i = 0; fits && i < sheet.GetRangesCount(); ++i) {
         const CellRect& place = sheet.GetXLSRange(i).Place();
         const bool hasCells = place.Left <= place.Right && place.Top <= place.Bottom;
@@ -324,7 +327,7 @@ void TvteHTMLWriter::CheckGeometry(const TvteXLSWorksheet& sheet)
     }
     if (!fits)
         throw Error("Cannot write sheet \"" + sheet.Title() + "\": its cells must lie within "
-            + std::to_string(kMaxRows) + " rows and " + std::to_string(kMaxCols) + " columns");
+                    + std::to_string(kMaxRows) + " rows and " + std::to_string(kMaxCols) + " columns");
 }
 
 void TvteHTMLWriter::WriteDocumentHead(std::string_view title)
@@ -365,13 +368,12 @@ void TvteHTMLWriter::SaveSheet(const TvteXLSWorksheet& sheet, const std::string&
     struct GridRelease {
         std::vector<GridCell>& grid;
         ~GridRelease() { std::vector<GridCell>().swap(grid); }
-    } release{CellGrid};
+    } release {CellGrid};
 
     HasSpans = false;
     RowCount = sheet.Dimensions().Bottom + 1;
     ColCount = sheet.Dimensions().Right + 1;
-    CellGrid.assign(
-        static_cast<std::size_t>(RowCount) * static_cast<std::size_t>(ColCount), GridCell{});
+    CellGrid.assign(static_cast<std::size_t>(RowCount) * static_cast<std::size_t>(ColCount), GridCell {});
     for (int i = 0; i < sheet.GetRangesCount(); ++i)
         AddRange(sheet.GetXLSRange(i), static_cast<std::uint32_t>(i) + 1);
     FirstIndex = HasSpans ? -1 : 0;
@@ -403,8 +405,7 @@ void TvteHTMLWriter::InitStrings(const std::string& fileName)
     BasePath = hasExtension ? FileName.substr(0, dot) : FileName;
     FilesFolder = BasePath + "_files";
     const auto folderSlash = FilesFolder.find_last_of('/');
-    FilesFolderName
-        = folderSlash == std::string::npos ? FilesFolder : FilesFolder.substr(folderSlash + 1);
+    FilesFolderName = folderSlash == std::string::npos ? FilesFolder : FilesFolder.substr(folderSlash + 1);
 }
 
 std::string TvteHTMLWriter::GetSheetFileName(int n) const
@@ -418,9 +419,7 @@ void TvteHTMLWriter::SaveMainFile()
     WriteDocumentHead(BasePath);
     CloseTag("HEAD", 0);
     WriteLine("<FRAMESET rows=\"39,*\" border=0 width=0 frameborder=no framespacing=0>", 1);
-    WriteLine(
-        "<FRAME name=\"header\" src=\"" + folder + "/header.htm\" marginwidth=0 marginheight=0>",
-        2);
+    WriteLine("<FRAME name=\"header\" src=\"" + folder + "/header.htm\" marginwidth=0 marginheight=0>", 2);
     WriteLine("<FRAME name=\"sheet\" src=\"" + folder + "/Sheet0.htm\">", 2);
     CloseTag("FRAMESET", 1);
     CloseTag("HTML", 0);
@@ -434,7 +433,7 @@ void TvteHTMLWriter::SaveHeadFile()
     OpenTag("STYLE", 0);
     WriteLine("<!--\r\nA { text-decoration:none; color:#000000; font-size:9pt; } "
               "A:Active { color : #0000E0}\r\n-->",
-        1);
+              1);
     CloseTag("STYLE", 0);
     CloseTag("HEAD", 0);
     WriteLine("<body topmargin=0 leftmargin=0 bgcolor=\"#808080\">", 0);
@@ -444,9 +443,9 @@ void TvteHTMLWriter::SaveHeadFile()
     // The tabs form one line, closed by the row's end tag.
     for (int n = 0; n < Workbook->GetSheetsCount(); ++n)
         Stream->Put("<td bgcolor=\"#FFFFFF\" nowrap><b><small><small>&nbsp;<A href=\"Sheet"
-            + std::to_string(n) + ".htm\" target=sheet><font face=\"Arial\">"
-            + HtmlEscape(Workbook->GetXLSWorkSheet(n).Title())
-            + "</FONT></A>&nbsp;</small></small></b></td>");
+                    + std::to_string(n) + ".htm\" target=sheet><font face=\"Arial\">"
+                    + HtmlEscape(Workbook->GetXLSWorkSheet(n).Title())
+                    + "</FONT></A>&nbsp;</small></small></b></td>");
     CloseTag("TR", 0);
     CloseTag("TABLE", 0);
     CloseTag("BODY", 0);
@@ -456,7 +455,7 @@ void TvteHTMLWriter::SaveHeadFile()
 
 void TvteHTMLWriter::SaveHeadFiles(Output& mainFile)
 {
-    struct stat info {};
+    struct stat info { };
     if (::stat(FilesFolder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
         ::mkdir(FilesFolder.c_str(), 0777); // a failure shows when header.htm is created
     {

@@ -66,8 +66,7 @@ private:
     void WriteStyles();
     void WriteRows(const TvteXLSWorksheet& sheet);
     void WriteRowTag(const TvteXLSWorksheet& sheet, std::int32_t row, int indent);
-    void WriteCellTag(
-        const TvteXLSWorksheet& sheet, std::int32_t row, int indent, std::int32_t col);
+    void WriteCellTag(const TvteXLSWorksheet& sheet, std::int32_t row, int indent, std::int32_t col);
     void AddRange(const TvteXLSRange& range, std::uint32_t number);
     std::uint32_t StyleIndexOf(std::string style);
     GridCell* CellAt(std::int32_t row, std::int32_t col);

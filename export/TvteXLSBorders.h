@@ -17,10 +17,7 @@ public:
     TvteXLSBorder& GetItem(TvteXLSBorderType type) { return items_.at(type); }
     const TvteXLSBorder& GetItem(TvteXLSBorderType type) const { return items_.at(type); }
 
-    friend bool operator==(const TvteXLSBorders& a, const TvteXLSBorders& b)
-    {
-        return a.items_ == b.items_;
-    }
+    friend bool operator==(const TvteXLSBorders& a, const TvteXLSBorders& b) { return a.items_ == b.items_; }
 
 private:
     std::array<TvteXLSBorder, kBorderTypeCount> items_;

@@ -21,16 +21,13 @@ std::string WithoutCrLf(std::string text)
 } // namespace
 
 TvteXLSRange::TvteXLSRange(TvteXLSWorksheet* worksheet, const CellRect& place)
-    : worksheet_(worksheet), place_(place)
-{
-}
+    : worksheet_(worksheet)
+    , place_(place)
+{ }
 
 TvteXLSRange::~TvteXLSRange() = default;
 
-TvteXLSWorkbook* TvteXLSRange::GetWorkbook() const
-{
-    return worksheet_ ? worksheet_->Workbook() : nullptr;
-}
+TvteXLSWorkbook* TvteXLSRange::GetWorkbook() const { return worksheet_ ? worksheet_->Workbook() : nullptr; }
 
 void TvteXLSRange::SetValue(CellValue value)
 {

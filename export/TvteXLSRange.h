@@ -41,14 +41,8 @@ public:
     const CellFont& Font() const { return Current().Font; }
     CellFont& Font() { return Edit().Font; }
 
-    TvteXLSHorizontalAlignmentType HorizontalAlignment() const
-    {
-        return Current().HorizontalAlignment;
-    }
-    void SetHorizontalAlignment(TvteXLSHorizontalAlignmentType v)
-    {
-        Edit().HorizontalAlignment = v;
-    }
+    TvteXLSHorizontalAlignmentType HorizontalAlignment() const { return Current().HorizontalAlignment; }
+    void SetHorizontalAlignment(TvteXLSHorizontalAlignmentType v) { Edit().HorizontalAlignment = v; }
     TvteXLSVerticalAlignmentType VerticalAlignment() const { return Current().VerticalAlignment; }
     void SetVerticalAlignment(TvteXLSVerticalAlignmentType v) { Edit().VerticalAlignment = v; }
     bool WrapText() const { return Current().WrapText; }

@@ -10,7 +10,8 @@
 namespace fendrel {
 namespace {
 
-template <typename List> auto& At(const List& list, int position)
+template <typename List>
+auto& At(const List& list, int position)
 {
     if (position < 0 || static_cast<std::size_t>(position) >= list.size())
         throw std::out_of_range("List index out of bounds (" + std::to_string(position) + ")");
@@ -28,7 +29,8 @@ void Widen(std::int32_t& low, std::int32_t& high, std::int32_t lowValue, std::in
 
 } // namespace
 
-TvteXLSWorksheet::TvteXLSWorksheet(TvteXLSWorkbook* workbook) : workbook_(workbook)
+TvteXLSWorksheet::TvteXLSWorksheet(TvteXLSWorkbook* workbook)
+    : workbook_(workbook)
 {
     SetTitle(DefaultTitle());
 }
@@ -65,35 +67,17 @@ void TvteXLSWorksheet::SetTitle(std::string_view title)
     title_ = TrimText(Utf8Left(title, kTitleMaxChars));
 }
 
-TvteXLSRange& TvteXLSWorksheet::GetXLSRange(int position)
-{
-    return At(ranges_, position);
-}
+TvteXLSRange& TvteXLSWorksheet::GetXLSRange(int position) { return At(ranges_, position); }
 
-const TvteXLSRange& TvteXLSWorksheet::GetXLSRange(int position) const
-{
-    return At(ranges_, position);
-}
+const TvteXLSRange& TvteXLSWorksheet::GetXLSRange(int position) const { return At(ranges_, position); }
 
-TvteXLSCol& TvteXLSWorksheet::GetColByIndex(int position)
-{
-    return At(cols_, position);
-}
+TvteXLSCol& TvteXLSWorksheet::GetColByIndex(int position) { return At(cols_, position); }
 
-const TvteXLSCol& TvteXLSWorksheet::GetColByIndex(int position) const
-{
-    return At(cols_, position);
-}
+const TvteXLSCol& TvteXLSWorksheet::GetColByIndex(int position) const { return At(cols_, position); }
 
-TvteXLSRow& TvteXLSWorksheet::GetRowByIndex(int position)
-{
-    return At(rows_, position);
-}
+TvteXLSRow& TvteXLSWorksheet::GetRowByIndex(int position) { return At(rows_, position); }
 
-const TvteXLSRow& TvteXLSWorksheet::GetRowByIndex(int position) const
-{
-    return At(rows_, position);
-}
+const TvteXLSRow& TvteXLSWorksheet::GetRowByIndex(int position) const { return At(rows_, position); }
 
 TvteXLSCol* TvteXLSWorksheet::FindCol(std::int32_t column) const
 {
@@ -135,8 +119,8 @@ TvteXLSRow& TvteXLSWorksheet::GetRow(std::int32_t row)
     return record ? *record : AddRow(row);
 }
 
-TvteXLSRange* TvteXLSWorksheet::FindRange(
-    std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) const
+TvteXLSRange* TvteXLSWorksheet::FindRange(std::int32_t left, std::int32_t top, std::int32_t right,
+                                          std::int32_t bottom) const
 {
     return rangeIndex_.FindExact({left, top, right, bottom});
 }
@@ -163,10 +147,10 @@ void TvteXLSWorksheet::GrowDimensions(const CellRect& rect)
     Widen(dimensions_.Top, dimensions_.Bottom, rect.Top, rect.Bottom);
 }
 
-TvteXLSRange& TvteXLSWorksheet::AddRange(
-    std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom)
+TvteXLSRange& TvteXLSWorksheet::AddRange(std::int32_t left, std::int32_t top, std::int32_t right,
+                                         std::int32_t bottom)
 {
-    const CellRect rect{left, top, right, bottom};
+    const CellRect rect {left, top, right, bottom};
     DiscardOverlapped(rect);
     TvteXLSRange& range = *rangeStore_.Create(this, rect);
     try {
@@ -185,8 +169,8 @@ TvteXLSRange& TvteXLSWorksheet::AddRange(
     return range;
 }
 
-TvteXLSRange& TvteXLSWorksheet::GetRange(
-    std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom)
+TvteXLSRange& TvteXLSWorksheet::GetRange(std::int32_t left, std::int32_t top, std::int32_t right,
+                                         std::int32_t bottom)
 {
     TvteXLSRange* range = FindRange(left, top, right, bottom);
     return range ? *range : AddRange(left, top, right, bottom);

@@ -55,7 +55,7 @@ public:
     TvteXLSCol& GetColByIndex(int position);
     const TvteXLSCol& GetColByIndex(int position) const;
     TvteXLSCol* FindCol(std::int32_t column) const; // the first record for it, or nullptr
-    TvteXLSCol& AddCol(std::int32_t column); // always appends, even a duplicate
+    TvteXLSCol& AddCol(std::int32_t column);        // always appends, even a duplicate
     TvteXLSCol& GetCol(std::int32_t column);
 
     int GetRowsCount() const { return static_cast<int>(rows_.size()); }
@@ -66,15 +66,13 @@ public:
     TvteXLSRow& GetRow(std::int32_t row);
 
     // The first range whose Place is exactly (left, top, right, bottom), or nullptr.
-    TvteXLSRange* FindRange(
-        std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) const;
+    TvteXLSRange* FindRange(std::int32_t left, std::int32_t top, std::int32_t right,
+                            std::int32_t bottom) const;
     // Discards every range the rectangle overlaps, then appends a new default range with
     // the rectangle as given (not normalised). References to discarded ranges dangle.
-    TvteXLSRange& AddRange(
-        std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom);
+    TvteXLSRange& AddRange(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom);
     // FindRange, else AddRange.
-    TvteXLSRange& GetRange(
-        std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom);
+    TvteXLSRange& GetRange(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom);
 
 private:
     std::string DefaultTitle() const;

@@ -26,8 +26,7 @@ bool CrossesVertically(const CellRect& a, const CellRect& b)
 
 bool RectOverRect(const CellRect& a, const CellRect& b)
 {
-    return AnyCornerIn(a, b) || AnyCornerIn(b, a) || CrossesVertically(a, b)
-        || CrossesVertically(b, a);
+    return AnyCornerIn(a, b) || AnyCornerIn(b, a) || CrossesVertically(a, b) || CrossesVertically(b, a);
 }
 
 } // namespace fendrel

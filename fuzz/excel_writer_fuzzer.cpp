@@ -73,8 +73,8 @@ CellValue ValueFrom(FuzzedDataProvider& in)
     case 0: return CellValue(in.ConsumeRandomLengthString(in.ConsumeBool() ? 40 : 20000));
     case 1: return CellValue(in.ConsumeFloatingPoint<double>());
     case 2: return CellValue(in.ConsumeIntegral<std::int32_t>());
-    case 3: return CellValue(CellCurrency{in.ConsumeIntegral<std::int64_t>()});
-    case 4: return CellValue(CellDate{in.ConsumeFloatingPointInRange<double>(-1e6, 3e6)});
+    case 3: return CellValue(CellCurrency {in.ConsumeIntegral<std::int64_t>()});
+    case 4: return CellValue(CellDate {in.ConsumeFloatingPointInRange<double>(-1e6, 3e6)});
     case 5: return CellValue(in.ConsumeBool());
     default: return CellValue();
     }
@@ -90,8 +90,8 @@ void AddRange(FuzzedDataProvider& in, TvteXLSWorksheet& sheet)
     if (in.ConsumeBool())
         return;
     range.Font().Name = in.ConsumeRandomLengthString(40);
-    range.Font().Size = in.ConsumeBool() ? in.ConsumeIntegralInRange(1, 409)
-                                         : in.ConsumeIntegral<std::int32_t>();
+    range.Font().Size =
+        in.ConsumeBool() ? in.ConsumeIntegralInRange(1, 409) : in.ConsumeIntegral<std::int32_t>();
     range.Font().Color = in.ConsumeIntegral<std::uint32_t>();
     if (in.ConsumeBool())
         range.Font().Style.Include(CellFontStyle::Bold);
@@ -148,8 +148,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     std::vector<std::uint8_t> bytes(fs::file_size(file));
-    std::ifstream(file, std::ios::binary).read(reinterpret_cast<char*>(bytes.data()),
-                                               static_cast<std::streamsize>(bytes.size()));
+    std::ifstream(file, std::ios::binary)
+        .read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     try {
         CheckWorkbookStream(CompoundFileReader(bytes).Stream(u"Workbook"));
     } catch (const std::exception&) {

@@ -36,14 +36,10 @@ RegistryFile::Value ValueFrom(std::string_view text, std::size_t seed)
 {
     const std::string_view bytes = text.substr(seed % (text.size() + 1), 12);
     switch (seed % 4) {
-    case 0:
-        return {RegistryFile::kRegDword, {std::uint8_t(seed), 0, 0, std::uint8_t(seed >> 8)}};
-    case 1:
-        return {RegistryFile::kRegBinary, std::vector<std::uint8_t>(bytes.begin(), bytes.end())};
-    case 2:
-        return {RegistryFile::kRegSz, std::vector<std::uint8_t>(bytes.begin(), bytes.end())};
-    default:
-        return {std::uint32_t(seed % 12), std::vector<std::uint8_t>(bytes.begin(), bytes.end())};
+    case 0: return {RegistryFile::kRegDword, {std::uint8_t(seed), 0, 0, std::uint8_t(seed >> 8)}};
+    case 1: return {RegistryFile::kRegBinary, std::vector<std::uint8_t>(bytes.begin(), bytes.end())};
+    case 2: return {RegistryFile::kRegSz, std::vector<std::uint8_t>(bytes.begin(), bytes.end())};
+    default: return {std::uint32_t(seed % 12), std::vector<std::uint8_t>(bytes.begin(), bytes.end())};
     }
 }
 

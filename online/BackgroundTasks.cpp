@@ -4,11 +4,14 @@
 
 namespace fendrel {
 
-BackgroundTasks::BackgroundTasks(QObject* parent) : QObject(parent) {}
+BackgroundTasks::BackgroundTasks(QObject* parent)
+    : QObject(parent)
+{ }
 
 BackgroundTasks::~BackgroundTasks() { Cancel(); }
 
-void BackgroundTasks::Run(Work work) {
+void BackgroundTasks::Run(Work work)
+{
     if (cancel_.IsRaised())
         return;
     const std::uint64_t sequence = started_++;
@@ -24,12 +27,12 @@ void BackgroundTasks::Run(Work work) {
             return;
         // Posted to this object: dropped with it if it goes first.
         QMetaObject::invokeMethod(
-            this, [this, sequence, continuation] { Arrive(sequence, continuation); },
-            Qt::QueuedConnection);
+            this, [this, sequence, continuation] { Arrive(sequence, continuation); }, Qt::QueuedConnection);
     });
 }
 
-void BackgroundTasks::Cancel() {
+void BackgroundTasks::Cancel()
+{
     cancel_.Raise();
     for (std::thread& worker : workers_)
         if (worker.joinable())
@@ -37,14 +40,16 @@ void BackgroundTasks::Cancel() {
     arrived_.clear();
 }
 
-void BackgroundTasks::Arrive(std::uint64_t sequence, Continuation continuation) {
+void BackgroundTasks::Arrive(std::uint64_t sequence, Continuation continuation)
+{
     if (cancel_.IsRaised())
         return;
     arrived_.emplace(sequence, std::move(continuation));
     DeliverInOrder();
 }
 
-void BackgroundTasks::DeliverInOrder() {
+void BackgroundTasks::DeliverInOrder()
+{
     // A continuation may open a modal question whose event loop delivers later answers;
     // those wait until it has returned.
     if (delivering_)

@@ -6,7 +6,9 @@
 
 namespace fendrel {
 
-CancelSignal::CancelSignal() : fd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+CancelSignal::CancelSignal()
+    : fd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
+{ }
 
 CancelSignal::~CancelSignal()
 {

@@ -20,7 +20,7 @@ public:
     int fd() const { return fd_; }
 
 private:
-    std::atomic<bool> raised_{false};
+    std::atomic<bool> raised_ {false};
     int fd_ = -1;
 };
 

@@ -54,12 +54,11 @@ CurlHandle::~CurlHandle()
 bool CurlHandle::Configure(const NetworkTimeouts& timeouts)
 {
     return Set(CURLOPT_ERRORBUFFER, errorBuffer_)
-           // Time-outs by alarm signals would disturb the GUI process.
-           && Set(CURLOPT_NOSIGNAL, 1L)
-           && Set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeouts.connect.count()))
-           && Set(CURLOPT_TIMEOUT_MS, static_cast<long>(timeouts.total.count()))
-           && Set(CURLOPT_PROTOCOLS_STR, "http,https")
-           && Set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        // Time-outs by alarm signals would disturb the GUI process.
+        && Set(CURLOPT_NOSIGNAL, 1L)
+        && Set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeouts.connect.count()))
+        && Set(CURLOPT_TIMEOUT_MS, static_cast<long>(timeouts.total.count()))
+        && Set(CURLOPT_PROTOCOLS_STR, "http,https") && Set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
 }
 
 CURLcode CurlHandle::Perform(const CancelSignal* cancel)
@@ -78,7 +77,7 @@ CURLcode CurlHandle::PerformCancellable(const CancelSignal& cancel)
     if (!multi || curl_multi_add_handle(multi.get(), handle_) != CURLM_OK)
         return CURLE_FAILED_INIT;
     CURLcode result = CURLE_ABORTED_BY_CALLBACK;
-    curl_waitfd wake{cancel.fd(), CURL_WAIT_POLLIN, 0};
+    curl_waitfd wake {cancel.fd(), CURL_WAIT_POLLIN, 0};
     const unsigned wakeCount = cancel.fd() >= 0 ? 1 : 0;
     while (!cancel.IsRaised()) {
         int running = 0;
@@ -90,8 +89,9 @@ CURLcode CurlHandle::PerformCancellable(const CancelSignal& cancel)
             result = DoneResult(multi.get(), handle_);
             break;
         }
-        if (curl_multi_poll(multi.get(), &wake, wakeCount,
-                            wakeCount ? WakeableWaitMs : PollingWaitMs, nullptr) != CURLM_OK) {
+        if (curl_multi_poll(multi.get(), &wake, wakeCount, wakeCount ? WakeableWaitMs : PollingWaitMs,
+                            nullptr)
+            != CURLM_OK) {
             result = CURLE_FAILED_INIT;
             break;
         }

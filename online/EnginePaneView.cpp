@@ -20,7 +20,8 @@ namespace {
 // The engine draws through a context shared with the application. Qt makes that context
 // at start-up only when asked before the application object exists, which would cost
 // every start; this module comes later, so it makes the context itself, once.
-void ProvideSharedContext() {
+void ProvideSharedContext()
+{
     if (QOpenGLContext::globalShareContext() != nullptr)
         return;
     auto* context = new QOpenGLContext(QCoreApplication::instance()); // owned by the application
@@ -31,13 +32,14 @@ void ProvideSharedContext() {
 } // namespace
 
 EnginePaneView::EnginePaneView(Events events)
-    : events_(std::move(events)),
-      interceptor_(std::make_unique<PaneRequestInterceptor>()),
-      page_(std::make_unique<PanePage>([this](const QUrl& url) {
-          if (events_.newWindowRequested)
-              events_.newWindowRequested(url);
-      })),
-      view_(std::make_unique<QWebEngineView>()) {
+    : events_(std::move(events))
+    , interceptor_(std::make_unique<PaneRequestInterceptor>())
+    , page_(std::make_unique<PanePage>([this](const QUrl& url) {
+        if (events_.newWindowRequested)
+            events_.newWindowRequested(url);
+    }))
+    , view_(std::make_unique<QWebEngineView>())
+{
     page_->setUrlRequestInterceptor(interceptor_.get());
     QObject::connect(page_.get(), &QWebEnginePage::loadingChanged, view_.get(),
                      [this](const QWebEngineLoadingInfo& info) { OnLoadingChanged(info); });
@@ -65,20 +67,23 @@ bool EnginePaneView::IsLoading() const { return page_->isLoading(); }
 void EnginePaneView::SetOffline(bool offline) { interceptor_->SetOffline(offline); }
 void EnginePaneView::SetSilent(bool silent) { page_->SetSilent(silent); }
 
-void EnginePaneView::RunScript(const QString& script, std::function<void(const QVariant&)> done) {
+void EnginePaneView::RunScript(const QString& script, std::function<void(const QVariant&)> done)
+{
     if (done)
         page_->runJavaScript(script, [done = std::move(done)](const QVariant& v) { done(v); });
     else
         page_->runJavaScript(script);
 }
 
-void EnginePaneView::ShowStandardContextMenu(const QPoint& at) {
+void EnginePaneView::ShowStandardContextMenu(const QPoint& at)
+{
     QMenu* menu = view_->createStandardContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(view_->mapToGlobal(at));
 }
 
-void EnginePaneView::OnLoadingChanged(const QWebEngineLoadingInfo& info) {
+void EnginePaneView::OnLoadingChanged(const QWebEngineLoadingInfo& info)
+{
     const std::function<void()>* event = nullptr;
     switch (info.status()) {
     case QWebEngineLoadingInfo::LoadStartedStatus: event = &events_.loadStarted; break;
@@ -92,8 +97,8 @@ void EnginePaneView::OnLoadingChanged(const QWebEngineLoadingInfo& info) {
 
 } // namespace fendrel
 
-extern "C" Q_DECL_EXPORT fendrel::PaneView* fendrel_create_pane_view(
-    const fendrel::PaneView::Events& events) {
+extern "C" Q_DECL_EXPORT fendrel::PaneView* fendrel_create_pane_view(const fendrel::PaneView::Events& events)
+{
     static const bool contextReady = (fendrel::ProvideSharedContext(), true);
     (void)contextReady;
     return new fendrel::EnginePaneView(events); // owned by the caller

@@ -12,29 +12,37 @@ public:
     ~HostPtr() { reset(); }
 
     // Takes over a reference the caller already holds (a fresh object starts at one).
-    static HostPtr Adopt(T* object) {
+    static HostPtr Adopt(T* object)
+    {
         HostPtr p;
         p.object_ = object;
         return p;
     }
     // Adds a reference of its own.
-    static HostPtr Share(T* object) {
+    static HostPtr Share(T* object)
+    {
         if (object != nullptr)
             object->AddRef();
         return Adopt(object);
     }
 
-    HostPtr(const HostPtr& other) : object_(other.object_) {
+    HostPtr(const HostPtr& other)
+        : object_(other.object_)
+    {
         if (object_ != nullptr)
             object_->AddRef();
     }
-    HostPtr(HostPtr&& other) noexcept : object_(std::exchange(other.object_, nullptr)) {}
-    HostPtr& operator=(HostPtr other) noexcept {
+    HostPtr(HostPtr&& other) noexcept
+        : object_(std::exchange(other.object_, nullptr))
+    { }
+    HostPtr& operator=(HostPtr other) noexcept
+    {
         std::swap(object_, other.object_);
         return *this;
     }
 
-    void reset() {
+    void reset()
+    {
         if (T* old = std::exchange(object_, nullptr))
             old->Release();
     }

@@ -3,7 +3,7 @@
 namespace fendrel {
 
 namespace {
-std::atomic<int> liveHandlers{0};
+std::atomic<int> liveHandlers {0};
 }
 
 MyDocHandler::MyDocHandler() { ++liveHandlers; }
@@ -11,12 +11,14 @@ MyDocHandler::~MyDocHandler() { --liveHandlers; }
 
 int MyDocHandler::LiveCount() { return liveHandlers; }
 
-HostPtr<IDocHostUIHandler> MyDocHandler::Create() {
+HostPtr<IDocHostUIHandler> MyDocHandler::Create()
+{
     // The count starts at one: the holder adopts that reference.
     return HostPtr<IDocHostUIHandler>::Adopt(new MyDocHandler);
 }
 
-HRESULT MyDocHandler::QueryInterface(const GUID& riid, void** ppvObject) {
+HRESULT MyDocHandler::QueryInterface(const GUID& riid, void** ppvObject)
+{
     if (ppvObject == nullptr)
         return E_POINTER;
     if (riid == IID_IUnknown || riid == IID_IDocHostUIHandler) {
@@ -30,18 +32,21 @@ HRESULT MyDocHandler::QueryInterface(const GUID& riid, void** ppvObject) {
 
 ULONG MyDocHandler::AddRef() { return static_cast<ULONG>(++refCount_); }
 
-ULONG MyDocHandler::Release() {
+ULONG MyDocHandler::Release()
+{
     const std::int32_t count = --refCount_;
     if (count == 0)
         delete this; // the last reference owns the object
     return static_cast<ULONG>(count);
 }
 
-HRESULT MyDocHandler::ShowContextMenu(std::uint32_t, const POINT*, IUnknown*, IUnknown*) {
+HRESULT MyDocHandler::ShowContextMenu(std::uint32_t, const POINT*, IUnknown*, IUnknown*)
+{
     return S_OK; // "shown by the host": the pane shows none
 }
 
-HRESULT MyDocHandler::GetHostInfo(DOCHOSTUIINFO* pInfo) {
+HRESULT MyDocHandler::GetHostInfo(DOCHOSTUIINFO* pInfo)
+{
     if (pInfo == nullptr)
         return E_POINTER;
     pInfo->cbSize = 20;
@@ -49,7 +54,8 @@ HRESULT MyDocHandler::GetHostInfo(DOCHOSTUIINFO* pInfo) {
     return S_OK;
 }
 
-HRESULT MyDocHandler::ShowUI(std::uint32_t, IUnknown*, IUnknown*, IUnknown*, IUnknown*) {
+HRESULT MyDocHandler::ShowUI(std::uint32_t, IUnknown*, IUnknown*, IUnknown*, IUnknown*)
+{
     return S_OK; // the host "shows its own": the view adds no menus or toolbars
 }
 
@@ -60,7 +66,8 @@ HRESULT MyDocHandler::OnDocWindowActivate(bool) { return S_FALSE; }
 HRESULT MyDocHandler::OnFrameWindowActivate(bool) { return S_FALSE; }
 HRESULT MyDocHandler::ResizeBorder(const RECT*, IUnknown*, bool) { return S_FALSE; }
 
-HRESULT MyDocHandler::TranslateAccelerator(const void*, const GUID*, std::uint32_t) {
+HRESULT MyDocHandler::TranslateAccelerator(const void*, const GUID*, std::uint32_t)
+{
     return S_FALSE; // keys go to the page
 }
 

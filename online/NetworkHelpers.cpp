@@ -48,10 +48,7 @@ bool Append(HeaderList& list, const char* header)
 }
 
 // Ends the transfer at the first byte of the body: the probe only wants the status.
-size_t DiscardBody(char*, size_t, size_t, void*)
-{
-    return 0;
-}
+size_t DiscardBody(char*, size_t, size_t, void*) { return 0; }
 
 struct DownloadSink {
     AtomicFile* file;
@@ -67,7 +64,7 @@ size_t WriteToFile(char* data, size_t size, size_t count, void* context)
     try {
         sink->file->Write(data, length);
     } catch (...) {
-        return 0;  // a short count makes libcurl stop with a write error
+        return 0; // a short count makes libcurl stop with a write error
     }
     sink->received += length;
     return length;
@@ -95,18 +92,15 @@ bool IsOnline()
     return HasNetworkInterface(interfaces);
 }
 
-bool ProbeUrl(const std::string& address, const NetworkTimeouts& timeouts,
-              const CancelSignal* cancel)
+bool ProbeUrl(const std::string& address, const NetworkTimeouts& timeouts, const CancelSignal* cancel)
 {
     CurlHandle curl(timeouts);
     HeaderList headers;
     if (!curl.IsValid() || !Append(headers, "Cache-Control: no-cache")
         || !Append(headers, "Pragma: no-cache"))
         return false;
-    const bool ready = curl.Set(CURLOPT_URL, address.c_str())
-                       && curl.Set(CURLOPT_USERAGENT, ProbeAgentName)
-                       && curl.Set(CURLOPT_HTTPHEADER, headers.get())
-                       && curl.Set(CURLOPT_WRITEFUNCTION, &DiscardBody);
+    const bool ready = curl.Set(CURLOPT_URL, address.c_str()) && curl.Set(CURLOPT_USERAGENT, ProbeAgentName)
+        && curl.Set(CURLOPT_HTTPHEADER, headers.get()) && curl.Set(CURLOPT_WRITEFUNCTION, &DiscardBody);
     if (!ready)
         return false;
     const CURLcode result = curl.Perform(cancel);
@@ -116,22 +110,19 @@ bool ProbeUrl(const std::string& address, const NetworkTimeouts& timeouts,
     return status == 200 || status == 302;
 }
 
-bool DownloadToFile(const std::string& address, const std::string& path,
-                    const NetworkTimeouts& timeouts, const CancelSignal* cancel)
+bool DownloadToFile(const std::string& address, const std::string& path, const NetworkTimeouts& timeouts,
+                    const CancelSignal* cancel)
 {
     try {
         CurlHandle curl(timeouts);
         if (!curl.IsValid())
             return false;
         AtomicFile file(path);
-        DownloadSink sink{&file};
-        const bool ready = curl.Set(CURLOPT_URL, address.c_str())
-                           && curl.Set(CURLOPT_FOLLOWLOCATION, 1L)
-                           && curl.Set(CURLOPT_MAXREDIRS, MaxRedirects)
-                           && curl.Set(CURLOPT_MAXFILESIZE_LARGE,
-                                       static_cast<curl_off_t>(MaxDownloadBytes))
-                           && curl.Set(CURLOPT_WRITEFUNCTION, &WriteToFile)
-                           && curl.Set(CURLOPT_WRITEDATA, &sink);
+        DownloadSink sink {&file};
+        const bool ready = curl.Set(CURLOPT_URL, address.c_str()) && curl.Set(CURLOPT_FOLLOWLOCATION, 1L)
+            && curl.Set(CURLOPT_MAXREDIRS, MaxRedirects)
+            && curl.Set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(MaxDownloadBytes))
+            && curl.Set(CURLOPT_WRITEFUNCTION, &WriteToFile) && curl.Set(CURLOPT_WRITEDATA, &sink);
         if (!ready || curl.Perform(cancel) != CURLE_OK || curl.ResponseCode() != 200)
             return false;
         file.Commit();

@@ -34,7 +34,7 @@ inline constexpr std::size_t MaxDownloadBytes = 1024 * 1024;
 // data goes to a temporary file beside it that replaces the file only when the transfer
 // ended with the status 200, so a failure or a cancel leaves an earlier file untouched and
 // no temporary file behind.
-bool DownloadToFile(const std::string& address, const std::string& path,
-                    const NetworkTimeouts& timeouts = {}, const CancelSignal* cancel = nullptr);
+bool DownloadToFile(const std::string& address, const std::string& path, const NetworkTimeouts& timeouts = {},
+                    const CancelSignal* cancel = nullptr);
 
 } // namespace fendrel

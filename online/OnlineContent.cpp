@@ -24,7 +24,7 @@ struct PanePath {
     const char* path;
 };
 // In walking order.
-constexpr std::array<PanePath, 4> kPanePaths{{
+constexpr std::array<PanePath, 4> kPanePaths {{
     {&OnlineContent::Panes::wbInfo, "/rates/view.php"},
     {&OnlineContent::Panes::wbTools, "/software/tools.php"},
     {&OnlineContent::Panes::wbLenders, "/software/lenders.php"},
@@ -33,8 +33,9 @@ constexpr std::array<PanePath, 4> kPanePaths{{
 
 // IsOnline, then the four probes side by side: a slow site costs one time-out, not four.
 std::array<bool, 4> ProbeAll(const OnlineContent::Network& network,
-                             const std::array<std::string, 4>& addresses) {
-    std::array<bool, 4> answered{};
+                             const std::array<std::string, 4>& addresses)
+{
+    std::array<bool, 4> answered {};
     if (!network.isOnline())
         return answered;
     std::array<std::future<bool>, 4> probes;
@@ -49,14 +50,15 @@ std::array<bool, 4> ProbeAll(const OnlineContent::Network& network,
 
 OnlineContent::OnlineContent(Panes panes, QTabWidget& pcContent, DesktopServices& desktop,
                              IDocHostUIHandler* handler, QObject* parent)
-    : QObject(parent),
-      panes_(panes),
-      pcContent_(pcContent),
-      noPage_(new QWidget),
-      desktop_(desktop),
-      handler_(handler),
-      baseAddress_(SiteBaseAddress),
-      background_(std::make_unique<BackgroundTasks>()) {
+    : QObject(parent)
+    , panes_(panes)
+    , pcContent_(pcContent)
+    , noPage_(new QWidget)
+    , desktop_(desktop)
+    , handler_(handler)
+    , baseAddress_(SiteBaseAddress)
+    , background_(std::make_unique<BackgroundTasks>())
+{
     const CancelSignal* cancel = &background_->Cancellation();
     network_ = {[] { return IsOnline(); },
                 [cancel](const std::string& address) { return ProbeUrl(address, {}, cancel); }};
@@ -64,8 +66,7 @@ OnlineContent::OnlineContent(Panes panes, QTabWidget& pcContent, DesktopServices
     const int index = pcContent_.addTab(noPage_, QString());
     pcContent_.setTabVisible(index, false);
 
-    connect(panes_.wbInfo, &WebPane::NavigateComplete, this,
-            &OnlineContent::wbInfoNavigateComplete2);
+    connect(panes_.wbInfo, &WebPane::NavigateComplete, this, &OnlineContent::wbInfoNavigateComplete2);
     for (WebPane* pane : WalkingOrder()) {
         if (pane != panes_.wbInfo)
             connect(pane, &WebPane::NavigateComplete, this, &OnlineContent::wbNavigateComplete);
@@ -76,14 +77,16 @@ OnlineContent::OnlineContent(Panes panes, QTabWidget& pcContent, DesktopServices
 
 OnlineContent::~OnlineContent() { background_->Cancel(); }
 
-std::array<WebPane*, 4> OnlineContent::WalkingOrder() const {
-    std::array<WebPane*, 4> order{};
+std::array<WebPane*, 4> OnlineContent::WalkingOrder() const
+{
+    std::array<WebPane*, 4> order {};
     for (std::size_t i = 0; i < kPanePaths.size(); ++i)
         order[i] = panes_.*(kPanePaths[i].pane);
     return order;
 }
 
-std::array<std::string, 4> OnlineContent::PaneAddresses() const {
+std::array<std::string, 4> OnlineContent::PaneAddresses() const
+{
     const std::string query = "?ref=" + UrlEncode(applicationTitle_) + "&version=" + VersionText();
     std::array<std::string, 4> addresses;
     for (std::size_t i = 0; i < kPanePaths.size(); ++i)
@@ -91,7 +94,8 @@ std::array<std::string, 4> OnlineContent::PaneAddresses() const {
     return addresses;
 }
 
-void OnlineContent::PreparePanes() {
+void OnlineContent::PreparePanes()
+{
     for (WebPane* pane : WalkingOrder()) {
         pane->hide();
         pane->setContextMenuPolicy(Qt::NoContextMenu); // no window menu of ours on a pane
@@ -100,7 +104,8 @@ void OnlineContent::PreparePanes() {
     }
 }
 
-void OnlineContent::StartOnlineContent() {
+void OnlineContent::StartOnlineContent()
+{
     background_->Run([this, network = network_, addresses = PaneAddresses()](const CancelSignal&) {
         const std::array<bool, 4> answered = ProbeAll(network, addresses);
         return [this, addresses, answered] { NavigatePanes(addresses, answered); };
@@ -110,7 +115,8 @@ void OnlineContent::StartOnlineContent() {
 // Every pane navigates to its address, whatever its probe answered: one left offline
 // shows the web cache's copy or a blank page.
 void OnlineContent::NavigatePanes(const std::array<std::string, 4>& addresses,
-                                  const std::array<bool, 4>& answered) {
+                                  const std::array<bool, 4>& answered)
+{
     const std::array<WebPane*, 4> panes = WalkingOrder();
     for (std::size_t i = 0; i < panes.size(); ++i)
         if (answered[i])
@@ -121,7 +127,8 @@ void OnlineContent::NavigatePanes(const std::array<std::string, 4>& addresses,
 
 void OnlineContent::wbNavigateError(WebPane* sender) { sender->SetTag(1); }
 
-void OnlineContent::wbUnavailable(WebPane* sender) {
+void OnlineContent::wbUnavailable(WebPane* sender)
+{
     const bool info = sender == panes_.wbInfo;
     // The page backgrounds of the styling table.
     sender->ShowPlaceholder(info ? QColor(0xA6, 0xCA, 0xF0) : QColor(0xFF, 0xFB, 0xF0),
@@ -132,12 +139,14 @@ void OnlineContent::wbUnavailable(WebPane* sender) {
         SelectActiveTab();
 }
 
-void OnlineContent::wbNavigateComplete(WebPane* sender) {
+void OnlineContent::wbNavigateComplete(WebPane* sender)
+{
     sender->SetUIHandler(handler_);
     StylePage(sender, false, &OnlineContent::FinishTabbedCompletion);
 }
 
-void OnlineContent::StylePage(WebPane* pane, bool infoPane, void (OnlineContent::*styled)(WebPane*)) {
+void OnlineContent::StylePage(WebPane* pane, bool infoPane, void (OnlineContent::*styled)(WebPane*))
+{
     // The script answers asynchronously: the pane or this object may be gone by then.
     QPointer<OnlineContent> self(this);
     QPointer<WebPane> target(pane);
@@ -152,7 +161,8 @@ void OnlineContent::StylePage(WebPane* pane, bool infoPane, void (OnlineContent:
     });
 }
 
-void OnlineContent::FinishTabbedCompletion(WebPane* pane) {
+void OnlineContent::FinishTabbedCompletion(WebPane* pane)
+{
     if (pane->Tag() == 1)
         pane->Navigate(QString::fromLatin1(kBlankPage));
     pane->show();
@@ -160,18 +170,21 @@ void OnlineContent::FinishTabbedCompletion(WebPane* pane) {
     SelectActiveTab();
 }
 
-void OnlineContent::wbInfoNavigateComplete2(WebPane* sender) {
+void OnlineContent::wbInfoNavigateComplete2(WebPane* sender)
+{
     if (sender->Tag() == 1)
         sender->Navigate(QString::fromLatin1(kBlankPage));
     StylePage(sender, true, &OnlineContent::FinishInfoCompletion);
 }
 
-void OnlineContent::FinishInfoCompletion(WebPane* pane) {
+void OnlineContent::FinishInfoCompletion(WebPane* pane)
+{
     pane->show();
     pane->SetTag(0);
 }
 
-void OnlineContent::SelectActiveTab() {
+void OnlineContent::SelectActiveTab()
+{
     const int pages = pcContent_.indexOf(noPage_);
     if (activeTab_ >= 0 && activeTab_ < pages)
         pcContent_.setCurrentIndex(activeTab_);
@@ -179,21 +192,25 @@ void OnlineContent::SelectActiveTab() {
         pcContent_.setCurrentWidget(noPage_);
 }
 
-int OnlineContent::ActivePageIndex() const {
+int OnlineContent::ActivePageIndex() const
+{
     return pcContent_.currentWidget() == noPage_ ? -1 : pcContent_.currentIndex();
 }
 
-void OnlineContent::lblAllowContentLinkClick(SettingsStore& store) {
+void OnlineContent::lblAllowContentLinkClick(SettingsStore& store)
+{
     store.WriteBool("AllowContent", true);
     pcContent_.show();
     StartOnlineContent();
 }
 
-void OnlineContent::SiteLinkClick(const std::string& href) {
+void OnlineContent::SiteLinkClick(const std::string& href)
+{
     desktop_.ShellOpen(href + "?ref=Fendrel&version=" + VersionText(), 0);
 }
 
-void OnlineContent::ReportError(const std::string& message) const {
+void OnlineContent::ReportError(const std::string& message) const
+{
     if (showError_)
         showError_(message);
 }

@@ -41,8 +41,8 @@ public:
 
     // pcContent holds wbTools, wbArticles and wbLenders as its pages 0, 1 and 2; one
     // more, hidden page stands for "no page selected".
-    OnlineContent(Panes panes, QTabWidget& pcContent, DesktopServices& desktop,
-                  IDocHostUIHandler* handler, QObject* parent = nullptr);
+    OnlineContent(Panes panes, QTabWidget& pcContent, DesktopServices& desktop, IDocHostUIHandler* handler,
+                  QObject* parent = nullptr);
     // Ends the probes still running.
     ~OnlineContent() override;
 
@@ -81,8 +81,7 @@ public:
     int ActivePageIndex() const;
 
 private:
-    void NavigatePanes(const std::array<std::string, 4>& addresses,
-                       const std::array<bool, 4>& answered);
+    void NavigatePanes(const std::array<std::string, 4>& addresses, const std::array<bool, 4>& answered);
     void SelectActiveTab();
     // Styles the loaded page of `pane`, then calls `styled` unless the styling failed, which
     // is reported instead.

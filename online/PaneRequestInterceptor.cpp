@@ -3,9 +3,11 @@
 namespace fendrel {
 
 PaneRequestInterceptor::PaneRequestInterceptor(QObject* parent)
-    : QWebEngineUrlRequestInterceptor(parent) {}
+    : QWebEngineUrlRequestInterceptor(parent)
+{ }
 
-void PaneRequestInterceptor::interceptRequest(QWebEngineUrlRequestInfo& info) {
+void PaneRequestInterceptor::interceptRequest(QWebEngineUrlRequestInfo& info)
+{
     if (!offline_)
         return;
     const QString scheme = info.requestUrl().scheme();

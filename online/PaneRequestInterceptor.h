@@ -19,7 +19,7 @@ public:
     void interceptRequest(QWebEngineUrlRequestInfo& info) override;
 
 private:
-    std::atomic<bool> offline_{true};
+    std::atomic<bool> offline_ {true};
 };
 
 } // namespace fendrel

@@ -5,9 +5,10 @@
 
 namespace fendrel {
 
-const std::vector<PaneStyle::Row>& PaneStyle::Rows() {
+const std::vector<PaneStyle::Row>& PaneStyle::Rows()
+{
     using T = Target;
-    static const std::vector<Row> rows{
+    static const std::vector<Row> rows {
         {1, T::Document, "bgColor", "#FFFBF0", "#A6CAF0"},
         {2, T::BodyStyle, "borderstyle", "none", "none"},
         {3, T::BodyStyle, "overflowX", "hidden", "hidden"},
@@ -55,15 +56,15 @@ const char* const kApplyRows = R"JS(
 
 } // namespace
 
-QString PaneStyle::Script(bool informationPane) {
+QString PaneStyle::Script(bool informationPane)
+{
     QJsonArray rows;
     for (const Row& row : Rows()) {
         const char* value = informationPane ? row.infoValue : row.tabbedValue;
         if (value == nullptr)
             continue;
-        rows.append(QJsonArray{row.number,
-                               row.target == Target::Document ? "document" : "body",
-                               row.property, value});
+        rows.append(QJsonArray {row.number, row.target == Target::Document ? "document" : "body",
+                                row.property, value});
     }
     return QString::fromLatin1(kApplyRows)
         .arg(QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact)));

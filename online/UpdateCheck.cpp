@@ -43,13 +43,11 @@ std::string_view TrimBlanks(std::string_view text)
     return text.substr(first, last - first + 1);
 }
 
-void AskToDownload(DesktopServices& desktop, const std::string& firstLine,
-                   const std::string& baseAddress)
+void AskToDownload(DesktopServices& desktop, const std::string& firstLine, const std::string& baseAddress)
 {
     const std::string caption = std::string(ApplicationTitle) + " " + firstLine + " is available";
-    const std::string text = std::string("New version of ") + ApplicationTitle
-                             + " is available to download. "
-                             + "Do you want to get latest version right now?";
+    const std::string text = std::string("New version of ") + ApplicationTitle + " is available to download. "
+        + "Do you want to get latest version right now?";
     if (desktop.AskYesNo(text, caption))
         desktop.ShellOpen(DownloadPageAddress(baseAddress), ShowModeShown);
 }
@@ -69,8 +67,8 @@ bool IsStaleDownload(const std::filesystem::directory_entry& entry, const std::s
                      std::filesystem::file_time_type settled)
 {
     std::error_code error;
-    if (!IsStaleDownloadName(entry.path().filename().string(), prefix)
-        || entry.is_symlink(error) || error || !entry.is_regular_file(error) || error)
+    if (!IsStaleDownloadName(entry.path().filename().string(), prefix) || entry.is_symlink(error) || error
+        || !entry.is_regular_file(error) || error)
         return false;
     const auto changed = entry.last_write_time(error);
     return !error && changed < settled;
@@ -134,10 +132,7 @@ bool ApplyVersionFile(SettingsStore& settings, DesktopServices& desktop, float& 
     return IsNewerThanProgram(latestVersion);
 }
 
-bool IsNewerThanProgram(float version)
-{
-    return IsNewer(version, ProgramVersion);
-}
+bool IsNewerThanProgram(float version) { return IsNewer(version, ProgramVersion); }
 
 void RemoveStaleDownloads(const std::string& target)
 {
@@ -183,7 +178,7 @@ float ParseVersion(std::string_view line)
     if (number.empty() || error != std::errc() || stop != end)
         return 0;
     if (!(std::fabs(value) <= std::numeric_limits<float>::max()))
-        return 0;  // a stored infinity would hide every later version
+        return 0; // a stored infinity would hide every later version
     return static_cast<float>(value);
 }
 

@@ -50,8 +50,7 @@ bool IsNewerThanProgram(float version);
 void RemoveStaleDownloads(const std::string& target);
 
 // The Update command: opens the download page of this version in the web browser.
-void actUpdateExecute(DesktopServices& desktop,
-                      const std::string& baseAddress = SiteBaseAddress);
+void actUpdateExecute(DesktopServices& desktop, const std::string& baseAddress = SiteBaseAddress);
 
 // <base>/software/download.php?version=<VersionText()>
 std::string DownloadPageAddress(const std::string& baseAddress);

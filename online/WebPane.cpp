@@ -24,32 +24,32 @@ const char* const kFlatScrollBarCss =
     "::-webkit-scrollbar-corner{background-color:var(--scrollbarbasecolor,#D4D0C8)}";
 const char* const kNoBorderCss = "html,body{border-style:none}";
 
-QString InsertStyleScript(const QString& css) {
-    return QStringLiteral(
-               "(function(){var root=document.documentElement;if(!root)return;"
-               "var s=document.getElementById('fendrel-host-style');"
-               "if(!s){s=document.createElement('style');s.id='fendrel-host-style';"
-               "(document.head||root).appendChild(s);}"
-               "s.textContent=%1;})()")
+QString InsertStyleScript(const QString& css)
+{
+    return QStringLiteral("(function(){var root=document.documentElement;if(!root)return;"
+                          "var s=document.getElementById('fendrel-host-style');"
+                          "if(!s){s=document.createElement('style');s.id='fendrel-host-style';"
+                          "(document.head||root).appendChild(s);}"
+                          "s.textContent=%1;})()")
         .arg(QLatin1Char('\'') + css + QLatin1Char('\''));
 }
 
 // The engine module in its folder relative to the program's (the installation's and the
 // build's layout), else beside the program. Loaded once and kept: the web engine cannot be
 // unloaded from a running process.
-CreatePaneViewFunction PaneViewFactory() {
+CreatePaneViewFunction PaneViewFactory()
+{
     static const CreatePaneViewFunction factory = [] {
         const QString programFolder = QCoreApplication::applicationDirPath() + QLatin1Char('/');
         const QString fileName = QStringLiteral(FENDREL_PANE_ENGINE_FILE_NAME);
-        for (const QString& path :
-             {programFolder + QStringLiteral(FENDREL_PANE_ENGINE_DIR "/") + fileName,
-              programFolder + fileName}) {
+        for (const QString& path : {programFolder + QStringLiteral(FENDREL_PANE_ENGINE_DIR "/") + fileName,
+                                    programFolder + fileName}) {
             QLibrary module(path);
             module.setLoadHints(QLibrary::PreventUnloadHint);
             if (auto create = reinterpret_cast<CreatePaneViewFunction>(module.resolve(kCreatePaneViewSymbol)))
                 return create;
         }
-        return CreatePaneViewFunction{};
+        return CreatePaneViewFunction {};
     }();
     return factory;
 }
@@ -57,7 +57,9 @@ CreatePaneViewFunction PaneViewFactory() {
 } // namespace
 
 WebPane::WebPane(const QString& name, DesktopServices& desktop, QWidget* parent)
-    : QWidget(parent), desktop_(desktop) {
+    : QWidget(parent)
+    , desktop_(desktop)
+{
     setObjectName(name);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -65,19 +67,22 @@ WebPane::WebPane(const QString& name, DesktopServices& desktop, QWidget* parent)
 
 WebPane::~WebPane() = default;
 
-void WebPane::SetOffline(bool offline) {
+void WebPane::SetOffline(bool offline)
+{
     offline_ = offline;
     if (view_)
         view_->SetOffline(offline);
 }
 
-void WebPane::SetSilent(bool silent) {
+void WebPane::SetSilent(bool silent)
+{
     silent_ = silent;
     if (view_)
         view_->SetSilent(silent);
 }
 
-bool WebPane::EnsureView() {
+bool WebPane::EnsureView()
+{
     if (!unavailable_.isEmpty())
         return false;
     if (view_)
@@ -113,21 +118,24 @@ bool WebPane::EnsureView() {
     return true;
 }
 
-void WebPane::Navigate(const QString& address) {
+void WebPane::Navigate(const QString& address)
+{
     if (EnsureView())
         view_->Load(QUrl(address));
     else
         emit Unavailable(this);
 }
 
-void WebPane::MakeUnavailable(const QString& reason) {
+void WebPane::MakeUnavailable(const QString& reason)
+{
     unavailable_ = reason;
     if (view_)
         view_->Widget()->hide();
 }
 
 // A crashed page is loaded once more; a second crash leaves the pane without a page.
-void WebPane::OnRenderProcessGone() {
+void WebPane::OnRenderProcessGone()
+{
     if (!view_ || !unavailable_.isEmpty())
         return;
     if (!reloadedAfterCrash_) {
@@ -139,7 +147,8 @@ void WebPane::OnRenderProcessGone() {
     emit Unavailable(this);
 }
 
-void WebPane::ShowPlaceholder(const QColor& background, const QString& notice) {
+void WebPane::ShowPlaceholder(const QColor& background, const QString& notice)
+{
     if (!placeholder_) {
         placeholder_ = new QLabel(this);
         placeholder_->setObjectName(objectName() + QStringLiteral("Notice"));
@@ -159,7 +168,8 @@ void WebPane::ShowPlaceholder(const QColor& background, const QString& notice) {
     placeholder_->show();
 }
 
-QString WebPane::PlaceholderText() const {
+QString WebPane::PlaceholderText() const
+{
     return placeholder_ && !placeholder_->isHidden() ? placeholder_->text() : QString();
 }
 
@@ -167,24 +177,27 @@ QWidget* WebPane::ViewWidget() const { return view_ ? view_->Widget() : nullptr;
 QUrl WebPane::Url() const { return view_ ? view_->Url() : QUrl(); }
 bool WebPane::IsLoading() const { return view_ && view_->IsLoading(); }
 
-void WebPane::OnContextMenu(const QPoint& at) {
-    const POINT pt{at.x(), at.y()};
+void WebPane::OnContextMenu(const QPoint& at)
+{
+    const POINT pt {at.x(), at.y()};
     if (handler_ && handler_->ShowContextMenu(0, &pt, nullptr, nullptr) == S_OK)
         return; // the host "showed" it: no menu at all
     view_->ShowStandardContextMenu(at);
 }
 
-void WebPane::SetUIHandler(IDocHostUIHandler* handler) {
+void WebPane::SetUIHandler(IDocHostUIHandler* handler)
+{
     handler_ = HostPtr<IDocHostUIHandler>::Share(handler);
     if (!handler_ || !view_)
         return;
-    DOCHOSTUIINFO info{};
+    DOCHOSTUIINFO info {};
     info.cbSize = sizeof(DOCHOSTUIINFO);
     if (handler_->GetHostInfo(&info) == S_OK)
         ApplyHostInfo(info);
 }
 
-void WebPane::ApplyHostInfo(const DOCHOSTUIINFO& info) {
+void WebPane::ApplyHostInfo(const DOCHOSTUIINFO& info)
+{
     QString css;
     if (info.dwFlags & DOCHOSTUIFLAG_FLAT_SCROLLBAR)
         css += QLatin1String(kFlatScrollBarCss);
@@ -194,7 +207,8 @@ void WebPane::ApplyHostInfo(const DOCHOSTUIINFO& info) {
         view_->RunScript(InsertStyleScript(css), nullptr);
 }
 
-void WebPane::RunScript(const QString& script, std::function<void(const QVariant&)> done) {
+void WebPane::RunScript(const QString& script, std::function<void(const QVariant&)> done)
+{
     if (EnsureView())
         view_->RunScript(script, std::move(done));
 }

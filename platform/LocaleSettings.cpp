@@ -13,10 +13,7 @@ namespace {
 // patterns, so a locale with an empty symbol still shows where the symbol would go.
 const QString kSymbolMark = QStringLiteral("\u00a4");
 
-QString FromCodePoint(char32_t c)
-{
-    return QString::fromUcs4(&c, 1);
-}
+QString FromCodePoint(char32_t c) { return QString::fromUcs4(&c, 1); }
 
 char32_t ZeroDigit(const QLocale& locale)
 {
@@ -47,10 +44,7 @@ std::string CurrencyPattern(const QLocale& locale, double one, char32_t zero)
     return text.toStdString();
 }
 
-qsizetype CodePoints(const QString& text)
-{
-    return text.toUcs4().size();
-}
+qsizetype CodePoints(const QString& text) { return text.toUcs4().size(); }
 
 // Qt keeps the group sizes to itself, so they are read off a long formatted number: the
 // lengths of its groups from the right, then the shortest whole part that is grouped.

@@ -9,7 +9,9 @@
 
 namespace fendrel {
 
-QtDesktopServices::QtDesktopServices(QWidget* owner) : owner_(owner) {}
+QtDesktopServices::QtDesktopServices(QWidget* owner)
+    : owner_(owner)
+{ }
 
 std::optional<QUrl> QtDesktopServices::OpenableUrl(const std::string& target)
 {
@@ -41,9 +43,8 @@ void QtDesktopServices::ShellOpen(const std::string& target, int /*showMode*/)
 
 bool QtDesktopServices::AskYesNo(const std::string& text, const std::string& caption)
 {
-    QMessageBox box(QMessageBox::Question, QString::fromStdString(caption),
-                    QString::fromStdString(text), QMessageBox::Yes | QMessageBox::No,
-                    owner_.data());
+    QMessageBox box(QMessageBox::Question, QString::fromStdString(caption), QString::fromStdString(text),
+                    QMessageBox::Yes | QMessageBox::No, owner_.data());
     box.setTextFormat(Qt::PlainText); // the callers' texts are never markup
     box.setDefaultButton(QMessageBox::Yes);
     // Escape and the window's close button both answer No.

@@ -28,9 +28,12 @@ std::string_view TrimRight(std::string_view s)
 
 int HexDigit(char c)
 {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
@@ -58,15 +61,14 @@ std::vector<std::string_view> SplitLines(std::string_view text)
 
 std::string_view LineEnding(std::string_view raw)
 {
-    if (raw.ends_with("\r\n")) return raw.substr(raw.size() - 2);
-    if (raw.ends_with("\n")) return raw.substr(raw.size() - 1);
+    if (raw.ends_with("\r\n"))
+        return raw.substr(raw.size() - 2);
+    if (raw.ends_with("\n"))
+        return raw.substr(raw.size() - 1);
     return {};
 }
 
-std::string_view Content(std::string_view raw)
-{
-    return raw.substr(0, raw.size() - LineEnding(raw).size());
-}
+std::string_view Content(std::string_view raw) { return raw.substr(0, raw.size() - LineEnding(raw).size()); }
 
 // A quoted name or text at the front of `in`; only \\ and \" are escapes, as regedit writes them.
 std::optional<std::string> TakeQuoted(std::string_view& in)
@@ -151,8 +153,8 @@ std::optional<RegistryFile::Value> ParseData(std::string_view data, bool continu
         data.remove_prefix(4);
     } else if (StartsWithIgnoringAsciiCase(data, "hex(")) {
         std::size_t close = data.find("):");
-        auto type = close == std::string_view::npos ? std::nullopt
-                                                    : ParseHexNumber(data.substr(4, close - 4));
+        auto type =
+            close == std::string_view::npos ? std::nullopt : ParseHexNumber(data.substr(4, close - 4));
         if (!type)
             return std::nullopt;
         value.type = *type;
@@ -226,10 +228,7 @@ bool RegistryFile::IsValidKeyPath(std::string_view path)
     }
 }
 
-RegistryFile::RegistryFile()
-{
-    lines_.push_back({LineKind::Other, std::string(kHeader) + eol_, {}, {}});
-}
+RegistryFile::RegistryFile() { lines_.push_back({LineKind::Other, std::string(kHeader) + eol_, {}, {}}); }
 
 std::optional<RegistryFile::Line> RegistryFile::ParseLine(std::string_view content, bool continued)
 {
@@ -359,13 +358,9 @@ void RegistryFile::EndLastLine()
         lines_.back().raw += eol_;
 }
 
-bool RegistryFile::HasKey(std::string_view key) const
-{
-    return LastKeyLine(key) >= 0;
-}
+bool RegistryFile::HasKey(std::string_view key) const { return LastKeyLine(key) >= 0; }
 
-std::optional<RegistryFile::Value> RegistryFile::Find(std::string_view key,
-                                                      std::string_view name) const
+std::optional<RegistryFile::Value> RegistryFile::Find(std::string_view key, std::string_view name) const
 {
     int index = LastValueLine(key, name);
     if (index < 0)
@@ -409,7 +404,7 @@ void RegistryFile::Set(std::string_view key, std::string_view name, const Value&
     int point = InsertionPoint(LastKeyLine(key));
     if (std::size_t(point) == lines_.size())
         EndLastLine();
-    Line line{LineKind::Value, FormatValueLine(name, value) + eol_, std::string(name), value};
+    Line line {LineKind::Value, FormatValueLine(name, value) + eol_, std::string(name), value};
     lines_.insert(lines_.begin() + point, std::move(line));
 }
 

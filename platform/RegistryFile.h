@@ -44,8 +44,7 @@ public:
     RegistryFile();
     // Empty when the text is not a file this program may read or rewrite; `failedLine` then
     // receives the number (from 1) of the line that could not be read. Linear in the text.
-    static std::optional<RegistryFile> Parse(std::string_view text,
-                                             std::size_t* failedLine = nullptr);
+    static std::optional<RegistryFile> Parse(std::string_view text, std::size_t* failedLine = nullptr);
 
     // A full key path that a key line can hold: "HKEY_..." with non-empty parts, no brackets.
     static bool IsValidKeyPath(std::string_view key);

@@ -26,8 +26,14 @@ constexpr off_t kMaxFileSize = 4 << 20;
 // A POSIX descriptor closed with its scope.
 class Descriptor {
 public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() { if (fd_ >= 0) ::close(fd_); }
+    explicit Descriptor(int fd)
+        : fd_(fd)
+    { }
+    ~Descriptor()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
     int get() const { return fd_; }
@@ -43,8 +49,7 @@ public:
     enum class State { Locked, Held, Failed };
 
     FileLock(const std::string& path, std::chrono::milliseconds wait)
-        : fd_(::open((path + ".lock").c_str(),
-                     O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600))
+        : fd_(::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600))
     {
         if (fd_.get() < 0)
             return;
@@ -81,7 +86,7 @@ FileText ReadFileText(const std::string& path)
 {
     FileText result;
     Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    struct stat info {};
+    struct stat info { };
     if (fd.get() < 0) {
         result.missing = errno == ENOENT;
         result.problem = std::strerror(errno);
@@ -180,9 +185,9 @@ bool HasControlChar(const std::string& name)
 } // namespace
 
 RegistryFileStore::RegistryFileStore(std::string path, std::chrono::milliseconds lockWait)
-    : path_(std::move(path)), lockWait_(lockWait)
-{
-}
+    : path_(std::move(path))
+    , lockWait_(lockWait)
+{ }
 
 std::string RegistryFileStore::UserSettingsPath()
 {
@@ -278,15 +283,9 @@ void RegistryFileStore::Store(const std::string& name, const RegistryFile::Value
         throw Error(Message("Failed to set data", name));
 }
 
-bool RegistryFileStore::ReadBool(const std::string& name)
-{
-    return ReadInteger(name) != 0;
-}
+bool RegistryFileStore::ReadBool(const std::string& name) { return ReadInteger(name) != 0; }
 
-void RegistryFileStore::WriteBool(const std::string& name, bool value)
-{
-    WriteInteger(name, value ? 1 : 0);
-}
+void RegistryFileStore::WriteBool(const std::string& name, bool value) { WriteInteger(name, value ? 1 : 0); }
 
 int RegistryFileStore::ReadInteger(const std::string& name)
 {

@@ -25,12 +25,11 @@ namespace fendrel {
 // skipped, kept in memory only, and the user is told once.
 class RegistryFileStore : public SettingsStore {
 public:
-    static constexpr std::chrono::milliseconds kLockWait{2000};
+    static constexpr std::chrono::milliseconds kLockWait {2000};
     static constexpr const char* kLockHeldMessage =
         "The settings could not be saved: another program holds them.";
 
-    explicit RegistryFileStore(std::string path,
-                               std::chrono::milliseconds lockWait = kLockWait);
+    explicit RegistryFileStore(std::string path, std::chrono::milliseconds lockWait = kLockWait);
 
     // "$XDG_CONFIG_HOME/Fendrel/settings.reg", or "$HOME/.config/Fendrel/settings.reg" when the
     // variable is unset or not absolute; empty when neither variable gives an absolute folder.
@@ -61,7 +60,7 @@ private:
 
     std::string path_;
     std::chrono::milliseconds lockWait_;
-    std::string key_; // full path of the open key; empty while none is open
+    std::string key_;                  // full path of the open key; empty while none is open
     std::optional<RegistryFile> file_; // the file as last read or written
     bool damageTold_ = false;
     bool lockTold_ = false;

@@ -34,10 +34,10 @@ public:
     {
         Close();
         std::wstring path = Wide(key.starts_with('\\') ? key.substr(1) : key);
-        LONG rc = canCreate ? ::RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0,
-                                                KEY_READ | KEY_WRITE, nullptr, &key_, nullptr)
-                            : ::RegOpenKeyExW(HKEY_CURRENT_USER, path.c_str(), 0,
-                                              KEY_READ | KEY_WRITE, &key_);
+        LONG rc = canCreate
+            ? ::RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr,
+                                &key_, nullptr)
+            : ::RegOpenKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ | KEY_WRITE, &key_);
         if (rc != ERROR_SUCCESS)
             key_ = nullptr;
         return key_ != nullptr;
@@ -45,8 +45,9 @@ public:
 
     bool ValueExists(const std::string& name) override
     {
-        return key_ && ::RegQueryValueExW(key_, Wide(name).c_str(), nullptr, nullptr, nullptr,
-                                          nullptr) == ERROR_SUCCESS;
+        return key_
+            && ::RegQueryValueExW(key_, Wide(name).c_str(), nullptr, nullptr, nullptr, nullptr)
+            == ERROR_SUCCESS;
     }
 
     bool ReadBool(const std::string& name) override { return ReadInteger(name) != 0; }
@@ -91,13 +92,14 @@ private:
         DWORD actualType = 0;
         DWORD actualSize = 0;
         std::wstring wide = Wide(name);
-        if (!key_ || ::RegQueryValueExW(key_, wide.c_str(), nullptr, &actualType, nullptr,
-                                        &actualSize) != ERROR_SUCCESS)
+        if (!key_
+            || ::RegQueryValueExW(key_, wide.c_str(), nullptr, &actualType, nullptr, &actualSize)
+                != ERROR_SUCCESS)
             throw Error(Message("Failed to get data", name));
         if (actualType != type || actualSize != size)
             throw Error(Message("Invalid data type", name));
-        if (::RegQueryValueExW(key_, wide.c_str(), nullptr, &actualType,
-                               static_cast<BYTE*>(out), &actualSize) != ERROR_SUCCESS)
+        if (::RegQueryValueExW(key_, wide.c_str(), nullptr, &actualType, static_cast<BYTE*>(out), &actualSize)
+            != ERROR_SUCCESS)
             throw Error(Message("Failed to get data", name));
     }
 
@@ -106,8 +108,8 @@ private:
     {
         if (!key_)
             return;
-        if (::RegSetValueExW(key_, Wide(name).c_str(), 0, type, static_cast<const BYTE*>(data),
-                             size) != ERROR_SUCCESS)
+        if (::RegSetValueExW(key_, Wide(name).c_str(), 0, type, static_cast<const BYTE*>(data), size)
+            != ERROR_SUCCESS)
             throw Error(Message("Failed to set data", name));
     }
 
@@ -116,9 +118,6 @@ private:
 
 } // namespace
 
-std::unique_ptr<SettingsStore> CreateUserSettingsStore()
-{
-    return std::make_unique<RegistryStoreWin>();
-}
+std::unique_ptr<SettingsStore> CreateUserSettingsStore() { return std::make_unique<RegistryStoreWin>(); }
 
 } // namespace fendrel

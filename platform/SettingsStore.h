@@ -20,11 +20,11 @@ public:
     virtual bool OpenKey(const std::string& key, bool canCreate) = 0;
     virtual bool ValueExists(const std::string& name) = 0;
 
-    virtual bool ReadBool(const std::string& name) = 0;      // REG_DWORD, non-zero is true
+    virtual bool ReadBool(const std::string& name) = 0; // REG_DWORD, non-zero is true
     virtual void WriteBool(const std::string& name, bool value) = 0;
-    virtual int ReadInteger(const std::string& name) = 0;    // REG_DWORD, signed
+    virtual int ReadInteger(const std::string& name) = 0; // REG_DWORD, signed
     virtual void WriteInteger(const std::string& name, int value) = 0;
-    virtual double ReadFloat(const std::string& name) = 0;   // REG_BINARY, 8-byte double
+    virtual double ReadFloat(const std::string& name) = 0; // REG_BINARY, 8-byte double
     virtual void WriteFloat(const std::string& name, double value) = 0;
 
     // Receives what the user should know although no call failed (a damaged file left

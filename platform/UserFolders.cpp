@@ -70,8 +70,7 @@ std::string DocumentsFromUserDirs(const std::string& configHome, const std::stri
 // Empty when neither the environment nor a home folder names one.
 std::string DocumentsFolder(const UserFolderSystem& system, const std::string& home)
 {
-    if (std::string documents = AbsoluteOrEmpty(system.environment("XDG_DOCUMENTS_DIR"));
-        !documents.empty())
+    if (std::string documents = AbsoluteOrEmpty(system.environment("XDG_DOCUMENTS_DIR")); !documents.empty())
         return documents;
     if (home.empty())
         return {};
@@ -117,7 +116,7 @@ UserFolderSystem RealUserFolderSystem()
         return std::string();
 #else
         std::vector<char> buffer(16384);
-        passwd entry{};
+        passwd entry {};
         passwd* found = nullptr;
         if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found
             || !found->pw_dir)
@@ -128,8 +127,7 @@ UserFolderSystem RealUserFolderSystem()
     return system;
 }
 
-std::string UserFileFolder(UserFile file, const std::string& executableFolder,
-                           const UserFolderSystem& system)
+std::string UserFileFolder(UserFile file, const std::string& executableFolder, const UserFolderSystem& system)
 {
     const std::string program = WithSeparator(executableFolder);
     if (system.isWritableFolder(program + kReportsFolderName)) {
@@ -139,8 +137,8 @@ std::string UserFileFolder(UserFile file, const std::string& executableFolder,
             return program;
     }
     const std::string home = HomeFolder(system);
-    const std::string base = file == UserFile::Report ? DocumentsFolder(system, home)
-                                                      : CacheFolder(system, home);
+    const std::string base =
+        file == UserFile::Report ? DocumentsFolder(system, home) : CacheFolder(system, home);
     return base.empty() ? std::string() : WithSeparator(base) + kProgramFolderName + '/';
 }
 

@@ -56,7 +56,7 @@ public:
 
 private:
     QWidget window_;
-    std::array<QLabel*, 6> summary_{};
+    std::array<QLabel*, 6> summary_ {};
     SchedulePane* pane_ = nullptr;
     RepaymentChart* chart_ = nullptr;
     SummaryPie* pie_ = nullptr;
@@ -65,11 +65,11 @@ private:
 // Two 50-year loans that differ by one keystroke in the rate, so every text changes.
 std::array<std::shared_ptr<const LoanViewModel>, 2> Keystrokes()
 {
-    LoanParameters loan = inputs::Defaults(Date{2006, 1, 15});
+    LoanParameters loan = inputs::Defaults(Date {2006, 1, 15});
     loan.termYears = 50;
-    auto before = std::make_shared<const LoanViewModel>(loan, RegionalSettings{});
+    auto before = std::make_shared<const LoanViewModel>(loan, RegionalSettings {});
     loan.annualRatePercent = 6.75;
-    return {before, std::make_shared<const LoanViewModel>(loan, RegionalSettings{})};
+    return {before, std::make_shared<const LoanViewModel>(loan, RegionalSettings {})};
 }
 
 void BM_PublishWithoutRepaint(benchmark::State& state)
@@ -81,7 +81,9 @@ void BM_PublishWithoutRepaint(benchmark::State& state)
         window.publish(keystrokes[i++ % 2]);
     QApplication::processEvents();
 }
-BENCHMARK(BM_PublishWithoutRepaint)->Unit(benchmark::kMillisecond)->Repetitions(5)
+BENCHMARK(BM_PublishWithoutRepaint)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
 void BM_PublishWithRepaint(benchmark::State& state)
@@ -94,8 +96,7 @@ void BM_PublishWithRepaint(benchmark::State& state)
         QApplication::processEvents();
     }
 }
-BENCHMARK(BM_PublishWithRepaint)->Unit(benchmark::kMillisecond)->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_PublishWithRepaint)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // Each step alone, to see where the time goes.
 void BM_StepGrid(benchmark::State& state)
@@ -134,10 +135,10 @@ BENCHMARK(BM_StepPie)->Unit(benchmark::kMillisecond);
 // For comparison: the engine and the cell texts of the same keystroke.
 void BM_ComputeViewModel(benchmark::State& state)
 {
-    LoanParameters loan = inputs::Defaults(Date{2006, 1, 15});
+    LoanParameters loan = inputs::Defaults(Date {2006, 1, 15});
     loan.termYears = 50;
     for (auto _ : state)
-        benchmark::DoNotOptimize(LoanViewModel(loan, RegionalSettings{}));
+        benchmark::DoNotOptimize(LoanViewModel(loan, RegionalSettings {}));
 }
 BENCHMARK(BM_ComputeViewModel)->Unit(benchmark::kMillisecond);
 

@@ -20,7 +20,7 @@ namespace {
 // Content declined before, so start-up asks nothing and opens nothing.
 class QuietDesktop : public DesktopServices {
 public:
-    void ShellOpen(const std::string&, int) override {}
+    void ShellOpen(const std::string&, int) override { }
     bool AskYesNo(const std::string&, const std::string&) override { return false; }
     std::string ExecutableFolder() override { return "/"; }
 };

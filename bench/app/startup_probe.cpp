@@ -15,7 +15,11 @@ namespace {
 
 class FirstPaintProbe : public QObject {
 public:
-    explicit FirstPaintProbe(QWidget* window) : QObject(window) { window->installEventFilter(this); }
+    explicit FirstPaintProbe(QWidget* window)
+        : QObject(window)
+    {
+        window->installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override
@@ -24,7 +28,7 @@ protected:
             done_ = true;
             // Quit once this paint has reached the screen.
             QTimer::singleShot(0, [] {
-                timespec now{};
+                timespec now {};
                 clock_gettime(CLOCK_REALTIME, &now);
                 std::printf("first-paint-epoch-ns %lld\n",
                             static_cast<long long>(now.tv_sec) * 1'000'000'000LL + now.tv_nsec);

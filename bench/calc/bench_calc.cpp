@@ -19,8 +19,12 @@ void BM_Recalculation(benchmark::State& state)
     }
     state.counters["periods"] = static_cast<double>(12 * parameters.termYears);
 }
-BENCHMARK(BM_Recalculation)->Arg(30)->Arg(50)->Unit(benchmark::kMicrosecond)
-    ->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Recalculation)
+    ->Arg(30)
+    ->Arg(50)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
 
 // The same with a locale whose symbol and separators are longer than the short-string buffer.
 void BM_RecalculationFrench(benchmark::State& state)
@@ -38,8 +42,7 @@ void BM_RecalculationFrench(benchmark::State& state)
         benchmark::DoNotOptimize(model.cellText(model.rowCount() - 1, fendrel::kBalanceColumn).data());
     }
 }
-BENCHMARK(BM_RecalculationFrench)->Unit(benchmark::kMicrosecond)->Repetitions(9)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_RecalculationFrench)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 // Egyptian Arabic: two-byte digits and separators, a symbol with a direction mark.
 void BM_RecalculationArabicDigits(benchmark::State& state)
@@ -59,7 +62,9 @@ void BM_RecalculationArabicDigits(benchmark::State& state)
         benchmark::DoNotOptimize(model.cellText(model.rowCount() - 1, fendrel::kBalanceColumn).data());
     }
 }
-BENCHMARK(BM_RecalculationArabicDigits)->Unit(benchmark::kMicrosecond)->Repetitions(9)
+BENCHMARK(BM_RecalculationArabicDigits)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
     ->ReportAggregatesOnly(true);
 
 // The same with every extra input in use: the plain schedule for the savings, the schedule
@@ -69,8 +74,8 @@ void BM_RecalculationWithExtras(benchmark::State& state)
 {
     fendrel::LoanParameters parameters = fendrel::inputs::Defaults({2026, 1, 31});
     parameters.termYears = 50;
-    parameters.extras.monthly = 100;       // 0.01
-    parameters.extras.yearly = 10'000;     // 1.00
+    parameters.extras.monthly = 100;   // 0.01
+    parameters.extras.yearly = 10'000; // 1.00
     parameters.extras.oneTime = {{2030, 6, 10'000}, {2040, 1, 10'000}, {2060, 12, 10'000}};
     parameters.extras.homeValue = 3'000'000'000;
     const fendrel::RegionalSettings settings;
@@ -83,7 +88,9 @@ void BM_RecalculationWithExtras(benchmark::State& state)
     }
     state.counters["periods"] = rows;
 }
-BENCHMARK(BM_RecalculationWithExtras)->Unit(benchmark::kMicrosecond)->Repetitions(9)
+BENCHMARK(BM_RecalculationWithExtras)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
     ->ReportAggregatesOnly(true);
 
 } // namespace

@@ -24,7 +24,8 @@ inline std::unique_ptr<TvteXLSWorkbook> MakeWorkbook(CellKind kind, int sheets, 
             for (int c = 0; c < kColumns; ++c) {
                 TvteXLSRange& range = sheet.GetRange(c, r, c, r);
                 if (kind == CellKind::Text)
-                    range.SetValue("Cell " + std::to_string(s) + ":" + std::to_string(r) + ":" + std::to_string(c));
+                    range.SetValue("Cell " + std::to_string(s) + ":" + std::to_string(r) + ":"
+                                   + std::to_string(c));
                 else
                     range.SetValue(r * 8.0 + c + 0.5);
             }

@@ -13,10 +13,7 @@ using namespace fendrel::bench;
 
 namespace {
 
-std::string TempXls(const char* name)
-{
-    return (std::filesystem::temp_directory_path() / name).string();
-}
+std::string TempXls(const char* name) { return (std::filesystem::temp_directory_path() / name).string(); }
 
 void SaveRepeatedly(benchmark::State& state, CellKind kind, int sheets, const char* file)
 {
@@ -29,7 +26,10 @@ void SaveRepeatedly(benchmark::State& state, CellKind kind, int sheets, const ch
     std::remove(path.c_str());
 }
 
-void BM_SaveNumbers65536x8(benchmark::State& state) { SaveRepeatedly(state, CellKind::Number, 1, "fendrel-bench-num.xls"); }
+void BM_SaveNumbers65536x8(benchmark::State& state)
+{
+    SaveRepeatedly(state, CellKind::Number, 1, "fendrel-bench-num.xls");
+}
 
 // Linear in the sheets: 1, 2 and 4 sheets of 65,536 x 8 texts; the time of 4 sheets should
 // stay within 4.4 times that of one, for the save and for building the model.

@@ -24,7 +24,7 @@
 // huge-page runs the model maps itself (LargeBlock::MappedBytes). They pair
 // malloc with free; GCC cannot see that through the replacement and would warn.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-static std::atomic<long long> gLiveBytes{0};
+static std::atomic<long long> gLiveBytes {0};
 
 void* operator new(std::size_t size)
 {
@@ -43,10 +43,7 @@ void operator delete(void* p) noexcept
     std::free(p);
 }
 
-void operator delete(void* p, std::size_t) noexcept
-{
-    operator delete(p);
-}
+void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
 
 namespace fendrel {
 namespace {
@@ -123,8 +120,9 @@ void BM_BuildSheet(benchmark::State& state)
     state.counters["bytes_per_cell"] = bytesPerCell;
     // The same from the resident set, without the counting allocator's view.
     state.counters["rss_bytes_per_cell"] = rssPerCell;
-    state.counters["ns_per_cell"] = benchmark::Counter(static_cast<double>(texts.size()),
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_cell"] =
+        benchmark::Counter(static_cast<double>(texts.size()),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_BuildSheet)->Arg(65536)->Arg(131072)->Unit(benchmark::kMillisecond);
 
@@ -134,9 +132,9 @@ void BM_SaveSheet(benchmark::State& state)
     TvteXLSWorkbook book;
     TvteXLSWorksheet& sheet = book.AddSheet();
     Fill(sheet, CellTexts(rows), rows);
-    const std::string path = (std::filesystem::temp_directory_path()
-        / ("fendrel-bench-" + std::to_string(::getpid()) + ".html"))
-                                 .string();
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("fendrel-bench-" + std::to_string(::getpid()) + ".html"))
+            .string();
     for (auto _ : state)
         TvteHTMLWriter().SaveSheet(sheet, path);
     state.counters["bytes_written"] = static_cast<double>(std::filesystem::file_size(path));

@@ -13,14 +13,14 @@ using namespace fendrel;
 
 void BM_Report(benchmark::State& state, ReportKind kind)
 {
-    LoanParameters parameters = inputs::Defaults(Date{2026, 12, 12});
+    LoanParameters parameters = inputs::Defaults(Date {2026, 12, 12});
     parameters.termYears = 50;
-    const LoanViewModel model(parameters, RegionalSettings{});
+    const LoanViewModel model(parameters, RegionalSettings {});
     ReportSource source;
     source.viewModel = &model;
     source.gridColumns = DefaultReportGridColumns();
-    const auto folder = std::filesystem::temp_directory_path()
-        / ("fendrel-bench-report-" + std::to_string(::getpid()));
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("fendrel-bench-report-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     const std::string path = (folder / ReportFileName(kind)).string();
     for (auto _ : state)

@@ -15,18 +15,25 @@
 
 namespace {
 
-long long EpochNs() {
-    timespec now{};
+long long EpochNs()
+{
+    timespec now {};
     clock_gettime(CLOCK_REALTIME, &now);
     return static_cast<long long>(now.tv_sec) * 1'000'000'000LL + now.tv_nsec;
 }
 
 class FirstPaint : public QObject {
 public:
-    FirstPaint(QWidget* window, bool quit) : QObject(window), quit_(quit) { window->installEventFilter(this); }
+    FirstPaint(QWidget* window, bool quit)
+        : QObject(window)
+        , quit_(quit)
+    {
+        window->installEventFilter(this);
+    }
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override {
+    bool eventFilter(QObject*, QEvent* event) override
+    {
         if (event->type() == QEvent::Paint && !done_) {
             done_ = true;
             QTimer::singleShot(0, [quit = quit_] {
@@ -43,7 +50,8 @@ private:
     bool done_ = false;
 };
 
-bool AllPanesLoaded(const QWidget& window) {
+bool AllPanesLoaded(const QWidget& window)
+{
     const auto panes = window.findChildren<fendrel::WebPane*>();
     if (panes.size() != 4)
         return false;
@@ -55,7 +63,8 @@ bool AllPanesLoaded(const QWidget& window) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     fendrel::FendrelApplication app(argc, argv);
     fendrel::QtDesktopServices desktop;
     const auto window = fendrel::TMainForm::Create(fendrel::CreateUserSettingsStore(), desktop);

@@ -16,7 +16,10 @@ std::string Press(const std::string& keys, double start)
     for (char key : keys) {
         switch (key) {
         case '.': engine.Point(); break;
-        case '+': case '-': case '*': case '/': engine.Operator(key); break;
+        case '+':
+        case '-':
+        case '*':
+        case '/': engine.Operator(key); break;
         case '=': engine.Equals(); break;
         case 'b': engine.Backspace(); break;
         case 'e': engine.ClearEntry(); break;

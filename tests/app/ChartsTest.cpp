@@ -105,7 +105,7 @@ TEST(RepaymentChart, EachSeriesIsReplacedInOneStep)
 
 TEST(FormatPieMark, AtMostTwoDecimalsWithoutTrailingZeros)
 {
-    const RegionalSettings point{};
+    const RegionalSettings point {};
     RegionalSettings comma;
     comma.decimalSeparator = ",";
     RegionalSettings arabic;
@@ -117,10 +117,17 @@ TEST(FormatPieMark, AtMostTwoDecimalsWithoutTrailingZeros)
         const char* text;
     };
     const Case cases[] = {
-        {35.708245, point, "35.71%"}, {5.4, point, "5.4%"},    {100, point, "100%"},
-        {0, point, "0%"},             {12.996, point, "13%"},  {0.004, point, "0%"},
-        {45.54, comma, "45,54%"},     {7.5, comma, "7,5%"},    {20, comma, "20%"},
-        {35.708245, arabic, "٣٥٫٧١%"}, {0, arabic, "٠%"},
+        {35.708245, point, "35.71%"},
+        {5.4, point, "5.4%"},
+        {100, point, "100%"},
+        {0, point, "0%"},
+        {12.996, point, "13%"},
+        {0.004, point, "0%"},
+        {45.54, comma, "45,54%"},
+        {7.5, comma, "7,5%"},
+        {20, comma, "20%"},
+        {35.708245, arabic, "٣٥٫٧١%"},
+        {0, arabic, "٠%"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FormatPieMark(c.percent, c.settings), c.text) << c.percent;

@@ -55,7 +55,7 @@ TEST(ExceptionDisplay, ShowsWhatEscapesAHandlerAndGoesOn)
         handler.onEvent = c.raise;
         QEvent first(QEvent::User);
         EXPECT_FALSE(QCoreApplication::sendEvent(&handler, &first));
-        EXPECT_EQ(ShownErrors(), QStringList{QString::fromUtf8(c.shown)});
+        EXPECT_EQ(ShownErrors(), QStringList {QString::fromUtf8(c.shown)});
 
         // The next event is handled as usual, also through the event loop.
         handler.onEvent = nullptr;
@@ -100,7 +100,8 @@ TEST_F(GuardedWindowTest, AFailingCalculationIsShownAndTheWindowGoesOn)
         std::function<void()> drive;
     };
     const Case cases[] = {
-        {"typing in an input", [&] {
+        {"typing in an input",
+         [&] {
              QTest::keyClick(amount, Qt::Key_Home);
              QTest::keyClick(amount, Qt::Key_1);
          }},
@@ -112,7 +113,7 @@ TEST_F(GuardedWindowTest, AFailingCalculationIsShownAndTheWindowGoesOn)
         window.fail = true;
         amount->setFocus();
         c.drive();
-        EXPECT_EQ(ShownErrors(), QStringList{QStringLiteral("The amount is too large to show.")});
+        EXPECT_EQ(ShownErrors(), QStringList {QStringLiteral("The amount is too large to show.")});
         EXPECT_EQ(Text("lblPaymentValue"), payment) << "the last good figures stay";
     }
 

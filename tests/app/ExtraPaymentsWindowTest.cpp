@@ -47,8 +47,10 @@ protected:
     {
         QStringList lines;
         for (int i = 0; i < 4; ++i) {
-            const auto* caption = Find<QLabel>(QStringLiteral("lblExtraSummaryCaption%1").arg(i).toLatin1().constData());
-            const auto* value = Find<QLabel>(QStringLiteral("lblExtraSummaryValue%1").arg(i).toLatin1().constData());
+            const auto* caption =
+                Find<QLabel>(QStringLiteral("lblExtraSummaryCaption%1").arg(i).toLatin1().constData());
+            const auto* value =
+                Find<QLabel>(QStringLiteral("lblExtraSummaryValue%1").arg(i).toLatin1().constData());
             EXPECT_EQ(caption->isVisible(), value->isVisible());
             if (caption->isVisible())
                 lines << caption->text();
@@ -115,9 +117,9 @@ TEST_F(ExtraPaymentsWindowTest, GroupCollapsesAndExpandsWithTheKeyboard)
     EXPECT_TRUE(Find("editExtraMonthly")->isVisible());
     // Every input fits inside the expanded group, none squeezed below its own height (the
     // list scrolls, so only it may be lower).
-    for (const char* name : {"editExtraMonthly", "editExtraYearly", "cbExtraMonth", "editOneTimeDate",
-                             "editOneTimeAmount", "btnOneTimeAdd", "btnOneTimeRemove", "lstOneTime",
-                             "editHomeValue"}) {
+    for (const char* name :
+         {"editExtraMonthly", "editExtraYearly", "cbExtraMonth", "editOneTimeDate", "editOneTimeAmount",
+          "btnOneTimeAdd", "btnOneTimeRemove", "lstOneTime", "editHomeValue"}) {
         const QWidget* input = Find(name);
         const QRect inGroup(input->mapTo(group(), QPoint(0, 0)), input->size());
         EXPECT_TRUE(group()->rect().contains(inGroup)) << name;
@@ -147,8 +149,8 @@ TEST_F(ExtraPaymentsWindowTest, OneTimeListAddsAndRemovesByKeyboard)
     } payments[] = {
         {start.addMonths(24), "5000", false},
         {start.addMonths(24), "2500", false},
-        {start.addYears(-1), "100", true},    // before the first period
-        {start.addYears(40), "100", true},    // after the last
+        {start.addYears(-1), "100", true}, // before the first period
+        {start.addYears(40), "100", true}, // after the last
     };
     for (const auto& p : payments) {
         date->setDate(p.month);
@@ -163,7 +165,7 @@ TEST_F(ExtraPaymentsWindowTest, OneTimeListAddsAndRemovesByKeyboard)
     EXPECT_FALSE(list->item(1)->text().contains(QStringLiteral("(ignored)")));
     EXPECT_FALSE(list->item(2)->text().contains(QStringLiteral("(ignored)")));
     EXPECT_TRUE(list->item(3)->text().contains(QStringLiteral("(ignored)")));
-    EXPECT_EQ(FormatMoney(form->currentViewModel()->schedule().totalExtra, RegionalSettings{}), "$7,500.00");
+    EXPECT_EQ(FormatMoney(form->currentViewModel()->schedule().totalExtra, RegionalSettings {}), "$7,500.00");
 
     list->setFocus(Qt::TabFocusReason);
     list->setCurrentRow(1);
@@ -182,7 +184,7 @@ TEST_F(ExtraPaymentsWindowTest, OneTimeListAddsAndRemovesByKeyboard)
 TEST_F(ExtraPaymentsWindowTest, SummaryLinesGridAndChartsFollowTheExtras)
 {
     Open();
-    EXPECT_EQ(ShownSummaryLines(), QStringList{});
+    EXPECT_EQ(ShownSummaryLines(), QStringList {});
     const int plainSummaryHeight = Find("grpSummary")->height();
     auto* grid = Find<PaymentScheduleView>("PaymentSchedule");
     auto* chart = Find<RepaymentChart>("PaymentChart");
@@ -191,8 +193,7 @@ TEST_F(ExtraPaymentsWindowTest, SummaryLinesGridAndChartsFollowTheExtras)
 
     Expand();
     Type("editExtraMonthly", "500");
-    EXPECT_EQ(ShownSummaryLines(),
-              (QStringList{"Extra payments:", "Interest saved:", "Time saved:"}));
+    EXPECT_EQ(ShownSummaryLines(), (QStringList {"Extra payments:", "Interest saved:", "Time saved:"}));
     EXPECT_EQ(Find("grpSummary")->height(), plainSummaryHeight + 3 * TMainForm::kSummaryLineHeight);
     EXPECT_FALSE(grid->isColumnHidden(kExtraPaidColumn));
     EXPECT_EQ(grid->model()->index(0, kExtraPaidColumn).data().toString(), "$500.00");
@@ -203,16 +204,16 @@ TEST_F(ExtraPaymentsWindowTest, SummaryLinesGridAndChartsFollowTheExtras)
 
     Type("editHomeValue", "300000");
     EXPECT_EQ(ShownSummaryLines(),
-              (QStringList{"Extra payments:", "Interest saved:", "Time saved:", "PMI ends:"}));
+              (QStringList {"Extra payments:", "Interest saved:", "Time saved:", "PMI ends:"}));
     Type("editExtraMonthly", "0");
-    EXPECT_EQ(ShownSummaryLines(), QStringList{"PMI ends:"});
+    EXPECT_EQ(ShownSummaryLines(), QStringList {"PMI ends:"});
     EXPECT_TRUE(grid->isColumnHidden(kExtraPaidColumn));
     EXPECT_FALSE(chart->seInterestWithoutExtras()->isVisible());
     EXPECT_EQ(pie->sePie()->count(), 4);
 
     // "New" empties and collapses the group and drops the lines.
     form->resetInputs();
-    EXPECT_EQ(ShownSummaryLines(), QStringList{});
+    EXPECT_EQ(ShownSummaryLines(), QStringList {});
     EXPECT_FALSE(group()->isExpanded());
     EXPECT_FALSE(shownExtras().Used());
     EXPECT_EQ(Find("grpSummary")->height(), plainSummaryHeight);

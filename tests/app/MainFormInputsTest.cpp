@@ -21,8 +21,8 @@
 namespace fendrel::test {
 namespace {
 
-const char* const kSummaryLabels[] = {"lblPaymentValue", "lblDateValue", "lblPeriodsValue",
-                                      "lblInterestValue", "lblTaxValue", "lblPMIValue"};
+const char* const kSummaryLabels[] = {"lblPaymentValue",  "lblDateValue", "lblPeriodsValue",
+                                      "lblInterestValue", "lblTaxValue",  "lblPMIValue"};
 
 // A keystroke: typed text or one key.
 using Stroke = std::variant<const char*, Qt::Key>;
@@ -45,7 +45,7 @@ void SelectAll(QWidget* widget)
 
 QStringList ExpectedSummary(const LoanParameters& parameters)
 {
-    const LoanViewModel model(parameters, RegionalSettings{});
+    const LoanViewModel model(parameters, RegionalSettings {});
     QStringList texts;
     for (const CaptionedText& line : model.summary())
         texts << QString::fromStdString(line.text);
@@ -58,16 +58,17 @@ TEST_F(MainFormTest, ShowsTheSummaryOfTheInitialInputs)
     Open();
     const QDate start = Find<QDateEdit>("editDate")->date();
     EXPECT_EQ(start, QDate::currentDate());
-    const QString expected[] = {QStringLiteral("$1,944.75"),
-                                QLocale().toString(start.addMonths(360), QStringLiteral("MMM yyyy")),
-                                QStringLiteral("360"), QStringLiteral("$318,861.22"),
-                                QStringLiteral("$93,750.00"), QStringLiteral("$37,500.00")};
+    const QString expected[] = {
+        QStringLiteral("$1,944.75"),  QLocale().toString(start.addMonths(360), QStringLiteral("MMM yyyy")),
+        QStringLiteral("360"),        QStringLiteral("$318,861.22"),
+        QStringLiteral("$93,750.00"), QStringLiteral("$37,500.00")};
     const char* const captions[] = {"Monthly payment:", "Pay-off date:", "Number of periods:",
-                                    "Total interest:", "Total tax:", "Total PMI:"};
+                                    "Total interest:",  "Total tax:",    "Total PMI:"};
     for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE(kSummaryLabels[i]);
         EXPECT_EQ(Text(kSummaryLabels[i]), expected[i]);
-        QString captionName = QString::fromLatin1(kSummaryLabels[i]).replace(QStringLiteral("Value"), QStringLiteral("Caption"));
+        QString captionName = QString::fromLatin1(kSummaryLabels[i])
+                                  .replace(QStringLiteral("Value"), QStringLiteral("Caption"));
         EXPECT_EQ(Text(captionName.toLatin1().constData()), QString::fromLatin1(captions[i]));
         // A screen reader reads the value with its caption.
         EXPECT_EQ(Find(kSummaryLabels[i])->accessibleDescription(), QString::fromLatin1(captions[i]));
@@ -95,9 +96,12 @@ TEST_F(MainFormTest, EveryInputRecalculatesAsItIsTyped)
         {"term", "editTerm", {"15"}, [](LoanParameters& p) { p.termYears = 15; }},
         {"tax", "editTax", {"2"}, [](LoanParameters& p) { p.taxRatePercent = 2; }},
         {"pmi", "editPMI", {"0.75"}, [](LoanParameters& p) { p.pmiRatePercent = 0.75; }},
-        {"date", "editDate", {Qt::Key_Up}, [](LoanParameters& p) {
+        {"date",
+         "editDate",
+         {Qt::Key_Up},
+         [](LoanParameters& p) {
              const QDate next = QDate(p.startDate.year, p.startDate.month, p.startDate.day).addMonths(1);
-             p.startDate = Date{next.year(), next.month(), next.day()};
+             p.startDate = Date {next.year(), next.month(), next.day()};
          }},
     };
     for (const Case& c : cases) {
@@ -145,7 +149,12 @@ TEST_F(MainFormTest, SpinEditsKeepTheirLimits)
         {"empty text keeps the value", "editTax", true, {Qt::Key_Backspace}, "", 1.25},
         {"lone minus keeps the value", "editPMI", true, {"-"}, "-", 0.5},
         {"negative number is refused", "editPMI", true, {"-", "1"}, "-", 0.5},
-        {"leaving an empty text shows the value", "editTax", true, {Qt::Key_Backspace, Qt::Key_Tab}, "1.25", 1.25},
+        {"leaving an empty text shows the value",
+         "editTax",
+         true,
+         {Qt::Key_Backspace, Qt::Key_Tab},
+         "1.25",
+         1.25},
         {"leaving a padded number tidies it", "editInterest", true, {"07.50", Qt::Key_Tab}, "7.5", 7.5},
     };
     for (const Case& c : cases) {
@@ -191,8 +200,14 @@ TEST_F(MainFormTest, DecimalTextsDropTrailingZerosAndUseTheRegionalSeparator)
         const char* text;
     };
     const Case cases[] = {
-        {6.5, ".", "6.5"}, {1.25, ".", "1.25"}, {7, ".", "7"}, {0, ".", "0"},
-        {50, ".", "50"}, {1.25, ",", "1,25"}, {0.123456789, ".", "0.12345679"}, {10.1, ",", "10,1"},
+        {6.5, ".", "6.5"},
+        {1.25, ".", "1.25"},
+        {7, ".", "7"},
+        {0, ".", "0"},
+        {50, ".", "50"},
+        {1.25, ",", "1,25"},
+        {0.123456789, ".", "0.12345679"},
+        {10.1, ",", "10,1"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(DecimalSpinEdit::FormatDecimal(c.value, QString::fromLatin1(c.separator)),
@@ -214,7 +229,10 @@ TEST_F(MainFormTest, AmountTakesUnitsAndTheRegionalFractionOnly)
         {"a third fraction digit is refused", {"12.345"}, 123'400, "12.34"},
         {"a sign is refused", {"-7"}, 70'000, "7.00"},
         {"an empty text is zero", {Qt::Key_Backspace}, 0, "0.00"},
-        {"fifteen whole digits are refused", {"123456789012345"}, 12'345'678'901'234 * 10'000LL, "12345678901234.00"},
+        {"fifteen whole digits are refused",
+         {"123456789012345"},
+         12'345'678'901'234 * 10'000LL,
+         "12345678901234.00"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -253,12 +271,16 @@ TEST_F(MainFormTest, CalculatorResultBecomesTheAmount)
         std::int64_t value;
     };
     const Case cases[] = {
-        {"Alt+Down", [](CurrencyEdit* e) { QTest::keyClick(e, Qt::Key_Down, Qt::AltModifier); }, "2*3", 60'000},
-        {"button", [](CurrencyEdit* e) {
+        {"Alt+Down", [](CurrencyEdit* e) { QTest::keyClick(e, Qt::Key_Down, Qt::AltModifier); }, "2*3",
+         60'000},
+        {"button",
+         [](CurrencyEdit* e) {
              QTest::mouseClick(e->findChild<QWidget*>(QStringLiteral("calculatorButton")), Qt::LeftButton);
-         }, "+1000", 2'510'000'000},
+         },
+         "+1000", 2'510'000'000},
         {"rounded to cents", [](CurrencyEdit* e) { e->showCalculator(); }, "/3", 833'333'300},
-        {"negative leaves the amount", [](CurrencyEdit* e) { e->showCalculator(); }, "-300000", 2'500'000'000},
+        {"negative leaves the amount", [](CurrencyEdit* e) { e->showCalculator(); }, "-300000",
+         2'500'000'000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -358,7 +380,7 @@ TEST_F(MainFormTest, DatePickerShowsMonthAndYearWithTheRegionalWeek)
     EXPECT_EQ(date->calendarWidget()->firstDayOfWeek(), QLocale().firstDayOfWeek());
     EXPECT_EQ(date->minimumDate(), QDate(1, 1, 1));
     EXPECT_EQ(date->maximumDate(), QDate(4637, 11, 25));
-    EXPECT_EQ(form->readParameters().startDate, (Date{2006, 1, 31}));
+    EXPECT_EQ(form->readParameters().startDate, (Date {2006, 1, 31}));
     EXPECT_EQ(Text("lblDateValue"), QStringLiteral("Jan 2036"));
 }
 

@@ -38,11 +38,11 @@ void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 // the grid; Shift+Tab walks back the same way.
 TEST_F(KeyboardTest, TabAndShiftTabWalkTheWholeWindow)
 {
-    const QStringList stops{QStringLiteral("editAmount"), QStringLiteral("editTerm"),
-                            QStringLiteral("editInterest"), QStringLiteral("editDate"),
-                            QStringLiteral("editTax"), QStringLiteral("editPMI"),
-                            QStringLiteral("btnExtrasToggle"), QStringLiteral("PaymentSchedule"), QStringLiteral("ReportPages.tabs"),
-                            QStringLiteral("lblAllowContent")};
+    const QStringList stops {QStringLiteral("editAmount"),       QStringLiteral("editTerm"),
+                             QStringLiteral("editInterest"),     QStringLiteral("editDate"),
+                             QStringLiteral("editTax"),          QStringLiteral("editPMI"),
+                             QStringLiteral("btnExtrasToggle"),  QStringLiteral("PaymentSchedule"),
+                             QStringLiteral("ReportPages.tabs"), QStringLiteral("lblAllowContent")};
     struct Case {
         const char* name;
         Qt::KeyboardModifiers modifiers;
@@ -52,14 +52,14 @@ TEST_F(KeyboardTest, TabAndShiftTabWalkTheWholeWindow)
     backwards.prepend(stops.front());
     backwards.removeLast();
     const Case cases[] = {
-        {"Tab", Qt::NoModifier, stops + QStringList{stops.front()}},
-        {"Shift+Tab", Qt::ShiftModifier, backwards + QStringList{stops.front()}},
+        {"Tab", Qt::NoModifier, stops + QStringList {stops.front()}},
+        {"Shift+Tab", Qt::ShiftModifier, backwards + QStringList {stops.front()}},
     };
     Open();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Find("editAmount")->setFocus(Qt::OtherFocusReason);
-        QStringList walk{FocusName()};
+        QStringList walk {FocusName()};
         for (qsizetype i = 1; i < c.expected.size(); ++i) {
             Press(c.modifiers & Qt::ShiftModifier ? Qt::Key_Backtab : Qt::Key_Tab, c.modifiers);
             walk << FocusName();
@@ -185,7 +185,8 @@ TEST(LinkLabel, IsFollowedByEveryWayALinkIs)
     const Case cases[] = {
         {"Enter", [](LinkLabel& link) { QTest::keyClick(&link, Qt::Key_Return); }},
         {"Space", [](LinkLabel& link) { QTest::keyClick(&link, Qt::Key_Space); }},
-        {"press action", [](LinkLabel& link) {
+        {"press action",
+         [](LinkLabel& link) {
              QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&link);
              ASSERT_NE(accessible, nullptr);
              EXPECT_EQ(accessible->role(), QAccessible::Link);
@@ -202,7 +203,7 @@ TEST(LinkLabel, IsFollowedByEveryWayALinkIs)
         QStringList followed;
         QObject::connect(&link, &QLabel::linkActivated, [&](const QString& href) { followed << href; });
         c.follow(link);
-        EXPECT_EQ(followed, QStringList{QStringLiteral("allow")});
+        EXPECT_EQ(followed, QStringList {QStringLiteral("allow")});
     }
 }
 

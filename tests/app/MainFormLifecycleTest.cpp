@@ -31,10 +31,7 @@ const char* const kHeader = "Windows Registry Editor Version 5.00\r\n\r\n"
 const char* const kConsentQuestion =
     "Do you allow online content such as interest rates, list of lenders and links to articles?";
 
-bool ContentShown(const QWidget* pcContent)
-{
-    return pcContent && !pcContent->isHidden();
-}
+bool ContentShown(const QWidget* pcContent) { return pcContent && !pcContent->isHidden(); }
 
 TEST_F(MainFormTest, ConsentIsAskedOnceAndDecidesTheOnlineContent)
 {
@@ -51,16 +48,54 @@ TEST_F(MainFormTest, ConsentIsAskedOnceAndDecidesTheOnlineContent)
     const std::vector<Case> cases = {
         {"first start, No", std::nullopt, {false}, 1, false, false, "\"AllowContent\"=dword:00000000", ""},
         {"first start, Yes", std::nullopt, {true}, 1, true, true, "\"AllowContent\"=dword:00000001", ""},
-        {"stored No", "\"AllowContent\"=dword:00000000\r\n", {}, 0, false, false, "\"AllowContent\"=dword:00000000", ""},
-        {"stored 5 reads as Yes", "\"AllowContent\"=dword:00000005\r\n", {}, 0, true, true, "\"AllowContent\"=dword:00000005", ""},
-        {"consent as text", "\"AllowContent\"=\"1\"\r\n", {}, 0, false, false, "\"AllowContent\"=\"1\"",
+        {"stored No",
+         "\"AllowContent\"=dword:00000000\r\n",
+         {},
+         0,
+         false,
+         false,
+         "\"AllowContent\"=dword:00000000",
+         ""},
+        {"stored 5 reads as Yes",
+         "\"AllowContent\"=dword:00000005\r\n",
+         {},
+         0,
+         true,
+         true,
+         "\"AllowContent\"=dword:00000005",
+         ""},
+        {"consent as text",
+         "\"AllowContent\"=\"1\"\r\n",
+         {},
+         0,
+         false,
+         false,
+         "\"AllowContent\"=\"1\"",
          "Invalid data type for 'AllowContent'"},
-        {"version as text starts nothing", "\"AllowContent\"=dword:00000001\r\n\"LatestVersion\"=\"1.5\"\r\n",
-         {}, 0, true, false, "\"AllowContent\"=dword:00000001", "Invalid data type for 'LatestVersion'"},
-        {"version of four bytes", "\"AllowContent\"=dword:00000001\r\n\"LatestVersion\"=hex:00,00,c0,3f\r\n",
-         {}, 0, true, false, "\"AllowContent\"=dword:00000001", "Invalid data type for 'LatestVersion'"},
-        {"tab as text", "\"AllowContent\"=dword:00000001\r\n\"ActiveTab\"=\"2\"\r\n",
-         {}, 0, true, false, "\"AllowContent\"=dword:00000001", "Invalid data type for 'ActiveTab'"},
+        {"version as text starts nothing",
+         "\"AllowContent\"=dword:00000001\r\n\"LatestVersion\"=\"1.5\"\r\n",
+         {},
+         0,
+         true,
+         false,
+         "\"AllowContent\"=dword:00000001",
+         "Invalid data type for 'LatestVersion'"},
+        {"version of four bytes",
+         "\"AllowContent\"=dword:00000001\r\n\"LatestVersion\"=hex:00,00,c0,3f\r\n",
+         {},
+         0,
+         true,
+         false,
+         "\"AllowContent\"=dword:00000001",
+         "Invalid data type for 'LatestVersion'"},
+        {"tab as text",
+         "\"AllowContent\"=dword:00000001\r\n\"ActiveTab\"=\"2\"\r\n",
+         {},
+         0,
+         true,
+         false,
+         "\"AllowContent\"=dword:00000001",
+         "Invalid data type for 'ActiveTab'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -77,11 +112,11 @@ TEST_F(MainFormTest, ConsentIsAskedOnceAndDecidesTheOnlineContent)
             EXPECT_EQ(question.caption, "Fendrel Online Content");
         }
         EXPECT_EQ(ContentShown(Find("pcContent")), c.contentShown);
-        const QStringList started{QStringLiteral("StartOnlineContent"), QStringLiteral("CheckForUpdate")};
-        EXPECT_EQ(OnlineCalls(), c.contentShown ? started : QStringList{});
+        const QStringList started {QStringLiteral("StartOnlineContent"), QStringLiteral("CheckForUpdate")};
+        EXPECT_EQ(OnlineCalls(), c.contentShown ? started : QStringList {});
         EXPECT_EQ(form->allowContent(), c.allowContent);
         EXPECT_NE(ReadSettings().find(c.storedConsent), std::string::npos) << ReadSettings();
-        EXPECT_EQ(ShownErrors(), c.error[0] ? QStringList{QString::fromLatin1(c.error)} : QStringList{});
+        EXPECT_EQ(ShownErrors(), c.error[0] ? QStringList {QString::fromLatin1(c.error)} : QStringList {});
         // The window opens and calculates whatever the settings held.
         EXPECT_TRUE(form->isVisible());
         EXPECT_EQ(Text("lblPaymentValue"), QStringLiteral("$1,944.75"));
@@ -104,8 +139,9 @@ TEST_F(MainFormTest, AnsweredConsentIsNotAskedAgain)
 TEST_F(MainFormTest, StoredVersionAndTabAreRead)
 {
     // 1.5 as an 8-byte little-endian double.
-    WriteSettings(std::string(kHeader) + "\"AllowContent\"=dword:00000001\r\n"
-                  "\"LatestVersion\"=hex:00,00,00,00,00,00,f8,3f\r\n\"ActiveTab\"=dword:00000002\r\n");
+    WriteSettings(std::string(kHeader)
+                  + "\"AllowContent\"=dword:00000001\r\n"
+                    "\"LatestVersion\"=hex:00,00,00,00,00,00,f8,3f\r\n\"ActiveTab\"=dword:00000002\r\n");
     Open({});
     EXPECT_FLOAT_EQ(form->latestVersion(), 1.5f);
     EXPECT_EQ(form->activeTab(), 2);
@@ -144,10 +180,10 @@ TEST_F(MainFormTest, UnreadableSettingsFileIsToldOnceAndKept)
         EXPECT_TRUE(Find("pcContent")->isHidden());
         Close(); // nothing to write to: the window still closes quietly
         EXPECT_EQ(ShownErrors(),
-                  QStringList{QString::fromStdString(
-                      "The settings file \"" + SettingsFile().string() + "\" cannot be read: "
-                      + c.reason + ". Fendrel leaves it as it is and keeps online content off "
-                                   "until the file is fixed or removed.")});
+                  QStringList {QString::fromStdString(
+                      "The settings file \"" + SettingsFile().string() + "\" cannot be read: " + c.reason
+                      + ". Fendrel leaves it as it is and keeps online content off "
+                        "until the file is fixed or removed.")});
         EXPECT_EQ(std::filesystem::symlink_status(SettingsFile()).type(), before);
         if (before == std::filesystem::file_type::regular) {
             EXPECT_EQ(ReadSettings(), text);
@@ -167,7 +203,7 @@ TEST_F(MainFormTest, HeldSettingsLockLetsTheWindowOpen)
     EXPECT_TRUE(form->allowContent());
     Close();
     ::close(lock);
-    EXPECT_EQ(ShownErrors(), QStringList{QString::fromLatin1(RegistryFileStore::kLockHeldMessage)});
+    EXPECT_EQ(ShownErrors(), QStringList {QString::fromLatin1(RegistryFileStore::kLockHeldMessage)});
     EXPECT_FALSE(std::filesystem::exists(SettingsFile()));
 }
 
@@ -236,8 +272,10 @@ TEST_F(MainFormTest, ReportTabsAreAThirdWiderThanTheirCaptions)
         QCoreApplication::processEvents();
         for (int i = 0; i < 3; ++i) {
             const QFont& font = i == active ? bold : regular;
-            const int expected = static_cast<int>(QFontMetrics(font).horizontalAdvance(tabs->tabText(i)) * 1.33);
-            EXPECT_EQ(tabs->tabRect(i).width(), expected) << "tab " << i << " with tab " << active << " active";
+            const int expected =
+                static_cast<int>(QFontMetrics(font).horizontalAdvance(tabs->tabText(i)) * 1.33);
+            EXPECT_EQ(tabs->tabRect(i).width(), expected)
+                << "tab " << i << " with tab " << active << " active";
             EXPECT_EQ(tabs->tabRect(i).height(), 24);
         }
     }
@@ -258,8 +296,9 @@ TEST_F(MainFormTest, WindowHasItsDesignedFrame)
     EXPECT_EQ(background->bandColor(0), QColor(166, 202, 240));
     EXPECT_EQ(background->bandColor(255), QColor(192, 220, 192));
     EXPECT_EQ(background->bandColor(128), QColor(179, 211, 216));
-    const std::pair<const char*, const char*> groups[] = {
-        {"grpParameters", "Mortgage parameters"}, {"grpSummary", "Mortgage summary"}, {"grpContent", "Online content"}};
+    const std::pair<const char*, const char*> groups[] = {{"grpParameters", "Mortgage parameters"},
+                                                          {"grpSummary", "Mortgage summary"},
+                                                          {"grpContent", "Online content"}};
     for (const auto& [name, caption] : groups)
         EXPECT_EQ(Find(name)->accessibleName(), QString::fromLatin1(caption));
     EXPECT_TRUE(Text("lblAllowContent").contains(QStringLiteral("Allow online content")));
@@ -270,11 +309,13 @@ TEST_F(MainFormTest, WindowHasItsDesignedFrame)
         if (content->tabBar()->isTabVisible(i))
             visibleTabs << content->tabText(i);
     }
-    EXPECT_EQ(visibleTabs, (QStringList{QStringLiteral("Tools"), QStringLiteral("Articles"), QStringLiteral("Lenders")}));
+    EXPECT_EQ(visibleTabs,
+              (QStringList {QStringLiteral("Tools"), QStringLiteral("Articles"), QStringLiteral("Lenders")}));
     EXPECT_EQ(content->tabText(0), QStringLiteral("Tools"));
     EXPECT_EQ(content->tabText(2), QStringLiteral("Lenders"));
     const QString site = Text("Site");
-    EXPECT_TRUE(site.contains(QStringLiteral("href=\"%1/\"").arg(QString::fromUtf8(SiteBaseAddress)))) << site.toStdString();
+    EXPECT_TRUE(site.contains(QStringLiteral("href=\"%1/\"").arg(QString::fromUtf8(SiteBaseAddress))))
+        << site.toStdString();
 }
 
 TEST_F(MainFormTest, ToolbarActionsHaveTheirCaptionsHintsAndGlyphs)

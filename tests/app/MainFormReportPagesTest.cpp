@@ -131,8 +131,7 @@ TEST_F(ReportPagesTest, OneDigitSystemUnderEgyptianArabic)
     date->setDate(QDate(2026, 11, 12));
     EXPECT_EQ(date->text(), QStringLiteral("نوفمبر ٢٠٢٦"));
     EXPECT_EQ(grid()->model()->index(0, 1).data().toString(), december);
-    EXPECT_EQ(grid()->model()->index(0, 2).data().toString(),
-              QStringLiteral("١٬٣٥٤٫١٧\u00a0ج.م.\u200f"));
+    EXPECT_EQ(grid()->model()->index(0, 2).data().toString(), QStringLiteral("١٬٣٥٤٫١٧\u00a0ج.م.\u200f"));
     EXPECT_EQ(Text("lblDateValue"), QStringLiteral("نوفمبر ٢٠٥٦"));
     EXPECT_EQ(Text("lblPeriodsValue"), QStringLiteral("٣٦٠"));
     EXPECT_EQ(Text("lblPaymentValue"), QStringLiteral("١٬٩٤٤٫٧٥\u00a0ج.م.\u200f"));

@@ -84,8 +84,8 @@ TEST_F(ThemeTest, EveryTextIsReadableUnderLightAndDarkPalettes)
             const QRect area(text.widget->mapTo(form.get(), QPoint(0, 0)), text.widget->size());
             const QColor background = MostCommonColour(shot.copy(area));
             EXPECT_GE(ContrastRatio(text.colour, background), 4.5)
-                << text.widget->metaObject()->className() << " " << text.widget->objectName().toStdString() << ": " << text.colour.name().toStdString()
-                << " on " << background.name().toStdString();
+                << text.widget->metaObject()->className() << " " << text.widget->objectName().toStdString()
+                << ": " << text.colour.name().toStdString() << " on " << background.name().toStdString();
         }
         form.reset();
     }

@@ -1,5 +1,5 @@
-#include "GridTestSupport.h"
 #include "PeriodDetails.h"
+#include "GridTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -16,11 +16,16 @@ TEST(ElapsedText, YearsAndMonthsWithPluralsAndALineBreak)
         const char* text;
     };
     const Case cases[] = {
-        {1, "1 month"},           {5, "5 months"},
-        {11, "11 months"},        {12, "1 year"},
-        {13, "1 year<br>1 month"}, {24, "2 years"},
-        {26, "2 years<br>2 months"}, {359, "29 years<br>11 months"},
-        {360, "30 years"},        {0, ""},
+        {1, "1 month"},
+        {5, "5 months"},
+        {11, "11 months"},
+        {12, "1 year"},
+        {13, "1 year<br>1 month"},
+        {24, "2 years"},
+        {26, "2 years<br>2 months"},
+        {359, "29 years<br>11 months"},
+        {360, "30 years"},
+        {0, ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ElapsedText(c.period), c.text) << "period " << c.period;
@@ -53,8 +58,7 @@ TEST(PeriodDetailsOf, RunningSumsOfTheDefaults)
                   std::string("<p align=\"right\">Total interest: <br><b>") + c.interest + "</b> </p>")
             << "row " << c.row;
         EXPECT_EQ(details.totalPrincipal,
-                  std::string("<p align=\"right\">Total principal: <br><b>") + c.principal
-                      + "</b> </p>")
+                  std::string("<p align=\"right\">Total principal: <br><b>") + c.principal + "</b> </p>")
             << "row " << c.row;
         EXPECT_EQ(details.totalPaid,
                   std::string("<p align=\"right\">Total paid: <br><b>") + c.paid + "</b> </p>")

@@ -70,7 +70,7 @@ TEST_F(ReportExportWindowTest, BothCommandsWriteWhatTheWindowShowsAndOpenIt)
         SCOPED_TRACE(c.action);
         desktop.opened.clear();
         Trigger(c.action);
-        EXPECT_EQ(ShownErrors(), QStringList{});
+        EXPECT_EQ(ShownErrors(), QStringList {});
         ASSERT_EQ(desktop.opened.size(), 1u);
         EXPECT_EQ(desktop.opened[0].target, reports + c.file);
         EXPECT_EQ(desktop.opened[0].showMode, 1);
@@ -117,7 +117,7 @@ TEST_F(ReportExportWindowTest, WithoutReportsFolderBesideTheProgramReportsGoToTh
         SCOPED_TRACE(action);
         Trigger(action);
     }
-    EXPECT_EQ(ShownErrors(), QStringList{});
+    EXPECT_EQ(ShownErrors(), QStringList {});
     ASSERT_EQ(desktop.opened.size(), 2u);
     EXPECT_EQ(desktop.opened[0].target, documents + "/Fendrel/Report.xls");
     EXPECT_EQ(desktop.opened[1].target, documents + "/Fendrel/Report.html");
@@ -141,9 +141,9 @@ TEST_F(ReportExportWindowTest, UncreatableReportsFolderShowsTheErrorAndOpensNoth
         SCOPED_TRACE(action);
         ClearShownErrors();
         Trigger(action);
-        EXPECT_EQ(ShownErrors(), QStringList{QString::fromStdString(
-                                     "Cannot create folder \"" + documents
-                                     + "/Fendrel\": Not a directory")});
+        EXPECT_EQ(ShownErrors(),
+                  QStringList {QString::fromStdString("Cannot create folder \"" + documents
+                                                      + "/Fendrel\": Not a directory")});
         EXPECT_TRUE(desktop.opened.empty());
     }
     EXPECT_FALSE(std::filesystem::exists(reports));
@@ -162,7 +162,7 @@ public:
     }
 
 protected:
-    void StartOnlineContent() override {}
+    void StartOnlineContent() override { }
 };
 
 TEST_F(ReportExportWindowTest, StoredNewerVersionShowsUpdateWhichOpensTheDownloadPage)
@@ -185,7 +185,7 @@ TEST_F(ReportExportWindowTest, StoredNewerVersionShowsUpdateWhichOpensTheDownloa
         QAction* update = Find<QAction>("actUpdate");
         ASSERT_NE(update, nullptr);
         EXPECT_EQ(update->isVisible(), c.updateVisible);
-        EXPECT_EQ(ShownErrors(), QStringList{});
+        EXPECT_EQ(ShownErrors(), QStringList {});
         update->trigger();
         ASSERT_EQ(desktop.opened.size(), 1u);
         EXPECT_EQ(desktop.opened[0].target, "http://127.0.0.1:9/software/download.php?version=1");

@@ -14,12 +14,9 @@ TEST(ScheduleColumnWidths, VisibleColumnsShareTheGridInProportionToTheirMinimums
         int date, interest, principal, balance;
     };
     const Case cases[] = {
-        {"exactlyTheMinimums", 420, 80, 100, 100, 140},
-        {"halfAsWideAgain", 630, 120, 150, 150, 210},
-        {"truncatesEachColumn", 500, 95, 119, 119, 166},
-        {"belowTheMinimumsHalf", 210, 40, 50, 50, 70},
-        {"belowTheMinimumsOdd", 333, 63, 79, 79, 111},
-        {"nothing", 0, 0, 0, 0, 0},
+        {"exactlyTheMinimums", 420, 80, 100, 100, 140},  {"halfAsWideAgain", 630, 120, 150, 150, 210},
+        {"truncatesEachColumn", 500, 95, 119, 119, 166}, {"belowTheMinimumsHalf", 210, 40, 50, 50, 70},
+        {"belowTheMinimumsOdd", 333, 63, 79, 79, 111},   {"nothing", 0, 0, 0, 0, 0},
     };
     for (const auto& c : cases) {
         const auto w = ScheduleColumnWidths(c.gridWidth);
@@ -34,8 +31,8 @@ TEST(ScheduleColumnWidths, VisibleColumnsShareTheGridInProportionToTheirMinimums
 TEST(GridColumnWidths, DesignedWidthsAndDragLimits)
 {
     const GridColumnWidth expected[kGridColumnCount] = {
-        {60, 60, 1000},   {80, 80, 1000},   {100, 100, 1000}, {100, 100, 1000}, {100, 100, 1000},
-        {40, 100, 1000},  {100, 100, 1000}, {0, 140, 1000},   {120, 120, 10000},
+        {60, 60, 1000},  {80, 80, 1000},   {100, 100, 1000}, {100, 100, 1000},  {100, 100, 1000},
+        {40, 100, 1000}, {100, 100, 1000}, {0, 140, 1000},   {120, 120, 10000},
     };
     for (int i = 0; i < kGridColumnCount; ++i) {
         const GridColumnWidth& w = GridColumnWidths()[static_cast<std::size_t>(i)];
@@ -60,7 +57,7 @@ TEST(ScheduleColumnWidths, HiddenColumnsKeepTheirDesignedWidths)
 // With extras paid, "Extra paid" (minimum 100) joins the four: the sum becomes 520.
 TEST(ScheduleColumnWidths, ShownExtraColumnTakesItsShare)
 {
-    ScheduleColumnVisibility visible{false, true, true, true, false, false, true, true, false};
+    ScheduleColumnVisibility visible {false, true, true, true, false, false, true, true, false};
     const auto w = ScheduleColumnWidths(520, visible);
     EXPECT_EQ(w[1], 80);
     EXPECT_EQ(w[2], 100);

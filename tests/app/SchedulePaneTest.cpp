@@ -1,8 +1,8 @@
-#include "GridTestSupport.h"
+#include "SchedulePane.h"
 #include "Contrast.h"
+#include "GridTestSupport.h"
 #include "HtmlStatusBar.h"
 #include "PaymentScheduleView.h"
-#include "SchedulePane.h"
 #include "ScheduleTableModel.h"
 
 #include <QApplication>
@@ -47,8 +47,7 @@ protected:
     {
         const QModelIndex index = grid()->model()->index(row, 1);
         grid()->scrollTo(index);
-        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {},
-                          grid()->visualRect(index).center());
+        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, grid()->visualRect(index).center());
     }
 
     void leaveGrid() { other->setFocus(Qt::TabFocusReason); }
@@ -111,12 +110,10 @@ TEST_F(SchedulePaneWindow, SelectedRowShowsElapsedTimeAndRunningSums)
         clickRow(c.period - 1);
         ASSERT_TRUE(stripShown()) << c.period;
         EXPECT_EQ(panel(1), QString("<p align=\"center\"><b>%1</b></p>").arg(c.elapsed));
-        EXPECT_EQ(panel(2), QString("<p align=\"right\">Total interest: <br><b>%1</b> </p>")
-                                .arg(c.interest));
-        EXPECT_EQ(panel(3), QString("<p align=\"right\">Total principal: <br><b>%1</b> </p>")
-                                .arg(c.principal));
-        EXPECT_EQ(panel(7), QString("<p align=\"right\">Total paid: <br><b>%1</b> </p>")
-                                .arg(c.paid));
+        EXPECT_EQ(panel(2), QString("<p align=\"right\">Total interest: <br><b>%1</b> </p>").arg(c.interest));
+        EXPECT_EQ(panel(3),
+                  QString("<p align=\"right\">Total principal: <br><b>%1</b> </p>").arg(c.principal));
+        EXPECT_EQ(panel(7), QString("<p align=\"right\">Total paid: <br><b>%1</b> </p>").arg(c.paid));
     }
     for (int hidden : {0, 4, 5, 6, 8})
         EXPECT_TRUE(pane->sbSchedule()->panel(hidden)->isHidden()) << hidden;
@@ -162,7 +159,9 @@ TEST_F(SchedulePaneWindow, ColumnsFillTheGridAndPanelsFollowThem)
         int date, interest, principal, balance;
     };
     const Case cases[] = {
-        {420, 80, 100, 100, 140}, {630, 120, 150, 150, 210}, {500, 95, 119, 119, 166},
+        {420, 80, 100, 100, 140},
+        {630, 120, 150, 150, 210},
+        {500, 95, 119, 119, 166},
         {336, 64, 80, 80, 112},
     };
     for (const auto& c : cases) {
@@ -214,8 +213,7 @@ TEST_F(SchedulePaneWindow, StripedRowsAndAVisibleSelectionWithOrWithoutFocus)
     ASSERT_FALSE(grid()->hasFocus());
     ASSERT_TRUE(grid()->selectionModel()->isRowSelected(1));
     EXPECT_EQ(QColor(pixelOfRow(1)), navy);
-    EXPECT_EQ(grid()->palette().color(QPalette::Inactive, QPalette::HighlightedText),
-              QColor(Qt::white));
+    EXPECT_EQ(grid()->palette().color(QPalette::Inactive, QPalette::HighlightedText), QColor(Qt::white));
 }
 
 TEST_F(SchedulePaneWindow, NeitherEditingNorSortingFromTheHeader)

@@ -1,5 +1,5 @@
-#include "GridTestSupport.h"
 #include "ScheduleTableModel.h"
+#include "GridTestSupport.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -30,8 +30,8 @@ TEST(ScheduleTableModel, OneResetPerRecalculationAndExactlyNRows)
         std::int32_t termYears;
         int rows;
     };
-    const Case cases[] = {{"defaults", 30, 360}, {"shorter", 15, 180}, {"oneYear", 1, 12},
-                          {"longest", 50, 600}};
+    const Case cases[] = {
+        {"defaults", 30, 360}, {"shorter", 15, 180}, {"oneYear", 1, 12}, {"longest", 50, 600}};
     ScheduleTableModel model;
     model.setViewModel(ViewModelOf({}));
     QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
@@ -54,10 +54,14 @@ TEST(ScheduleTableModel, HeadersAndAlignmentsOfTheEightColumns)
         Qt::Alignment horizontal;
     };
     const Column columns[] = {
-        {"Period", Qt::AlignHCenter},        {"Date", Qt::AlignHCenter},
-        {"Interest paid", Qt::AlignRight},   {"Principal paid", Qt::AlignRight},
-        {"Tax paid", Qt::AlignRight},        {"PMI paid", Qt::AlignRight},
-        {"Extra paid", Qt::AlignRight},      {"Remaining balance", Qt::AlignRight},
+        {"Period", Qt::AlignHCenter},
+        {"Date", Qt::AlignHCenter},
+        {"Interest paid", Qt::AlignRight},
+        {"Principal paid", Qt::AlignRight},
+        {"Tax paid", Qt::AlignRight},
+        {"PMI paid", Qt::AlignRight},
+        {"Extra paid", Qt::AlignRight},
+        {"Remaining balance", Qt::AlignRight},
         {"id", Qt::AlignLeft},
     };
     ScheduleTableModel model;

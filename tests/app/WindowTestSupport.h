@@ -54,7 +54,7 @@ protected:
     QString Text(const char* label) const;
 
     // The online calls of the window that Open() created last.
-    QStringList OnlineCalls() const { return recorded_ ? recorded_->onlineCalls : QStringList{}; }
+    QStringList OnlineCalls() const { return recorded_ ? recorded_->onlineCalls : QStringList {}; }
 
     RecordingDesktopServices desktop;
     std::unique_ptr<TMainForm> form;

@@ -10,10 +10,10 @@
 namespace fendrel {
 namespace {
 
-const RegionalSettings kUs{};
+const RegionalSettings kUs {};
 
-LoanParameters Loan(std::int64_t wholeAmount, double rate, int years, double tax = 0,
-                    double pmi = 0, Date start = {2026, 1, 15})
+LoanParameters Loan(std::int64_t wholeAmount, double rate, int years, double tax = 0, double pmi = 0,
+                    Date start = {2026, 1, 15})
 {
     LoanParameters p;
     p.amount = wholeAmount * 10000;
@@ -25,10 +25,7 @@ LoanParameters Loan(std::int64_t wholeAmount, double rate, int years, double tax
     return p;
 }
 
-std::string Money(Extended x)
-{
-    return FormatMoney(x, kUs);
-}
+std::string Money(Extended x) { return FormatMoney(x, kUs); }
 
 struct TotalsCase {
     const char* name;
@@ -46,8 +43,7 @@ TEST(ComputeSchedule, SummaryTotals)
     const TotalsCase cases[] = {
         {"defaults", Loan(250000, 6.5, 30, 1.25, 0.5), "$1,944.75", "$318,861.22", "$93,750.00",
          "$37,500.00"},
-        {"zeroRate", Loan(120000, 0, 10, 1.2, 0.6), "$1,180.00", "$0.00", "$14,400.00",
-         "$7,200.00"},
+        {"zeroRate", Loan(120000, 0, 10, 1.2, 0.6), "$1,180.00", "$0.00", "$14,400.00", "$7,200.00"},
         {"zeroTaxAndPmi", Loan(250000, 6.5, 30), "$1,580.17", "$318,861.22", "$0.00", "$0.00"},
         {"published100kAt4", Loan(100000, 4, 30), "$477.42", nullptr, "$0.00", "$0.00"},
         {"published200kAt6", Loan(200000, 6, 30), "$1,199.10", nullptr, "$0.00", "$0.00"},
@@ -94,18 +90,18 @@ TEST(ComputeSchedule, RowsAndRunningSums)
 {
     const LoanParameters defaults = Loan(250000, 6.5, 30, 1.25, 0.5);
     const RowCase cases[] = {
-        {"defaultsFirst", defaults, 1, "$1,354.17", "$226.00", "$249,774.00", "$1,354.17",
-         "$226.00", "$1,580.17"},
-        {"defaultsTwelfth", defaults, 12, "$1,340.33", "$239.84", "$247,205.69", "$16,167.73",
-         "$2,794.31", "$18,962.04"},
-        {"defaultsLast", defaults, 360, "$8.51", "$1,571.66", "$0.00", "$318,861.22",
-         "$250,000.00", "$568,861.22"},
-        {"published200kAt6First", Loan(200000, 6, 30), 1, "$1,000.00", "$199.10", "$199,800.90",
-         "$1,000.00", "$199.10", "$1,199.10"},
-        {"published180kAt4.25AfterFiveYears", Loan(180000, 4.25, 30), 60, nullptr, nullptr,
-         "$163,453.85", nullptr, "$16,546.15", nullptr},
-        {"zeroRateLast", Loan(120000, 0, 10, 1.2, 0.6), 120, "$0.00", "$1,000.00", "$0.00",
-         "$0.00", "$120,000.00", "$120,000.00"},
+        {"defaultsFirst", defaults, 1, "$1,354.17", "$226.00", "$249,774.00", "$1,354.17", "$226.00",
+         "$1,580.17"},
+        {"defaultsTwelfth", defaults, 12, "$1,340.33", "$239.84", "$247,205.69", "$16,167.73", "$2,794.31",
+         "$18,962.04"},
+        {"defaultsLast", defaults, 360, "$8.51", "$1,571.66", "$0.00", "$318,861.22", "$250,000.00",
+         "$568,861.22"},
+        {"published200kAt6First", Loan(200000, 6, 30), 1, "$1,000.00", "$199.10", "$199,800.90", "$1,000.00",
+         "$199.10", "$1,199.10"},
+        {"published180kAt4.25AfterFiveYears", Loan(180000, 4.25, 30), 60, nullptr, nullptr, "$163,453.85",
+         nullptr, "$16,546.15", nullptr},
+        {"zeroRateLast", Loan(120000, 0, 10, 1.2, 0.6), 120, "$0.00", "$1,000.00", "$0.00", "$0.00",
+         "$120,000.00", "$120,000.00"},
     };
     for (const RowCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -148,7 +144,7 @@ TEST(ComputeSchedule, ZeroRateRepaysEvenly)
 TEST(ComputeSchedule, TaxAndInsuranceStayLevel)
 {
     const AmortizationSchedule s = ComputeSchedule(Loan(250000, 6.5, 30, 1.25, 0.5));
-    for (const std::size_t i : {std::size_t{0}, std::size_t{179}, std::size_t{359}}) {
+    for (const std::size_t i : {std::size_t {0}, std::size_t {179}, std::size_t {359}}) {
         EXPECT_EQ(Money(s.rows[i].tax), "$260.42");
         EXPECT_EQ(Money(s.rows[i].pmi), "$104.17");
         EXPECT_EQ(s.cumulativePaid[i], s.cumulativeInterest[i] + s.cumulativePrincipal[i]);
@@ -168,24 +164,24 @@ TEST(ComputeSchedule, LastBalanceResidueIsKeptButShowsZero)
 TEST(ComputeSchedule, RowDatesCountFromTheStart)
 {
     const AmortizationSchedule s = ComputeSchedule(Loan(100000, 5, 1, 0, 0, {2027, 1, 31}));
-    const Date expected[] = {{2027, 2, 28}, {2027, 3, 31}, {2027, 4, 30}, {2027, 5, 31},
-                             {2027, 6, 30}, {2027, 7, 31}, {2027, 8, 31}, {2027, 9, 30},
+    const Date expected[] = {{2027, 2, 28},  {2027, 3, 31},  {2027, 4, 30},  {2027, 5, 31},
+                             {2027, 6, 30},  {2027, 7, 31},  {2027, 8, 31},  {2027, 9, 30},
                              {2027, 10, 31}, {2027, 11, 30}, {2027, 12, 31}, {2028, 1, 31}};
     ASSERT_EQ(s.rows.size(), std::size(expected));
     for (std::size_t i = 0; i < s.rows.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(s.rows[i].date, expected[i]);
     }
-    EXPECT_EQ(s.payoffDate, (Date{2028, 1, 31}));
+    EXPECT_EQ(s.payoffDate, (Date {2028, 1, 31}));
 }
 
 TEST(ComputeSchedule, LeapDayStartKeepsTheDayWherePossible)
 {
     const AmortizationSchedule s = ComputeSchedule(Loan(100000, 5, 2, 0, 0, {2028, 2, 29}));
-    EXPECT_EQ(s.rows[0].date, (Date{2028, 3, 29}));
-    EXPECT_EQ(s.rows[11].date, (Date{2029, 2, 28}));
-    EXPECT_EQ(s.rows[23].date, (Date{2030, 2, 28}));
-    EXPECT_EQ(s.payoffDate, (Date{2030, 2, 28}));
+    EXPECT_EQ(s.rows[0].date, (Date {2028, 3, 29}));
+    EXPECT_EQ(s.rows[11].date, (Date {2029, 2, 28}));
+    EXPECT_EQ(s.rows[23].date, (Date {2030, 2, 28}));
+    EXPECT_EQ(s.payoffDate, (Date {2030, 2, 28}));
 }
 
 // A rate so small that (1 + r)^-n rounds to 1 must not divide by zero.
@@ -204,8 +200,7 @@ TEST(ComputeSchedule, RejectsInputsOutsideTheControlsLimits)
         const char* message;
     } const cases[] = {
         {"termZero", Loan(1000, 5, 0), "The loan term must be a whole number of years from 1 to 50."},
-        {"termTooLong", Loan(1000, 5, 51),
-         "The loan term must be a whole number of years from 1 to 50."},
+        {"termTooLong", Loan(1000, 5, 51), "The loan term must be a whole number of years from 1 to 50."},
         {"negativeAmount", Loan(-1, 5, 10), "The loan amount must not be negative."},
     };
     for (const auto& c : cases) {

@@ -41,15 +41,14 @@ TEST_P(AsciiTextTest, EqualsIgnoringAsciiCaseFoldsOnlyAsciiLetters)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AsciiTextTest,
-    ::testing::Values(
-        CompareCase{"sameCase", "General", "General", true},
-        CompareCase{"mixedCase", "HKEY_Current_User", "hkey_current_USER", true},
-        CompareCase{"bothEmpty", "", "", true},
-        CompareCase{"prefixIsNotEqual", "Sheet", "Sheet1", false},
-        CompareCase{"lettersAfterZ", "[", "{", false},      // 0x5B and 0x7B differ by 0x20 too
-        CompareCase{"atAndBacktick", "@", "`", false},
-        CompareCase{"latin1UmlautsStayDistinct", "\xC4", "\xE4", false},
-        CompareCase{"utf8UmlautsStayDistinct", "\xC3\x84", "\xC3\xA4", false}),
+    ::testing::Values(CompareCase {"sameCase", "General", "General", true},
+                      CompareCase {"mixedCase", "HKEY_Current_User", "hkey_current_USER", true},
+                      CompareCase {"bothEmpty", "", "", true},
+                      CompareCase {"prefixIsNotEqual", "Sheet", "Sheet1", false},
+                      CompareCase {"lettersAfterZ", "[", "{", false}, // 0x5B and 0x7B differ by 0x20 too
+                      CompareCase {"atAndBacktick", "@", "`", false},
+                      CompareCase {"latin1UmlautsStayDistinct", "\xC4", "\xE4", false},
+                      CompareCase {"utf8UmlautsStayDistinct", "\xC3\x84", "\xC3\xA4", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LowerAscii, LowersOnlyAsciiLetters)

@@ -52,8 +52,8 @@ TEST(ToCurrency, RoundsToTenThousandthsHalfToEven)
         std::int64_t expected;
     } const cases[] = {
         {"whole", 250000.0L, 2'500'000'000},
-        {"tieDown", 0.03125L, 312},   // 312.5 ten-thousandths
-        {"tieUp", 0.09375L, 938},     // 937.5
+        {"tieDown", 0.03125L, 312}, // 312.5 ten-thousandths
+        {"tieUp", 0.09375L, 938},   // 937.5
         {"negativeTie", -0.03125L, -312},
         {"zero", 0.0L, 0},
         // Rounded to double first: the extended value just above the tie is a double tie.
@@ -73,9 +73,9 @@ TEST(ToCurrency, RejectsWhatCannotBeShown)
     } const cases[] = {
         {"currencyBeyond64Bits", [] { ToCurrency(1e16L); }},
         {"currencyInfinite", [] { ToCurrency(HUGE_VALL); }},
-        {"moneyInfinite", [] { FormatMoney(-HUGE_VALL, RegionalSettings{}); }},
-        {"moneyNotANumber", [] { FormatMoney(NAN, RegionalSettings{}); }},
-        {"moneyBeyondTheWidePath", [] { FormatMoney(1e40L, RegionalSettings{}); }},
+        {"moneyInfinite", [] { FormatMoney(-HUGE_VALL, RegionalSettings {}); }},
+        {"moneyNotANumber", [] { FormatMoney(NAN, RegionalSettings {}); }},
+        {"moneyBeyondTheWidePath", [] { FormatMoney(1e40L, RegionalSettings {}); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -103,7 +103,7 @@ RegionalSettings Regional(std::string positive, std::string negative, std::strin
 // Settings as the regional options of these countries give them.
 TEST(FormatMoney, RegionalConventions)
 {
-    const RegionalSettings us{};
+    const RegionalSettings us {};
     const RegionalSettings germany = Regional("# ¤", "-# ¤", "€", ".", ",");
     const RegionalSettings france = Regional("#\u00a0¤", "(#\u00a0¤)", "€", "\u202f", ",");
     const RegionalSettings netherlands = Regional("¤ #", "¤ -#", "€", ".", ",");
@@ -195,7 +195,7 @@ TEST(RegionalDigits, OneDigitSystemThroughout)
     EXPECT_EQ(FormatMonthYear({1, 1, 1}, arabic), "Jan ٠٠٠١");
     EXPECT_EQ(RegionalDigits("-12.5", arabic), "\u061c-١٢٫٥");
     EXPECT_EQ(RegionalDigits("360", arabic), "٣٦٠");
-    EXPECT_EQ(RegionalDigits("360", RegionalSettings{}), "360");
+    EXPECT_EQ(RegionalDigits("360", RegionalSettings {}), "360");
 }
 
 TEST(FormatMoney, CentsRoundHalfToEvenAndZeroHasNoSign)
@@ -217,7 +217,7 @@ TEST(FormatMoney, CentsRoundHalfToEvenAndZeroHasNoSign)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(FormatMoney(c.x, RegionalSettings{}), c.expected);
+        EXPECT_EQ(FormatMoney(c.x, RegionalSettings {}), c.expected);
     }
 }
 
@@ -232,10 +232,10 @@ TEST(FormatMonthYear, AbbreviatedMonthAndFourDigitYear)
         const RegionalSettings& settings;
         const char* expected;
     } const cases[] = {
-        {"english", {2006, 1, 17}, RegionalSettings{}, "Jan 2006"},
-        {"december", {2056, 12, 31}, RegionalSettings{}, "Dec 2056"},
-        {"yearOnePadded", {1, 2, 1}, RegionalSettings{}, "Feb 0001"},
-        {"latestPayoff", {4687, 11, 25}, RegionalSettings{}, "Nov 4687"},
+        {"english", {2006, 1, 17}, RegionalSettings {}, "Jan 2006"},
+        {"december", {2056, 12, 31}, RegionalSettings {}, "Dec 2056"},
+        {"yearOnePadded", {1, 2, 1}, RegionalSettings {}, "Feb 0001"},
+        {"latestPayoff", {4687, 11, 25}, RegionalSettings {}, "Nov 4687"},
         {"germanUmlaut", {2026, 3, 1}, german, "Mär 2026"},
     };
     for (const auto& c : cases) {

@@ -13,13 +13,10 @@
 namespace fendrel {
 namespace {
 
-const RegionalSettings kUs{};
-constexpr Date kStart{2026, 1, 15};
+const RegionalSettings kUs {};
+constexpr Date kStart {2026, 1, 15};
 
-std::int64_t Units(long double whole)
-{
-    return static_cast<std::int64_t>(std::llround(whole * 10000));
-}
+std::int64_t Units(long double whole) { return static_cast<std::int64_t>(std::llround(whole * 10000)); }
 
 LoanParameters Loan(long double amount, double rate, int years, double tax = 0, double pmi = 0)
 {
@@ -46,10 +43,7 @@ LoanParameters WithMonthly(LoanParameters p, long double extra)
     return p;
 }
 
-std::string Money(Extended x)
-{
-    return FormatMoney(x, kUs);
-}
+std::string Money(Extended x) { return FormatMoney(x, kUs); }
 
 bool SameBits(Extended a, Extended b)
 {
@@ -93,8 +87,7 @@ PlainResult PlainMonthlyExtra(long double amount, double ratePercent, int years,
 TEST(ExtraPayments, NoneLeaveEveryFieldBitForBit)
 {
     const LoanParameters loans[] = {Loan(250000, 6.5, 30, 1.25, 0.5), Loan(120000, 0, 10, 1.2, 0.6),
-                                    Loan(100000, 0.5, 10), Loan(0, 6.5, 30, 1.25, 0.5),
-                                    LargestLoan()};
+                                    Loan(100000, 0.5, 10), Loan(0, 6.5, 30, 1.25, 0.5), LargestLoan()};
     for (const LoanParameters& plain : loans) {
         SCOPED_TRACE(plain.amount);
         LoanParameters zeros = plain;
@@ -104,12 +97,12 @@ TEST(ExtraPayments, NoneLeaveEveryFieldBitForBit)
         const AmortizationSchedule b = ComputeSchedule(zeros);
         EXPECT_EQ(a.periodCount, b.periodCount);
         EXPECT_EQ(a.payoffDate, b.payoffDate);
-        for (auto field : {&AmortizationSchedule::amount, &AmortizationSchedule::monthlyRate,
-                           &AmortizationSchedule::monthlyTaxRate, &AmortizationSchedule::monthlyPmiRate,
-                           &AmortizationSchedule::principalInterestPayment,
-                           &AmortizationSchedule::monthlyPayment, &AmortizationSchedule::totalTax,
-                           &AmortizationSchedule::totalPMI, &AmortizationSchedule::totalPaid,
-                           &AmortizationSchedule::totalInterest})
+        for (auto field :
+             {&AmortizationSchedule::amount, &AmortizationSchedule::monthlyRate,
+              &AmortizationSchedule::monthlyTaxRate, &AmortizationSchedule::monthlyPmiRate,
+              &AmortizationSchedule::principalInterestPayment, &AmortizationSchedule::monthlyPayment,
+              &AmortizationSchedule::totalTax, &AmortizationSchedule::totalPMI,
+              &AmortizationSchedule::totalPaid, &AmortizationSchedule::totalInterest})
             EXPECT_TRUE(SameBits(a.*field, b.*field));
         ASSERT_EQ(a.rows.size(), b.rows.size());
         for (std::size_t i = 0; i < a.rows.size(); ++i) {
@@ -142,9 +135,9 @@ TEST(ExtraPayments, ConstantMonthlyExtraEndsWhereTheClosedFormSays)
         long double extra;
     };
     const Case cases[] = {
-        {"200kAt6With100", 200000, 6, 30, 100},    {"250kAt6.5With500", 250000, 6.5, 30, 500},
-        {"100kAt4With250", 100000, 4, 15, 250},    {"300kAt7.25With1000", 300000, 7.25, 30, 1000},
-        {"150kAt3With50", 150000, 3, 20, 50},      {"80kAt12With1", 80000, 12, 10, 1},
+        {"200kAt6With100", 200000, 6, 30, 100},  {"250kAt6.5With500", 250000, 6.5, 30, 500},
+        {"100kAt4With250", 100000, 4, 15, 250},  {"300kAt7.25With1000", 300000, 7.25, 30, 1000},
+        {"150kAt3With50", 150000, 3, 20, 50},    {"80kAt12With1", 80000, 12, 10, 1},
         {"1mAt5With20k", 1000000, 5, 50, 20000},
     };
     for (const Case& c : cases) {
@@ -177,8 +170,7 @@ TEST(ExtraPayments, WorkedExample200kAt6With100Extra)
     EXPECT_EQ(Money(s.interestWithoutExtras), "$231,676.38");
     EXPECT_EQ(Money(s.totalInterest), Money(plain.totalInterest));
     EXPECT_EQ(Money(s.totalExtra), Money(plain.totalExtra));
-    EXPECT_EQ(Money(s.interestWithoutExtras - s.totalInterest),
-              Money(231676.38L - plain.totalInterest));
+    EXPECT_EQ(Money(s.interestWithoutExtras - s.totalInterest), Money(231676.38L - plain.totalInterest));
     EXPECT_EQ(Money(s.monthlyPayment), "$1,199.10");
     EXPECT_EQ(Money(s.rows[0].extra), "$100.00");
     EXPECT_EQ(Money(s.rows[0].balance), "$199,700.90");
@@ -203,7 +195,7 @@ TEST(ExtraPayments, OneTimePayments)
         std::vector<OneTimePayment> payments;
         int periods;
         std::vector<int> paidIn;
-        int extraRow;            // 1-based; 0: none
+        int extraRow; // 1-based; 0: none
         const char* extraText;
     };
     const Case cases[] = {
@@ -235,8 +227,9 @@ TEST(ExtraPayments, ExtraNeverExceedsTheBalance)
     const AmortizationSchedule plain = ComputeSchedule(Loan(100000, 5, 10));
     const AmortizationSchedule s = ComputeSchedule(WithOneTime(Loan(100000, 5, 10), {{2027, 2, 200000}}));
     ASSERT_EQ(s.rows.size(), 13u);
-    EXPECT_TRUE(SameBits(s.rows[12].extra, (plain.rows[11].balance - plain.principalInterestPayment)
-                                               + plain.rows[11].balance * plain.monthlyRate));
+    EXPECT_TRUE(SameBits(s.rows[12].extra,
+                         (plain.rows[11].balance - plain.principalInterestPayment)
+                             + plain.rows[11].balance * plain.monthlyRate));
     EXPECT_EQ(Money(s.cumulativePrincipal.back()), "$100,000.00");
 }
 
@@ -247,8 +240,8 @@ TEST(ExtraPayments, YearlyExtraInItsMonth)
         int month;
         int firstPeriod; // rows are dated from February 2026
     };
-    const Case cases[] = {{"startMonthByDefault", 0, 12}, {"startMonthChosen", 1, 12},
-                          {"march", 3, 2}, {"december", 12, 11}};
+    const Case cases[] = {
+        {"startMonthByDefault", 0, 12}, {"startMonthChosen", 1, 12}, {"march", 3, 2}, {"december", 12, 11}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         LoanParameters p = Loan(100000, 5, 10);
@@ -344,9 +337,9 @@ TEST(ExtraPayments, TotalsCountOnlyTheRowsPaid)
     LoanParameters p = WithMonthly(Loan(200000, 6, 30, 1.2, 0.6), 100);
     const AmortizationSchedule s = ComputeSchedule(p);
     ASSERT_EQ(s.periodCount, 295);
-    EXPECT_EQ(Money(s.totalTax), "$59,000.00");  // 200 a month × 295
-    EXPECT_EQ(Money(s.totalPMI), "$29,500.00");  // 100 a month × 295
-    EXPECT_EQ(s.payoffDate, (Date{2050, 8, 15}));
+    EXPECT_EQ(Money(s.totalTax), "$59,000.00"); // 200 a month × 295
+    EXPECT_EQ(Money(s.totalPMI), "$29,500.00"); // 100 a month × 295
+    EXPECT_EQ(s.payoffDate, (Date {2050, 8, 15}));
     EXPECT_EQ(s.payoffDate, s.rows.back().date);
 }
 
@@ -363,9 +356,17 @@ TEST(ExtraPayments, RejectsWhatTheInputsCannotHold)
         {"negativeMonthly", [](ExtraPayments& e) { e.monthly = -1; }, negative},
         {"negativeYearly", [](ExtraPayments& e) { e.yearly = -1; }, negative},
         {"negativeHomeValue", [](ExtraPayments& e) { e.homeValue = -1; }, negative},
-        {"negativeOneTime", [](ExtraPayments& e) { e.oneTime = {{2027, 1, -1}}; }, negative},
+        {"negativeOneTime",
+         [](ExtraPayments& e) {
+             e.oneTime = {{2027, 1, -1}};
+         },
+         negative},
         {"yearlyMonth13", [](ExtraPayments& e) { e.yearlyMonth = 13; }, month},
-        {"oneTimeMonth0", [](ExtraPayments& e) { e.oneTime = {{2027, 0, 1}}; }, month},
+        {"oneTimeMonth0",
+         [](ExtraPayments& e) {
+             e.oneTime = {{2027, 0, 1}};
+         },
+         month},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -392,7 +393,7 @@ TEST(ExtraPayments, HugeExtrasPayTheLoanOffAtOnce)
     ASSERT_EQ(s.periodCount, 1);
     EXPECT_EQ(s.rows[0].balance, 0);
     EXPECT_EQ(Money(s.cumulativePrincipal[0]), "$250,000.00");
-    EXPECT_EQ(s.oneTimePeriods, (std::vector<int>{1, 1}));
+    EXPECT_EQ(s.oneTimePeriods, (std::vector<int> {1, 1}));
 }
 
 } // namespace

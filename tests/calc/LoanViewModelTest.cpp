@@ -10,18 +10,14 @@
 namespace fendrel {
 namespace {
 
-LoanViewModel DefaultsFrom(Date start)
-{
-    return LoanViewModel(inputs::Defaults(start), RegionalSettings{});
-}
+LoanViewModel DefaultsFrom(Date start) { return LoanViewModel(inputs::Defaults(start), RegionalSettings {}); }
 
 TEST(LoanViewModel, SummaryOfTheDefaults)
 {
     const LoanViewModel model = DefaultsFrom({2026, 12, 12});
     const std::pair<const char*, const char*> expected[6] = {
-        {"Monthly payment:", "$1,944.75"},  {"Pay-off date:", "Dec 2056"},
-        {"Number of periods:", "360"},      {"Total interest:", "$318,861.22"},
-        {"Total tax:", "$93,750.00"},       {"Total PMI:", "$37,500.00"},
+        {"Monthly payment:", "$1,944.75"},  {"Pay-off date:", "Dec 2056"}, {"Number of periods:", "360"},
+        {"Total interest:", "$318,861.22"}, {"Total tax:", "$93,750.00"},  {"Total PMI:", "$37,500.00"},
     };
     for (std::size_t i = 0; i < 6; ++i) {
         SCOPED_TRACE(i);
@@ -54,15 +50,14 @@ TEST(LoanViewModel, GridCellsOfTheDefaults)
 // when the start day does not exist in the pay-off month.
 TEST(LoanViewModel, PayoffTextEqualsTheLastRowDate)
 {
-    const Date starts[] = {{2026, 1, 31}, {2028, 2, 29}, {2026, 12, 31}, kMinStartDate,
-                           kMaxStartDate};
+    const Date starts[] = {{2026, 1, 31}, {2028, 2, 29}, {2026, 12, 31}, kMinStartDate, kMaxStartDate};
     for (const Date& start : starts) {
         for (const int years : {1, 15, 50}) {
-            SCOPED_TRACE(testing::Message() << start.year << '-' << start.month << '-'
-                                            << start.day << " for " << years << " years");
+            SCOPED_TRACE(testing::Message() << start.year << '-' << start.month << '-' << start.day << " for "
+                                            << years << " years");
             LoanParameters parameters = inputs::Defaults(start);
             parameters.termYears = years;
-            const LoanViewModel model(parameters, RegionalSettings{});
+            const LoanViewModel model(parameters, RegionalSettings {});
             EXPECT_EQ(model.summary()[1].text, model.cellText(model.rowCount() - 1, 1));
         }
     }
@@ -72,7 +67,7 @@ TEST(LoanViewModel, RowCountFollowsTheTerm)
 {
     LoanParameters parameters = inputs::Defaults({2026, 1, 1});
     parameters.termYears = 15;
-    const LoanViewModel model(parameters, RegionalSettings{});
+    const LoanViewModel model(parameters, RegionalSettings {});
     EXPECT_EQ(model.rowCount(), 180);
     EXPECT_EQ(model.summary()[2].text, "180");
     EXPECT_EQ(model.cellText(179, 0), "180");
@@ -115,8 +110,8 @@ TEST(ScheduleColumns, HeadersVisibilityAndAlignment)
 TEST(DurationText, YearsAndMonths)
 {
     const std::pair<int, const char*> cases[] = {
-        {0, "0 months"}, {1, "1 month"},   {11, "11 months"},         {12, "1 year"},
-        {13, "1 year 1 month"},             {65, "5 years 5 months"}, {600, "50 years"},
+        {0, "0 months"},        {1, "1 month"},           {11, "11 months"}, {12, "1 year"},
+        {13, "1 year 1 month"}, {65, "5 years 5 months"}, {600, "50 years"},
     };
     for (const auto& [months, text] : cases)
         EXPECT_EQ(DurationText(months), text) << months;
@@ -142,26 +137,39 @@ TEST(LoanViewModel, ExtraSummaryLines)
     };
     const Case cases[] = {
         {"none", WithExtras([](ExtraPayments&) {}), {}, {}},
-        {"zeroAmounts", WithExtras([](ExtraPayments& e) { e.oneTime = {{2027, 1, 0}}; }), {}, {}},
-        {"monthly", WithExtras([](ExtraPayments& e) { e.monthly = 1'000'000; }),
+        {"zeroAmounts",
+         WithExtras([](ExtraPayments& e) {
+             e.oneTime = {{2027, 1, 0}};
+         }),
+         {},
+         {}},
+        {"monthly",
+         WithExtras([](ExtraPayments& e) { e.monthly = 1'000'000; }),
          {{"Extra payments:", ""}, {"Interest saved:", ""}, {"Time saved:", ""}},
          {{"Extra each month:", "$100.00"}}},
-        {"yearlyInTheStartMonth", WithExtras([](ExtraPayments& e) { e.yearly = 12'000'000; }),
+        {"yearlyInTheStartMonth",
+         WithExtras([](ExtraPayments& e) { e.yearly = 12'000'000; }),
          {{"Extra payments:", ""}, {"Interest saved:", ""}, {"Time saved:", ""}},
          {{"Extra each year:", "$1,200.00 in Jan"}}},
         {"oneTimeInsideAndOutside",
-         WithExtras([](ExtraPayments& e) { e.oneTime = {{2027, 6, 50'000'000}, {2025, 6, 10'000}}; }),
+         WithExtras([](ExtraPayments& e) {
+             e.oneTime = {{2027, 6, 50'000'000}, {2025, 6, 10'000}};
+         }),
          {{"Extra payments:", "$5,000.00"}, {"Interest saved:", ""}, {"Time saved:", ""}},
          {{"One-time payment:", "$5,000.00 in Jun 2027"},
           {"One-time payment:", "$1.00 in Jun 2025 (ignored)"}}},
-        {"homeValueOnly", WithExtras([](ExtraPayments& e) { e.homeValue = 2'500'000'000; }),
-         {{"PMI ends:", "Jan 2039"}}, {{"Home value:", "$250,000.00"}}},
-        {"homeValueBelowTheLimit", WithExtras([](ExtraPayments& e) { e.homeValue = 5'000'000'000; }),
-         {{"PMI ends:", "No PMI"}}, {{"Home value:", "$500,000.00"}}},
+        {"homeValueOnly",
+         WithExtras([](ExtraPayments& e) { e.homeValue = 2'500'000'000; }),
+         {{"PMI ends:", "Jan 2039"}},
+         {{"Home value:", "$250,000.00"}}},
+        {"homeValueBelowTheLimit",
+         WithExtras([](ExtraPayments& e) { e.homeValue = 5'000'000'000; }),
+         {{"PMI ends:", "No PMI"}},
+         {{"Home value:", "$500,000.00"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const LoanViewModel model(c.parameters, RegionalSettings{});
+        const LoanViewModel model(c.parameters, RegionalSettings {});
         ASSERT_EQ(model.extraSummary().size(), c.lines.size());
         for (std::size_t i = 0; i < c.lines.size(); ++i) {
             EXPECT_EQ(model.extraSummary()[i].caption, c.lines[i].first);
@@ -183,9 +191,9 @@ TEST(LoanViewModel, ExtraSummaryLines)
 // engine's schedule; the texts must agree with the summary and the grid.
 TEST(LoanViewModel, ExtrasShowInTheSummaryAndTheGrid)
 {
-    const LoanViewModel plain(inputs::Defaults({2026, 1, 15}), RegionalSettings{});
+    const LoanViewModel plain(inputs::Defaults({2026, 1, 15}), RegionalSettings {});
     const LoanViewModel model(WithExtras([](ExtraPayments& e) { e.monthly = 5'000'000; }),
-                              RegionalSettings{});
+                              RegionalSettings {});
     const AmortizationSchedule& s = model.schedule();
     EXPECT_LT(model.rowCount(), 360);
     EXPECT_EQ(model.summary()[0].text, plain.summary()[0].text);

@@ -1,6 +1,6 @@
 #include "LocaleSettings.h"
-#include "TerminalWidth.h"
 #include "ReportBuilder.h"
+#include "TerminalWidth.h"
 
 #include <gtest/gtest.h>
 
@@ -37,8 +37,7 @@ Outcome RunReport(const std::vector<std::string>& arguments, const char* lcAll =
     if (!process.waitForFinished(60000))
         return {};
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            process.readAllStandardOutput().toStdString(),
-            process.readAllStandardError().toStdString()};
+            process.readAllStandardOutput().toStdString(), process.readAllStandardError().toStdString()};
 }
 
 std::vector<std::string> Lines(const std::string& text, const std::string& end = "\n")
@@ -86,14 +85,26 @@ TEST(FendrelReport, LocaleOfTheTexts)
         const char* paymentLine;
         const char* payoffLine;
     } const cases[] = {
-        {"german", {"--start", "2026-03-01", "--locale", "de_DE"}, "en_US.UTF-8",
-         "Monthly payment:   1.944,75\u00a0€", "Pay-off date:      März 2056"},
-        {"french", {"--start", "2026-02-01", "--locale", "fr_FR"}, "en_US.UTF-8",
-         "Monthly payment:   1\u202f944,75\u00a0€", "Pay-off date:      févr. 2056"},
-        {"usersOwn", {"--start", "2026-03-01"}, "de_DE.UTF-8", "Monthly payment:   1.944,75\u00a0€",
+        {"german",
+         {"--start", "2026-03-01", "--locale", "de_DE"},
+         "en_US.UTF-8",
+         "Monthly payment:   1.944,75\u00a0€",
          "Pay-off date:      März 2056"},
-        {"egyptian", {"--start", "2026-03-01", "--locale", "ar_EG"}, "en_US.UTF-8",
-         "Monthly payment:   ١٬٩٤٤٫٧٥\u00a0ج.م.\u200f", "Pay-off date:      مارس ٢٠٥٦"},
+        {"french",
+         {"--start", "2026-02-01", "--locale", "fr_FR"},
+         "en_US.UTF-8",
+         "Monthly payment:   1\u202f944,75\u00a0€",
+         "Pay-off date:      févr. 2056"},
+        {"usersOwn",
+         {"--start", "2026-03-01"},
+         "de_DE.UTF-8",
+         "Monthly payment:   1.944,75\u00a0€",
+         "Pay-off date:      März 2056"},
+        {"egyptian",
+         {"--start", "2026-03-01", "--locale", "ar_EG"},
+         "en_US.UTF-8",
+         "Monthly payment:   ١٬٩٤٤٫٧٥\u00a0ج.م.\u200f",
+         "Pay-off date:      مارس ٢٠٥٦"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -153,18 +164,19 @@ TEST(FendrelReport, OptionsReachTheCalculation)
         std::vector<std::string> arguments;
         const char* paymentLine;
     } const cases[] = {
-        {"100kAt4", {"--amount", "100000", "--rate", "4", "--tax", "0", "--pmi", "0"},
+        {"100kAt4",
+         {"--amount", "100000", "--rate", "4", "--tax", "0", "--pmi", "0"},
          "Monthly payment:   $477.42"},
-        {"equalsForm", {"--amount=200000", "--rate=6", "--tax=0", "--pmi=0"},
-         "Monthly payment:   $1,199.10"},
-        {"fractionalAmount", {"--amount", "180000.0000", "--rate", "4.25", "--tax", "0", "--pmi", "0"},
+        {"equalsForm", {"--amount=200000", "--rate=6", "--tax=0", "--pmi=0"}, "Monthly payment:   $1,199.10"},
+        {"fractionalAmount",
+         {"--amount", "180000.0000", "--rate", "4.25", "--tax", "0", "--pmi", "0"},
          "Monthly payment:   $885.49"},
-        {"zeroRateShortTerm", {"--amount", "120000", "--rate", "0", "--term", "10", "--tax", "1.2",
-                               "--pmi", "0.6"},
+        {"zeroRateShortTerm",
+         {"--amount", "120000", "--rate", "0", "--term", "10", "--tax", "1.2", "--pmi", "0.6"},
          "Monthly payment:   $1,180.00"},
         {"laterOptionWins", {"--rate", "50", "--rate", "6.5"}, "Monthly payment:   $1,944.75"},
-        {"largestAmount", {"--amount", "922337203685477.5807", "--rate", "0", "--tax", "0",
-                           "--pmi", "0", "--term", "1"},
+        {"largestAmount",
+         {"--amount", "922337203685477.5807", "--rate", "0", "--tax", "0", "--pmi", "0", "--term", "1"},
          "Monthly payment:   $76,861,433,640,456.47"},
     };
     for (const auto& c : cases) {
@@ -185,10 +197,10 @@ TEST(FendrelReport, CsvOfTheDefaults)
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::vector<std::string> lines = Lines(run.out, "\r\n");
     ASSERT_EQ(lines.size(), 361u);
-    EXPECT_EQ(lines[0], "period,date,interest,principal,tax,pmi,balance,cumulative_interest,"
-                        "cumulative_principal,cumulative_paid,extra");
-    EXPECT_EQ(lines[1],
-              "1,2027-01-12,1354.17,226.00,260.42,104.17,249774.00,1354.17,226.00,1580.17,0.00");
+    EXPECT_EQ(lines[0],
+              "period,date,interest,principal,tax,pmi,balance,cumulative_interest,"
+              "cumulative_principal,cumulative_paid,extra");
+    EXPECT_EQ(lines[1], "1,2027-01-12,1354.17,226.00,260.42,104.17,249774.00,1354.17,226.00,1580.17,0.00");
     EXPECT_EQ(lines[12],
               "12,2027-12-12,1340.33,239.84,260.42,104.17,247205.69,16167.73,2794.31,18962.04,0.00");
     EXPECT_EQ(lines[360],
@@ -197,8 +209,8 @@ TEST(FendrelReport, CsvOfTheDefaults)
 
 TEST(FendrelReport, CsvIsTheSameInEveryLocale)
 {
-    const std::vector<std::string> loan = {"--start", "2028-01-31", "--format", "csv",
-                                           "--amount", "1234567.89", "--term", "5"};
+    const std::vector<std::string> loan = {"--start",  "2028-01-31", "--format", "csv",
+                                           "--amount", "1234567.89", "--term",   "5"};
     std::string first;
     for (const char* locale : {"en_US", "de_DE", "fr_FR", "de_CH"}) {
         SCOPED_TRACE(locale);
@@ -218,7 +230,7 @@ TEST(FendrelReport, CsvIsTheSameInEveryLocale)
 TEST(FendrelReport, CsvResidueHasNoMinusSign)
 {
     const Outcome run = RunReport({"--amount", "100000", "--rate", "0.5", "--term", "10", "--tax", "0",
-                               "--pmi", "0", "--start", "2026-01-01", "--format", "csv"});
+                                   "--pmi", "0", "--start", "2026-01-01", "--format", "csv"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::vector<std::string> lines = Lines(run.out, "\r\n");
     ASSERT_EQ(lines.size(), 121u);
@@ -231,9 +243,9 @@ TEST(FendrelReport, CsvResidueHasNoMinusSign)
 // ln(1299.10 / 299.10) / ln(1.005) = 294.4, worked out by hand).
 TEST(FendrelReport, ExtraPaymentsShortenTheSchedule)
 {
-    const std::vector<std::string> loan = {"--start", "2026-01-15", "--locale", "en_US", "--amount",
-                                           "200000", "--rate", "6", "--tax", "0", "--pmi", "0",
-                                           "--extra-monthly", "100"};
+    const std::vector<std::string> loan = {
+        "--start", "2026-01-15", "--locale", "en_US", "--amount", "200000",          "--rate",
+        "6",       "--tax",      "0",        "--pmi", "0",        "--extra-monthly", "100"};
     std::vector<std::string> csv = loan;
     csv.insert(csv.end(), {"--format", "csv"});
     const Outcome rows = RunReport(csv);
@@ -263,13 +275,12 @@ TEST(FendrelReport, ExtraOptionsReachTheCalculation)
         const char* name;
         std::vector<std::string> arguments;
         int rows;
-        std::string line;   // a CSV line the options must produce
+        std::string line; // a CSV line the options must produce
     } const cases[] = {
         // Rows are dated the 15th from February 2026.
         {"yearlyInTheStartMonth", {"--extra-yearly", "1000"}, 0, "12,2027-01-15,"},
         {"yearlyInMarch", {"--extra-yearly=1000@3"}, 0, "2,2026-03-15,"},
-        {"onceRepeated", {"--extra-once", "2026-03=500", "--extra-once=2026-03=250.5"}, 0,
-         "2,2026-03-15,"},
+        {"onceRepeated", {"--extra-once", "2026-03=500", "--extra-once=2026-03=250.5"}, 0, "2,2026-03-15,"},
         {"onceOutsideIsIgnored", {"--extra-once", "2020-01=500"}, 360, ""},
         {"homeValueEndsPmi", {"--home-value", "250000"}, 360, "157,2039-02-15,"},
     };
@@ -346,10 +357,12 @@ TEST(FendrelReport, RejectsBadInput)
         {{"--start", "2026/01/01"}, start + "2026/01/01'"},
         {{"--start", "2026-1-1"}, start + "2026-1-1'"},
         {{"--format", "xml"}, "--format accepts text or csv; got 'xml'"},
-        {{"--extra-monthly", "-1"}, "--extra-monthly accepts an amount from 0 to 922337203685477.5807 "
-                                    "with at most 4 decimals, such as 100; got '-1'"},
-        {{"--home-value", "1e6"}, "--home-value accepts an amount from 0 to 922337203685477.5807 "
-                                  "with at most 4 decimals, such as 300000; got '1e6'"},
+        {{"--extra-monthly", "-1"},
+         "--extra-monthly accepts an amount from 0 to 922337203685477.5807 "
+         "with at most 4 decimals, such as 100; got '-1'"},
+        {{"--home-value", "1e6"},
+         "--home-value accepts an amount from 0 to 922337203685477.5807 "
+         "with at most 4 decimals, such as 300000; got '1e6'"},
         {{"--extra-yearly", "100@13"}, yearly + "100@13'"},
         {{"--extra-yearly", "100@"}, yearly + "100@'"},
         {{"--extra-yearly", "@3"}, yearly + "@3'"},
@@ -365,8 +378,9 @@ TEST(FendrelReport, RejectsBadInput)
         {{"--amount", "--rate", "5"},
          "--amount needs a value: an amount from 0 to 922337203685477.5807 with at most 4 "
          "decimals, such as 250000"},
-        {{"--html="}, "--html accepts the path of the HTML report to write, such as Report.html, "
-                      "or - for standard output; got ''"},
+        {{"--html="},
+         "--html accepts the path of the HTML report to write, such as Report.html, "
+         "or - for standard output; got ''"},
         {{"--locale", "en\nUS"}, "--locale accepts a locale name such as en_US or de_DE; got 'en\\nUS'"},
         {{"--amount", "\x1b[2J1"}, amount + "\\x1b[2J1'"},
         {{"--term=\t\r\x7f"}, "--term accepts whole years from 1 to 50; got '\\t\\r\\x7f'"},
@@ -436,8 +450,8 @@ TEST(FendrelReportExport, WritesBothReportsIdenticalToTheWindowsAndPrintsNothing
     QTemporaryDir dir;
     const QString xls = dir.filePath("cli.xls");
     const QString html = dir.filePath("cli.html");
-    const Outcome run = RunReport({"--start", "2026-12-12", "--locale", "de_DE", "--xls",
-                                   xls.toStdString(), "--html=" + html.toStdString()});
+    const Outcome run = RunReport({"--start", "2026-12-12", "--locale", "de_DE", "--xls", xls.toStdString(),
+                                   "--html=" + html.toStdString()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "");
@@ -468,8 +482,8 @@ TEST(FendrelReportExport, DashWritesTheReportFileToStandardOutput)
 TEST(FendrelReportExport, FormatStillPrintsWhenAskedFor)
 {
     QTemporaryDir dir;
-    const Outcome run = RunReport({"--start", "2026-12-12", "--locale", "en_US", "--format",
-                                   "csv", "--html", dir.filePath("r.html").toStdString()});
+    const Outcome run = RunReport({"--start", "2026-12-12", "--locale", "en_US", "--format", "csv", "--html",
+                                   dir.filePath("r.html").toStdString()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out.rfind("period,date,interest,principal", 0), 0u);
     EXPECT_TRUE(QFile::exists(dir.filePath("r.html")));

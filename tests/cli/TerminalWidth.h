@@ -11,7 +11,10 @@
 // calling thread while it lives.
 class TerminalWidth {
 public:
-    TerminalWidth() : utf8_(newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{})), previous_(uselocale(utf8_)) {}
+    TerminalWidth()
+        : utf8_(newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t {}))
+        , previous_(uselocale(utf8_))
+    { }
     ~TerminalWidth()
     {
         uselocale(previous_);

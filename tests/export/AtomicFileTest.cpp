@@ -11,11 +11,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
-#include <cstring>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -38,7 +38,7 @@ void WriteText(const fs::path& path, const std::string& text)
 
 mode_t ModeOf(const fs::path& path)
 {
-    struct stat info {};
+    struct stat info { };
     ::lstat(path.c_str(), &info);
     return info.st_mode;
 }
@@ -62,7 +62,9 @@ std::map<std::string, std::string> Snapshot(const fs::path& root)
 
 class UmaskScope {
 public:
-    explicit UmaskScope(mode_t mask) : previous_(::umask(mask)) {}
+    explicit UmaskScope(mode_t mask)
+        : previous_(::umask(mask))
+    { }
     ~UmaskScope() { ::umask(previous_); }
 
 private:
@@ -103,12 +105,9 @@ struct TargetCase {
     std::size_t size = 10;                  // bytes written
 };
 
-void PrintTo(const TargetCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const TargetCase& c, std::ostream* os) { *os << c.name; }
 
-class AtomicFileTargets : public testing::TestWithParam<TargetCase> {};
+class AtomicFileTargets : public testing::TestWithParam<TargetCase> { };
 
 // A write either completes the target or leaves the whole folder as it was, and never
 // replaces a device, a FIFO or a link.
@@ -143,108 +142,107 @@ const std::string kEarlier = "earlier report";
 INSTANTIATE_TEST_SUITE_P(
     Table, AtomicFileTargets,
     testing::Values(
-        TargetCase{"newFileUnderUmask022",
-                   [](Scene& s) { s.cleanup = [u = ::umask(022)] { ::umask(u); }; }, 0,
-                   [](Scene& s) {
-                       EXPECT_EQ(ReadAll(s.target), std::string(10, 'r'));
-                       EXPECT_EQ(ModeOf(s.target) & 07777, 0644u);
-                       EXPECT_EQ(Snapshot(s.folder).size(), 1u) << "a temporary file is left";
-                   }},
-        TargetCase{"newFileUnderUmask077",
-                   [](Scene& s) { s.cleanup = [u = ::umask(077)] { ::umask(u); }; }, 0,
-                   [](Scene& s) { EXPECT_EQ(ModeOf(s.target) & 07777, 0600u); }},
-        TargetCase{"replacedFileKeepsMode0600",
-                   [](Scene& s) {
-                       WriteText(s.target, kEarlier);
-                       ::chmod(s.target.c_str(), 0600);
-                   },
-                   0,
-                   [](Scene& s) {
-                       EXPECT_EQ(ReadAll(s.target), std::string(10, 'r'));
-                       EXPECT_EQ(ModeOf(s.target) & 07777, 0600u);
-                       EXPECT_EQ(Snapshot(s.folder).size(), 1u);
-                   }},
-        TargetCase{"symlinkIsWrittenThrough",
-                   [](Scene& s) {
-                       fs::create_directories(s.folder / "real");
-                       WriteText(s.folder / "real" / "book.xls", kEarlier);
-                       fs::create_symlink("real/book.xls", s.target);
-                   },
-                   0,
-                   [](Scene& s) {
-                       EXPECT_TRUE(S_ISLNK(ModeOf(s.target)));
-                       EXPECT_EQ(ReadAll(s.folder / "real" / "book.xls"), std::string(10, 'r'));
-                       EXPECT_EQ(Snapshot(s.folder).size(), 3u);
-                   }},
-        TargetCase{"danglingSymlinkCreatesItsTarget",
-                   [](Scene& s) { fs::create_symlink("missing.xls", s.target); }, 0,
-                   [](Scene& s) {
-                       EXPECT_TRUE(S_ISLNK(ModeOf(s.target)));
-                       EXPECT_EQ(ReadAll(s.folder / "missing.xls"), std::string(10, 'r'));
-                   }},
-        TargetCase{"linksPlantedAtLikelyTemporaryNames",
-                   [](Scene& s) {
-                       WriteText(s.folder / "victim", kEarlier);
-                       for (const char* name : {"Report.xls.tmp", ".Report.xls.tmp", "Report.xls~"})
-                           fs::create_symlink(s.folder / "victim", s.folder / name);
-                   },
-                   0,
-                   [](Scene& s) {
-                       EXPECT_EQ(ReadAll(s.folder / "victim"), kEarlier);
-                       EXPECT_TRUE(S_ISLNK(ModeOf(s.folder / "Report.xls.tmp")));
-                       EXPECT_EQ(Snapshot(s.folder).size(), 5u);
-                   }},
-        TargetCase{"characterDeviceIsWrittenInPlace",
-                   [](Scene& s) {
-                       if (::mknod(s.target.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) != 0)
-                           s.skip = "making a device node needs root";
-                   },
-                   0, [](Scene& s) { EXPECT_TRUE(S_ISCHR(ModeOf(s.target))); }},
-        TargetCase{"fifoWithAReaderIsWrittenInPlace",
-                   [](Scene& s) {
-                       ::mkfifo(s.target.c_str(), 0600);
-                       const int reader = ::open(s.target.c_str(), O_RDONLY | O_NONBLOCK);
-                       s.cleanup = [reader] {
-                           char received[64] = {};
-                           EXPECT_EQ(::read(reader, received, sizeof received), 10);
-                           EXPECT_EQ(std::string(received), std::string(10, 'r'));
-                           ::close(reader);
-                       };
-                   },
-                   0, [](Scene& s) { EXPECT_TRUE(S_ISFIFO(ModeOf(s.target))); }},
-        TargetCase{"fifoWithoutAReaderFails",
-                   [](Scene& s) { ::mkfifo(s.target.c_str(), 0600); }, ENXIO},
-        TargetCase{"folderIsAnError",
-                   [](Scene& s) {
-                       fs::create_directories(fs::path(s.target) / "inside");
-                       WriteText(fs::path(s.target) / "inside" / "keep", kEarlier);
-                   },
-                   EISDIR},
-        TargetCase{"missingFolder",
-                   [](Scene& s) { s.target = (s.folder / "Reports" / "Report.xls").string(); },
-                   ENOENT},
-        TargetCase{"readOnlyFolder",
-                   [](Scene& s) {
-                       const fs::path mount = s.folder / "ro";
-                       if (::geteuid() != 0) {
-                           fs::create_directories(mount);
-                           WriteText(mount / "Report.xls", kEarlier);
-                           ::chmod(mount.c_str(), 0555);
-                       } else if (MountTmpfs(s, mount, "size=64k")) {
-                           WriteText(mount / "Report.xls", kEarlier);
-                           ::mount(nullptr, mount.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr);
-                       }
-                       s.target = (mount / "Report.xls").string();
-                   },
-                   ::geteuid() == 0 ? EROFS : EACCES},
-        TargetCase{"fullFileSystem",
-                   [](Scene& s) {
-                       const fs::path mount = s.folder / "full";
-                       if (MountTmpfs(s, mount, "size=64k"))
-                           WriteText(mount / "Report.xls", kEarlier);
-                       s.target = (mount / "Report.xls").string();
-                   },
-                   ENOSPC, {}, 1 << 20}),
+        TargetCase {"newFileUnderUmask022", [](Scene& s) { s.cleanup = [u = ::umask(022)] { ::umask(u); }; },
+                    0,
+                    [](Scene& s) {
+                        EXPECT_EQ(ReadAll(s.target), std::string(10, 'r'));
+                        EXPECT_EQ(ModeOf(s.target) & 07777, 0644u);
+                        EXPECT_EQ(Snapshot(s.folder).size(), 1u) << "a temporary file is left";
+                    }},
+        TargetCase {"newFileUnderUmask077", [](Scene& s) { s.cleanup = [u = ::umask(077)] { ::umask(u); }; },
+                    0, [](Scene& s) { EXPECT_EQ(ModeOf(s.target) & 07777, 0600u); }},
+        TargetCase {"replacedFileKeepsMode0600",
+                    [](Scene& s) {
+                        WriteText(s.target, kEarlier);
+                        ::chmod(s.target.c_str(), 0600);
+                    },
+                    0,
+                    [](Scene& s) {
+                        EXPECT_EQ(ReadAll(s.target), std::string(10, 'r'));
+                        EXPECT_EQ(ModeOf(s.target) & 07777, 0600u);
+                        EXPECT_EQ(Snapshot(s.folder).size(), 1u);
+                    }},
+        TargetCase {"symlinkIsWrittenThrough",
+                    [](Scene& s) {
+                        fs::create_directories(s.folder / "real");
+                        WriteText(s.folder / "real" / "book.xls", kEarlier);
+                        fs::create_symlink("real/book.xls", s.target);
+                    },
+                    0,
+                    [](Scene& s) {
+                        EXPECT_TRUE(S_ISLNK(ModeOf(s.target)));
+                        EXPECT_EQ(ReadAll(s.folder / "real" / "book.xls"), std::string(10, 'r'));
+                        EXPECT_EQ(Snapshot(s.folder).size(), 3u);
+                    }},
+        TargetCase {"danglingSymlinkCreatesItsTarget",
+                    [](Scene& s) { fs::create_symlink("missing.xls", s.target); }, 0,
+                    [](Scene& s) {
+                        EXPECT_TRUE(S_ISLNK(ModeOf(s.target)));
+                        EXPECT_EQ(ReadAll(s.folder / "missing.xls"), std::string(10, 'r'));
+                    }},
+        TargetCase {"linksPlantedAtLikelyTemporaryNames",
+                    [](Scene& s) {
+                        WriteText(s.folder / "victim", kEarlier);
+                        for (const char* name : {"Report.xls.tmp", ".Report.xls.tmp", "Report.xls~"})
+                            fs::create_symlink(s.folder / "victim", s.folder / name);
+                    },
+                    0,
+                    [](Scene& s) {
+                        EXPECT_EQ(ReadAll(s.folder / "victim"), kEarlier);
+                        EXPECT_TRUE(S_ISLNK(ModeOf(s.folder / "Report.xls.tmp")));
+                        EXPECT_EQ(Snapshot(s.folder).size(), 5u);
+                    }},
+        TargetCase {"characterDeviceIsWrittenInPlace",
+                    [](Scene& s) {
+                        if (::mknod(s.target.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) != 0)
+                            s.skip = "making a device node needs root";
+                    },
+                    0, [](Scene& s) { EXPECT_TRUE(S_ISCHR(ModeOf(s.target))); }},
+        TargetCase {"fifoWithAReaderIsWrittenInPlace",
+                    [](Scene& s) {
+                        ::mkfifo(s.target.c_str(), 0600);
+                        const int reader = ::open(s.target.c_str(), O_RDONLY | O_NONBLOCK);
+                        s.cleanup = [reader] {
+                            char received[64] = {};
+                            EXPECT_EQ(::read(reader, received, sizeof received), 10);
+                            EXPECT_EQ(std::string(received), std::string(10, 'r'));
+                            ::close(reader);
+                        };
+                    },
+                    0, [](Scene& s) { EXPECT_TRUE(S_ISFIFO(ModeOf(s.target))); }},
+        TargetCase {"fifoWithoutAReaderFails", [](Scene& s) { ::mkfifo(s.target.c_str(), 0600); }, ENXIO},
+        TargetCase {"folderIsAnError",
+                    [](Scene& s) {
+                        fs::create_directories(fs::path(s.target) / "inside");
+                        WriteText(fs::path(s.target) / "inside" / "keep", kEarlier);
+                    },
+                    EISDIR},
+        TargetCase {"missingFolder",
+                    [](Scene& s) { s.target = (s.folder / "Reports" / "Report.xls").string(); }, ENOENT},
+        TargetCase {"readOnlyFolder",
+                    [](Scene& s) {
+                        const fs::path mount = s.folder / "ro";
+                        if (::geteuid() != 0) {
+                            fs::create_directories(mount);
+                            WriteText(mount / "Report.xls", kEarlier);
+                            ::chmod(mount.c_str(), 0555);
+                        } else if (MountTmpfs(s, mount, "size=64k")) {
+                            WriteText(mount / "Report.xls", kEarlier);
+                            ::mount(nullptr, mount.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr);
+                        }
+                        s.target = (mount / "Report.xls").string();
+                    },
+                    ::geteuid() == 0 ? EROFS : EACCES},
+        TargetCase {"fullFileSystem",
+                    [](Scene& s) {
+                        const fs::path mount = s.folder / "full";
+                        if (MountTmpfs(s, mount, "size=64k"))
+                            WriteText(mount / "Report.xls", kEarlier);
+                        s.target = (mount / "Report.xls").string();
+                    },
+                    ENOSPC,
+                    {},
+                    1 << 20}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AtomicFile, WithoutCommitTheEarlierFileStaysAndNoTemporaryIsLeft)
@@ -256,9 +254,9 @@ TEST(AtomicFile, WithoutCommitTheEarlierFileStaysAndNoTemporaryIsLeft)
         AtomicFile file(target.string());
         file.Write("half a rep");
         throw Error("writer failed");
-    } catch (const Error&) {
-    }
-    EXPECT_EQ(Snapshot(dir.path()), (std::map<std::string, std::string>{{"Report.xls", "file " + kEarlier}}));
+    } catch (const Error&) { }
+    EXPECT_EQ(Snapshot(dir.path()),
+              (std::map<std::string, std::string> {{"Report.xls", "file " + kEarlier}}));
 }
 
 // A process killed in the middle of a write leaves no trace in the folder.
@@ -322,7 +320,7 @@ TEST(AtomicFile, FlushedWriteReplacesTheFile)
     AtomicFile file(target.string(), {.flushToDisk = true});
     file.Write("new");
     file.Commit();
-    EXPECT_EQ(Snapshot(dir.path()), (std::map<std::string, std::string>{{"settings.reg", "file new"}}));
+    EXPECT_EQ(Snapshot(dir.path()), (std::map<std::string, std::string> {{"settings.reg", "file new"}}));
 }
 
 } // namespace

@@ -36,7 +36,7 @@ std::uint64_t Fnv1a(const std::uint8_t* data, std::size_t size)
     return hash;
 }
 
-class BenchWorkbookBytes : public ::testing::TestWithParam<BenchCase> {};
+class BenchWorkbookBytes : public ::testing::TestWithParam<BenchCase> { };
 
 TEST_P(BenchWorkbookBytes, StreamIsUnchanged)
 {
@@ -45,15 +45,16 @@ TEST_P(BenchWorkbookBytes, StreamIsUnchanged)
     MemoryStream stream;
     TvteExcelWriter().SaveAsBIFFToStream(*book, stream);
     EXPECT_EQ(stream.Size(), c.size);
-    EXPECT_EQ(Fnv1a(stream.Data(), stream.Size()), c.fnv1a) << std::hex << Fnv1a(stream.Data(), stream.Size());
+    EXPECT_EQ(Fnv1a(stream.Data(), stream.Size()), c.fnv1a)
+        << std::hex << Fnv1a(stream.Data(), stream.Size());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BenchWorkbookBytes,
-    ::testing::Values(BenchCase{"text", CellKind::Text, 1, 2000, 718169, 0xb577811cba8503d2},
-                      BenchCase{"textTwoSheets", CellKind::Text, 2, 700, 490426, 0x5255215b460cf88c},
-                      BenchCase{"numbers", CellKind::Number, 1, 2000, 334649, 0x530e93e5d3b3557a},
-                      BenchCase{"numbersFourSheets", CellKind::Number, 4, 100, 69442, 0xa35f84d7b6ea2a04}),
+    ::testing::Values(BenchCase {"text", CellKind::Text, 1, 2000, 718169, 0xb577811cba8503d2},
+                      BenchCase {"textTwoSheets", CellKind::Text, 2, 700, 490426, 0x5255215b460cf88c},
+                      BenchCase {"numbers", CellKind::Number, 1, 2000, 334649, 0x530e93e5d3b3557a},
+                      BenchCase {"numbersFourSheets", CellKind::Number, 4, 100, 69442, 0xa35f84d7b6ea2a04}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -29,7 +29,7 @@ namespace fendrel::testing_support {
 using biff::RecordType;
 
 struct BiffRecord {
-    RecordType id{};
+    RecordType id {};
     std::size_t offset = 0; // of the record header in the stream
     std::vector<std::uint8_t> data;
 
@@ -71,7 +71,8 @@ inline std::vector<BiffRecord> ParseRecords(const std::vector<std::uint8_t>& str
         r.id = static_cast<RecordType>(stream[at] | stream[at + 1] << 8);
         const std::size_t length = stream[at + 2] | stream[at + 3] << 8;
         if (at + 4 + length > stream.size())
-            throw std::runtime_error("record " + std::to_string(static_cast<unsigned>(r.id)) + " runs past the stream end");
+            throw std::runtime_error("record " + std::to_string(static_cast<unsigned>(r.id))
+                                     + " runs past the stream end");
         r.offset = at;
         r.data.assign(stream.begin() + static_cast<std::ptrdiff_t>(at + 4),
                       stream.begin() + static_cast<std::ptrdiff_t>(at + 4 + length));
@@ -99,30 +100,32 @@ inline Fields Decode(const BiffRecord& r, const Layout& layout)
 }
 
 namespace layouts {
-inline const Layout BOF = {{"vers", 2}, {"dt", 2}, {"rupBuild", 2}, {"rupYear", 2}, {"flags", 4}, {"lowestVersion", 4}};
-inline const Layout FONT = {{"dyHeight", 2}, {"grbit", 2}, {"icv", 2}, {"bls", 2}, {"sss", 2},
-                            {"uls", 1}, {"bFamily", 1}, {"bCharSet", 1}, {"reserved", 1}, {"cch", 1}};
+inline const Layout BOF = {{"vers", 2},    {"dt", 2},    {"rupBuild", 2},
+                           {"rupYear", 2}, {"flags", 4}, {"lowestVersion", 4}};
+inline const Layout FONT = {{"dyHeight", 2}, {"grbit", 2},   {"icv", 2},      {"bls", 2},      {"sss", 2},
+                            {"uls", 1},      {"bFamily", 1}, {"bCharSet", 1}, {"reserved", 1}, {"cch", 1}};
 inline const Layout FORMAT = {{"ifmt", 2}, {"cch", 2}};
-inline const Layout XF = {{"ifnt", 2}, {"ifmt", 2}, {"type", 2}, {"alc", 1}, {"trot", 1},
-                          {"used", 2}, {"dgBorders", 2}, {"icvLeftRight", 2}, {"icvTopBottomFill", 4},
+inline const Layout XF = {{"ifnt", 2},        {"ifmt", 2},         {"type", 2},
+                          {"alc", 1},         {"trot", 1},         {"used", 2},
+                          {"dgBorders", 2},   {"icvLeftRight", 2}, {"icvTopBottomFill", 4},
                           {"icvFore_Back", 2}};
 inline const Layout BOUNDSHEET = {{"lbPlyPos", 4}, {"hsState", 1}, {"dt", 1}, {"cch", 1}};
 inline const Layout INDEX = {{"reserved", 4}, {"rwMic", 4}, {"rwMac", 4}, {"ibXF", 4}};
 inline const Layout DIMENSIONS = {{"rwMic", 4}, {"rwMac", 4}, {"colMic", 2}, {"colMac", 2}, {"reserved", 2}};
-inline const Layout ROW = {{"rw", 2}, {"colMic", 2}, {"colMac", 2}, {"miyRw", 2},
-                           {"reserved1", 2}, {"unused1", 2}, {"flags", 2}, {"ixfe", 2}};
+inline const Layout ROW = {{"rw", 2},        {"colMic", 2},  {"colMac", 2}, {"miyRw", 2},
+                           {"reserved1", 2}, {"unused1", 2}, {"flags", 2},  {"ixfe", 2}};
 inline const Layout CELL = {{"rw", 2}, {"col", 2}, {"ixfe", 2}};
 inline const Layout LABELSST = {{"rw", 2}, {"col", 2}, {"ixfe", 2}, {"isst", 4}};
 inline const Layout MULBLANK = {{"rw", 2}, {"colFirst", 2}};
-inline const Layout COLINFO = {{"colFirst", 2}, {"colLast", 2}, {"coldx", 2}, {"ixfe", 2}, {"flags", 2}, {"reserved", 1}};
-inline const Layout WINDOW2 = {{"grbit", 2}, {"rwTop", 2}, {"colLeft", 2}, {"icvHdr", 2}, {"reserved", 2},
-                               {"wScaleSLV", 2}, {"wScaleNormal", 2}, {"reserved2", 4}};
+inline const Layout COLINFO = {{"colFirst", 2}, {"colLast", 2}, {"coldx", 2},
+                               {"ixfe", 2},     {"flags", 2},   {"reserved", 1}};
+inline const Layout WINDOW2 = {{"grbit", 2},    {"rwTop", 2},     {"colLeft", 2},      {"icvHdr", 2},
+                               {"reserved", 2}, {"wScaleSLV", 2}, {"wScaleNormal", 2}, {"reserved2", 4}};
 inline const Layout SETUP = {{"iPaperSize", 2}, {"iScale", 2}, {"iPageStart", 2}, {"iFitWidth", 2},
-                             {"iFitHeight", 2}, {"grbit", 2}, {"iRes", 2}, {"iVRes", 2}};
-inline const Layout SELECTION = {{"pnn", 1}, {"rwAct", 2}, {"colAct", 2}, {"irefAct", 2}, {"cref", 2},
+                             {"iFitHeight", 2}, {"grbit", 2},  {"iRes", 2},       {"iVRes", 2}};
+inline const Layout SELECTION = {{"pnn", 1},     {"rwAct", 2},  {"colAct", 2},   {"irefAct", 2}, {"cref", 2},
                                  {"rwFirst", 2}, {"rwLast", 2}, {"colFirst", 1}, {"colLast", 1}};
 } // namespace layouts
-
 
 inline std::vector<BiffRecord> OfId(const std::vector<BiffRecord>& records, RecordType id)
 {

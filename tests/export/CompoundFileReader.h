@@ -16,7 +16,8 @@ namespace fendrel::testing_support {
 
 class CompoundFileReader {
 public:
-    explicit CompoundFileReader(const std::vector<std::uint8_t>& file) : file_(file)
+    explicit CompoundFileReader(const std::vector<std::uint8_t>& file)
+        : file_(file)
     {
         static const std::uint8_t kSignature[] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
         if (file_.size() < 512 || !std::equal(std::begin(kSignature), std::end(kSignature), file_.begin()))
@@ -24,7 +25,7 @@ public:
         const unsigned shift = U16(0x1E);
         if (shift != 9 && shift != 12)
             Fail("sector shift " + std::to_string(shift));
-        sectorSize_ = std::size_t{1} << shift;
+        sectorSize_ = std::size_t {1} << shift;
         if (U16(0x20) != 6)
             Fail("mini sector shift");
         miniCutoff_ = U32(0x38);
@@ -147,10 +148,11 @@ private:
         if (entries_.empty() || entries_[0].type != 5)
             Fail("no root entry");
         if (entries_[0].size > 0)
-            miniStream_ = Cut(ReadChain(fat_, entries_[0].start, sectorSize_, file_, sectorSize_),
-                              entries_[0].size);
+            miniStream_ =
+                Cut(ReadChain(fat_, entries_[0].start, sectorSize_, file_, sectorSize_), entries_[0].size);
         if (U32(0x40) > 0) {
-            const std::vector<std::uint8_t> table = ReadChain(fat_, U32(0x3C), sectorSize_, file_, sectorSize_);
+            const std::vector<std::uint8_t> table =
+                ReadChain(fat_, U32(0x3C), sectorSize_, file_, sectorSize_);
             for (std::size_t at = 0; at + 4 <= table.size(); at += 4)
                 miniFat_.push_back(At(table, at, 4));
         }

@@ -47,7 +47,7 @@ struct SizeCase {
     bool needsDifat;
 };
 
-class CompoundFileSizes : public testing::TestWithParam<SizeCase> {};
+class CompoundFileSizes : public testing::TestWithParam<SizeCase> { };
 
 // olefile, strict about defects, must find exactly one stream with the bytes we wrote,
 // whichever allocation (mini stream, FAT, FAT chained through DIFAT sectors) holds it.
@@ -58,8 +58,8 @@ TEST_P(CompoundFileSizes, OlefileReadsTheStreamBack)
     const std::vector<std::uint8_t> data = Pattern(c.size);
     WriteFile(dir.File("book.xls"), data);
 
-    const CommandResult r = RunPythonScript("olefile_dump.py",
-                                            {dir.File("book.xls"), "Workbook", dir.File("out.bin")});
+    const CommandResult r =
+        RunPythonScript("olefile_dump.py", {dir.File("book.xls"), "Workbook", dir.File("out.bin")});
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(r.output, "Workbook " + std::to_string(c.size) + "\n");
     EXPECT_EQ(ReadBytes(dir.File("out.bin")), data);
@@ -73,14 +73,12 @@ TEST_P(CompoundFileSizes, OlefileReadsTheStreamBack)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CompoundFileSizes,
-    testing::Values(SizeCase{"oneByte", 1, true, false},
-                    SizeCase{"oneMiniSector", 64, true, false},
-                    SizeCase{"justUnderCutoff", 4095, true, false},
-                    SizeCase{"atCutoff", 4096, false, false},
-                    SizeCase{"sectorPlusOne", 4097, false, false},
+    testing::Values(SizeCase {"oneByte", 1, true, false}, SizeCase {"oneMiniSector", 64, true, false},
+                    SizeCase {"justUnderCutoff", 4095, true, false},
+                    SizeCase {"atCutoff", 4096, false, false}, SizeCase {"sectorPlusOne", 4097, false, false},
                     // 109 FAT sectors map 13,952 sectors, about 7 MB; beyond that DIFAT sectors.
-                    SizeCase{"beyondHeaderDifat", 7200000, false, true},
-                    SizeCase{"twoDifatSectors", 16000000, false, true}),
+                    SizeCase {"beyondHeaderDifat", 7200000, false, true},
+                    SizeCase {"twoDifatSectors", 16000000, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CompoundFileWriter, RootWithoutStreamIsAValidEmptyFile)
@@ -88,8 +86,8 @@ TEST(CompoundFileWriter, RootWithoutStreamIsAValidEmptyFile)
     TempFolder dir;
     Cfw writer(dir.File("empty.xls"));
     writer.Commit();
-    const CommandResult r = RunPythonScript("olefile_dump.py",
-                                            {dir.File("empty.xls"), "Workbook", dir.File("out.bin")});
+    const CommandResult r =
+        RunPythonScript("olefile_dump.py", {dir.File("empty.xls"), "Workbook", dir.File("out.bin")});
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(r.output, "");
 }
@@ -105,8 +103,10 @@ TEST(CompoundFileWriter, StreamCanBePatchedBeforeCommit)
     stream.SeekEnd();
     stream.Write("!", 1);
     writer.Commit();
-    ASSERT_EQ(RunPythonScript("olefile_dump.py", {dir.File("book.xls"), "Workbook", dir.File("out.bin")}).status, 0);
-    const std::vector<std::uint8_t> expected{'a', 'b', 'X', 'Y', 'e', 'f', '!'};
+    ASSERT_EQ(
+        RunPythonScript("olefile_dump.py", {dir.File("book.xls"), "Workbook", dir.File("out.bin")}).status,
+        0);
+    const std::vector<std::uint8_t> expected {'a', 'b', 'X', 'Y', 'e', 'f', '!'};
     EXPECT_EQ(ReadBytes(dir.File("out.bin")), expected);
 }
 
@@ -116,7 +116,7 @@ struct FailureCase {
     std::string message;
 };
 
-class CompoundFileFailures : public testing::TestWithParam<FailureCase> {};
+class CompoundFileFailures : public testing::TestWithParam<FailureCase> { };
 
 // A failed save reports the storage message and leaves no temporary file behind.
 TEST_P(CompoundFileFailures, ReportsStorageCode)
@@ -136,23 +136,22 @@ TEST_P(CompoundFileFailures, ReportsStorageCode)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CompoundFileFailures,
-    testing::Values(
-        FailureCase{"missingFolder",
-                    [](const TempFolder& d) { return d.File("no-such-folder/book.xls"); },
-                    "StgCreateDocFile error -2147287037: No such file or directory"},
-        FailureCase{"folderIsAFile",
-                    [](const TempFolder& d) {
-                        std::ofstream(d.File("plain")) << "x";
-                        return d.File("plain/book.xls");
-                    },
-                    "StgCreateDocFile error -2147287037: Not a directory"},
-        FailureCase{"targetIsAFolder",
-                    [](const TempFolder& d) {
-                        fs::create_directory(d.File("book.xls"));
-                        std::ofstream(d.File("book.xls/inside")) << "x";
-                        return d.File("book.xls");
-                    },
-                    "StgCreateDocFile error -2147287035: Is a directory"}),
+    testing::Values(FailureCase {"missingFolder",
+                                 [](const TempFolder& d) { return d.File("no-such-folder/book.xls"); },
+                                 "StgCreateDocFile error -2147287037: No such file or directory"},
+                    FailureCase {"folderIsAFile",
+                                 [](const TempFolder& d) {
+                                     std::ofstream(d.File("plain")) << "x";
+                                     return d.File("plain/book.xls");
+                                 },
+                                 "StgCreateDocFile error -2147287037: Not a directory"},
+                    FailureCase {"targetIsAFolder",
+                                 [](const TempFolder& d) {
+                                     fs::create_directory(d.File("book.xls"));
+                                     std::ofstream(d.File("book.xls/inside")) << "x";
+                                     return d.File("book.xls");
+                                 },
+                                 "StgCreateDocFile error -2147287035: Is a directory"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CompoundFileWriter, SystemErrorsMapToStorageCodes)

@@ -108,47 +108,67 @@ void Large(TvteXLSWorkbook& book)
 struct ReaderCase {
     const char* name;
     std::function<void(TvteXLSWorkbook&)> build;
-    std::vector<std::string> xlrd; // lines xlrd_dump.py must print
-    bool summary;                  // large file: sheet lines and counts only
+    std::vector<std::string> xlrd;                        // lines xlrd_dump.py must print
+    bool summary;                                         // large file: sheet lines and counts only
     std::vector<std::pair<std::string, std::string>> csv; // file suffix, line it must hold
 };
 
 const ReaderCase kCases[] = {
     {"emptyWorkbook", [](TvteXLSWorkbook&) {}, {"sheets 0"}, false, {}},
-    {"oneEmptySheet", [](TvteXLSWorkbook& b) { b.AddSheet(); }, {"sheets 1", "sheet 0 name=Sheet1 nrows=0 ncols=0"},
-     false, {{"Sheet1", ""}}},
-    {"reportShaped", ReportShaped,
+    {"oneEmptySheet",
+     [](TvteXLSWorkbook& b) { b.AddSheet(); },
+     {"sheets 1", "sheet 0 name=Sheet1 nrows=0 ncols=0"},
+     false,
+     {{"Sheet1", ""}}},
+    {"reportShaped",
+     ReportShaped,
      {"sheet 0 name=Mortgage nrows=364 ncols=4", "merged 0 0 1 0 4", "merged 0 1 2 0 2", "merged 0 3 4 0 4",
       "colwidth 0 0 5120", "colwidth 0 3 5120", "cell 0 0 0 text 'Mortgage report'",
-      "fmt 0 0 0 bold=1 weight=1000 size=14 italic=0 halign=2 valign=2 wrap=0 top=0 bottom=0 pattern=0 fg=0,0,0",
+      "fmt 0 0 0 bold=1 weight=1000 size=14 italic=0 halign=2 valign=2 wrap=0 top=0 bottom=0 pattern=0 "
+      "fg=0,0,0",
       "cell 0 1 0 text 'Loan amount:'",
-      "fmt 0 1 0 bold=0 weight=100 size=10 italic=0 halign=3 valign=2 wrap=0 top=0 bottom=0 pattern=0 fg=0,0,0",
+      "fmt 0 1 0 bold=0 weight=100 size=10 italic=0 halign=3 valign=2 wrap=0 top=0 bottom=0 pattern=0 "
+      "fg=0,0,0",
       "cell 0 1 2 text '200.000,00 \xE2\x82\xAC'", "cell 0 3 0 text 'Schedule'",
-      "fmt 0 3 0 bold=1 weight=1000 size=10 italic=0 halign=0 valign=2 wrap=0 top=1 bottom=0 pattern=0 fg=0,0,0",
-      "fmt 0 3 3 bold=1 weight=1000 size=10 italic=0 halign=0 valign=2 wrap=0 top=1 bottom=0 pattern=0 fg=0,0,0",
+      "fmt 0 3 0 bold=1 weight=1000 size=10 italic=0 halign=0 valign=2 wrap=0 top=1 bottom=0 pattern=0 "
+      "fg=0,0,0",
+      "fmt 0 3 3 bold=1 weight=1000 size=10 italic=0 halign=0 valign=2 wrap=0 top=1 bottom=0 pattern=0 "
+      "fg=0,0,0",
       "cell 0 363 0 text 'Month 360'", "cell 0 363 1 number 1359.0", "count 0 number 360"},
      false,
-     {{"Mortgage", "Mortgage report,,"}, {"Mortgage", "Loan amount:,,\"200.000,00 \xE2\x82\xAC\""},
+     {{"Mortgage", "Mortgage report,,"},
+      {"Mortgage", "Loan amount:,,\"200.000,00 \xE2\x82\xAC\""},
       {"Mortgage", "Month 360,1359,"}}},
-    {"thirtyFourRows", ThirtyFourRows,
+    {"thirtyFourRows",
+     ThirtyFourRows,
      {"sheet 0 name=Sheet1 nrows=34 ncols=3", "cell 0 31 1 text 'r31'", "cell 0 32 2 text 'r32'",
       "cell 0 33 0 text 'r33'", "count 0 text 34"},
-     false, {{"Sheet1", ",r31,"}, {"Sheet1", ",,r32"}, {"Sheet1", "r33,,"}}},
+     false,
+     {{"Sheet1", ",r31,"}, {"Sheet1", ",,r32"}, {"Sheet1", "r33,,"}}},
     {"tenThousandCharacters", LongText, {"sheet 0 name=Sheet1 nrows=1 ncols=1", "count 0 text 1"}, false, {}},
-    {"severalSheets", SeveralSheets,
+    {"severalSheets",
+     SeveralSheets,
      {"sheets 3", "sheet 0 name=Summary nrows=2 ncols=2", "sheet 2 name=Notes nrows=2 ncols=2",
       "cell 1 0 0 text 'on Schedule'", "cell 2 1 1 number 2.5"},
-     false, {{"Summary", "on Summary,"}, {"Schedule", "on Schedule,"}, {"Notes", ",2.5"}}},
-    {"bordersAndFills", BordersAndFills,
-     {"fmt 0 0 0 bold=0 weight=100 size=10 italic=0 halign=0 valign=2 wrap=0 top=2 bottom=2 pattern=0 fg=0,0,0",
-      "fmt 0 0 1 bold=0 weight=100 size=10 italic=0 halign=0 valign=2 wrap=0 top=0 bottom=0 pattern=1 fg=255,251,240",
-      "fmt 0 0 2 bold=0 weight=100 size=10 italic=0 halign=0 valign=2 wrap=0 top=0 bottom=6 pattern=2 fg=192,220,192"},
-     false, {{"Sheet1", "boxed,filled,green"}}},
+     false,
+     {{"Summary", "on Summary,"}, {"Schedule", "on Schedule,"}, {"Notes", ",2.5"}}},
+    {"bordersAndFills",
+     BordersAndFills,
+     {"fmt 0 0 0 bold=0 weight=100 size=10 italic=0 halign=0 valign=2 wrap=0 top=2 bottom=2 pattern=0 "
+      "fg=0,0,0",
+      "fmt 0 0 1 bold=0 weight=100 size=10 italic=0 halign=0 valign=2 wrap=0 top=0 bottom=0 pattern=1 "
+      "fg=255,251,240",
+      "fmt 0 0 2 bold=0 weight=100 size=10 italic=0 halign=0 valign=2 wrap=0 top=0 bottom=6 pattern=2 "
+      "fg=192,220,192"},
+     false,
+     {{"Sheet1", "boxed,filled,green"}}},
     {"smallMiniStream", SmallMiniStream, {"cell 0 0 0 text 'tiny'"}, false, {{"Sheet1", "tiny"}}},
-    {"large", Large,
-     {"sheet 0 name=Sheet1 nrows=20000 ncols=4", "count 0 text 40000", "count 0 number 20000", "count 0 blank 20000",
-      "merged 0 19999 20000 2 4"},
-     true, {{"Sheet1", "text 19999,4999.75,wide 19999"}}},
+    {"large",
+     Large,
+     {"sheet 0 name=Sheet1 nrows=20000 ncols=4", "count 0 text 40000", "count 0 number 20000",
+      "count 0 blank 20000", "merged 0 19999 20000 2 4"},
+     true,
+     {{"Sheet1", "text 19999,4999.75,wide 19999"}}},
 };
 
 std::set<std::string> Lines(const std::string& text)
@@ -160,7 +180,7 @@ std::set<std::string> Lines(const std::string& text)
     return lines;
 }
 
-class ExcelReaders : public testing::TestWithParam<ReaderCase> {};
+class ExcelReaders : public testing::TestWithParam<ReaderCase> { };
 
 TEST_P(ExcelReaders, XlrdAndOlefileReadTheFile)
 {
@@ -179,7 +199,7 @@ TEST_P(ExcelReaders, XlrdAndOlefileReadTheFile)
     EXPECT_EQ(ole.output, "Workbook " + std::to_string(expected.Size()) + "\n");
     EXPECT_TRUE(ReadBytes(dir.File("stream.bin")) == expected.Bytes());
 
-    std::vector<std::string> args{path};
+    std::vector<std::string> args {path};
     if (c.summary)
         args.push_back("--summary");
     const CommandResult xlrd = RunPythonScript("xlrd_dump.py", args);
@@ -220,19 +240,22 @@ TEST(ExcelReaders, LibreOfficeConvertsEveryCase)
         book.SaveAsXLSToFile(path);
         files += " " + Quoted(path);
     }
-    const CommandResult lo = RunCommand(
-        "soffice -env:UserInstallation=file://" + (dir.path() / "profile").string()
-        + " --headless --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1'"
-        + " --outdir " + Quoted((dir.path() / "out").string()) + files);
+    const CommandResult lo =
+        RunCommand("soffice -env:UserInstallation=file://" + (dir.path() / "profile").string()
+                   + " --headless --convert-to 'csv:Text - txt - csv "
+                     "(StarCalc):44,34,76,1,,0,false,true,false,false,false,-1'"
+                   + " --outdir " + Quoted((dir.path() / "out").string()) + files);
     ASSERT_EQ(lo.status, 0) << lo.output;
     for (const ReaderCase& c : kCases) {
         for (const auto& [sheet, line] : c.csv) {
-            const std::string csv = (dir.path() / "out" / (std::string(c.name) + "-" + sheet + ".csv")).string();
+            const std::string csv =
+                (dir.path() / "out" / (std::string(c.name) + "-" + sheet + ".csv")).string();
             const std::vector<std::uint8_t> bytes = ReadBytes(csv);
             const std::string text(bytes.begin(), bytes.end());
             EXPECT_TRUE(Lines(text).count(line))
-                << c.name << ": " << csv << " lacks the line \"" << line << "\"\n" << text.substr(0, 2000)
-                << "\nLibreOffice said:\n" << lo.output;
+                << c.name << ": " << csv << " lacks the line \"" << line << "\"\n"
+                << text.substr(0, 2000) << "\nLibreOffice said:\n"
+                << lo.output;
         }
     }
 }

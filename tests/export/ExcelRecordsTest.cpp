@@ -53,10 +53,13 @@ TEST(ExcelGlobals, RecordsInStreamOrder)
     Text(book.AddSheet(), 0, 0, 0, 0, "x");
     using enum RecordType;
     const std::vector<RecordType> expected = {
-        BOF, InterfaceHdr, Mms, InterfaceEnd, WriteAccess, CodePage, DSF, Excel9File, RRTabId,
-        BuiltInFnGroupCount, WinProtect, Protect, Password, Prot4Rev, Prot4RevPass, Window1, Backup,
-        HideObj, Date1904, CalcPrecision, RefreshAll, BookBool, Font, Format, XF, Style, UsesELFs,
-        BoundSheet8, Country, SST, ExtSST, EOF_};
+        BOF,        InterfaceHdr, Mms,         InterfaceEnd, WriteAccess,
+        CodePage,   DSF,          Excel9File,  RRTabId,      BuiltInFnGroupCount,
+        WinProtect, Protect,      Password,    Prot4Rev,     Prot4RevPass,
+        Window1,    Backup,       HideObj,     Date1904,     CalcPrecision,
+        RefreshAll, BookBool,     Font,        Format,       XF,
+        Style,      UsesELFs,     BoundSheet8, Country,      SST,
+        ExtSST,     EOF_};
     EXPECT_EQ(IdOrder(Substream(Write(book), 0)), expected);
 }
 
@@ -96,7 +99,7 @@ struct FontCase {
     std::size_t fontRecords;
 };
 
-class ExcelFonts : public testing::TestWithParam<FontCase> {};
+class ExcelFonts : public testing::TestWithParam<FontCase> { };
 
 TEST_P(ExcelFonts, IndexesSkipFourAndShareEqualFonts)
 {
@@ -115,23 +118,27 @@ INSTANTIATE_TEST_SUITE_P(
     Table, ExcelFonts,
     testing::Values(
         // The model's default font is black; the four built-in fonts use the window-text colour.
-        FontCase{"modelDefaultIsFive", [](TvteXLSWorksheet& s) { Text(s, 0, 0, 0, 0, "a"); }, {5}, 5},
-        FontCase{"windowTextMatchesFontZero",
-                 [](TvteXLSWorksheet& s) { Text(s, 0, 0, 0, 0, "a").Font().Color = 0x80000008u; }, {0}, 4},
-        FontCase{"equalFontsShare",
-                 [](TvteXLSWorksheet& s) {
-                     Text(s, 0, 0, 0, 0, "a");
-                     Text(s, 1, 0, 1, 0, "b").Font().Size = 14;
-                     Text(s, 2, 0, 2, 0, "c").Font().Size = 14;
-                     Text(s, 3, 0, 3, 0, "d");
-                 },
-                 {5, 6, 6, 5}, 6},
-        FontCase{"nameIsCaseSensitive",
-                 [](TvteXLSWorksheet& s) {
-                     Text(s, 0, 0, 0, 0, "a").Font().Name = "ARIAL";
-                     Text(s, 1, 0, 1, 0, "b").Font().Name = "Arial";
-                 },
-                 {5, 6}, 6}),
+        FontCase {"modelDefaultIsFive", [](TvteXLSWorksheet& s) { Text(s, 0, 0, 0, 0, "a"); }, {5}, 5},
+        FontCase {"windowTextMatchesFontZero",
+                  [](TvteXLSWorksheet& s) { Text(s, 0, 0, 0, 0, "a").Font().Color = 0x80000008u; },
+                  {0},
+                  4},
+        FontCase {"equalFontsShare",
+                  [](TvteXLSWorksheet& s) {
+                      Text(s, 0, 0, 0, 0, "a");
+                      Text(s, 1, 0, 1, 0, "b").Font().Size = 14;
+                      Text(s, 2, 0, 2, 0, "c").Font().Size = 14;
+                      Text(s, 3, 0, 3, 0, "d");
+                  },
+                  {5, 6, 6, 5},
+                  6},
+        FontCase {"nameIsCaseSensitive",
+                  [](TvteXLSWorksheet& s) {
+                      Text(s, 0, 0, 0, 0, "a").Font().Name = "ARIAL";
+                      Text(s, 1, 0, 1, 0, "b").Font().Name = "Arial";
+                  },
+                  {5, 6},
+                  6}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ExcelGlobals, FontRecordFields)
@@ -171,7 +178,7 @@ struct FormatCase {
     std::size_t formatRecords;
 };
 
-class ExcelFormats : public testing::TestWithParam<FormatCase> {};
+class ExcelFormats : public testing::TestWithParam<FormatCase> { };
 
 TEST_P(ExcelFormats, IndexesOfRangeFormats)
 {
@@ -193,11 +200,10 @@ TEST_P(ExcelFormats, IndexesOfRangeFormats)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ExcelFormats,
-    testing::Values(
-        FormatCase{"generalIsZero", {""}, {0}, 8},
-        FormatCase{"builtInReused", {"#,##0.00\"\u00F0.\";\\-#,##0.00\"\u00F0.\""}, {7}, 8},
-        FormatCase{"userFormatsFromFifty", {"0.00%", "#,##0.00", "0.00%"}, {50, 51, 50}, 10},
-        FormatCase{"lookupIgnoresCase", {"0.00E+00", "0.00e+00"}, {50, 50}, 9}),
+    testing::Values(FormatCase {"generalIsZero", {""}, {0}, 8},
+                    FormatCase {"builtInReused", {"#,##0.00\"\u00F0.\";\\-#,##0.00\"\u00F0.\""}, {7}, 8},
+                    FormatCase {"userFormatsFromFifty", {"0.00%", "#,##0.00", "0.00%"}, {50, 51, 50}, 10},
+                    FormatCase {"lookupIgnoresCase", {"0.00E+00", "0.00e+00"}, {50, 50}, 9}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ExcelGlobals, BuiltInFormatTextsAndUserFormat)
@@ -230,7 +236,7 @@ TEST(ExcelGlobals, StyleXFsThenListFromSixteen)
     std::vector<std::uint16_t> cellXFs;
     for (const BiffRecord& cell : OfId(records, RecordType::LabelSst))
         cellXFs.push_back(cell.U16(4));
-    EXPECT_EQ(cellXFs, (std::vector<std::uint16_t>{16, 16, 17}));
+    EXPECT_EQ(cellXFs, (std::vector<std::uint16_t> {16, 16, 17}));
     EXPECT_EQ(Decode(xfs[17], layouts::XF).at("alc") & 0x07u, 3u);
 }
 
@@ -253,15 +259,15 @@ TEST(ExcelGlobals, XFFieldsOfAFormattedRange)
     const Fields f = Decode(xf, layouts::XF);
     EXPECT_EQ(f.at("alc"), 2u | 0x08u | 0x00u); // centre, wrap, top
     EXPECT_EQ(f.at("trot"), 90u);
-    EXPECT_EQ(f.at("used"), 0x7C20u);          // attributes and merge
+    EXPECT_EQ(f.at("used"), 0x7C20u); // attributes and merge
     EXPECT_EQ(f.at("dgBorders"), (1u << 8) | (6u << 12));
-    EXPECT_EQ(f.at("icvLeftRight"), 0x8000u);  // diagonal up, no left or right line
+    EXPECT_EQ(f.at("icvLeftRight"), 0x8000u); // diagonal up, no left or right line
     const std::uint32_t tbf = f.at("icvTopBottomFill");
-    EXPECT_EQ(tbf & 0x7Fu, 8u);                // top: black
-    EXPECT_EQ(tbf >> 7 & 0x7Fu, 10u);          // bottom: red
-    EXPECT_EQ(tbf >> 14 & 0x7Fu, 8u);          // diagonal: black
-    EXPECT_EQ(tbf >> 21 & 0x0Fu, 3u);          // diagonal: dashed
-    EXPECT_EQ(tbf >> 26, 1u);                  // solid
+    EXPECT_EQ(tbf & 0x7Fu, 8u);       // top: black
+    EXPECT_EQ(tbf >> 7 & 0x7Fu, 10u); // bottom: red
+    EXPECT_EQ(tbf >> 14 & 0x7Fu, 8u); // diagonal: black
+    EXPECT_EQ(tbf >> 21 & 0x0Fu, 3u); // diagonal: dashed
+    EXPECT_EQ(tbf >> 26, 1u);         // solid
     EXPECT_EQ(f.at("icvFore_Back"), 22u | 9u << 7);
 }
 
@@ -273,11 +279,25 @@ struct FillCase {
 TEST(ExcelGlobals, FillPatternCodes)
 {
     // The twelve with BIFF8 codes of their own, and the nearest code for the other eight.
-    const FillCase cases[] = {{vtefpNone, 0}, {vtefpSolid, 1}, {vtefpChecker, 9}, {vtefpSemiGray75, 10},
-                              {vtefpLightHorizontal, 11}, {vtefpLightVertical, 12}, {vtefpLightDown, 13},
-                              {vtefpLightUp, 14}, {vtefpGrid, 15}, {vtefpCrissCross, 16}, {vtefpGray16, 17},
-                              {vtefpGray8, 18}, {vtefpAutomatic, 1}, {vtefpGray50, 2}, {vtefpGray75, 3},
-                              {vtefpGray25, 4}, {vtefpHorizontal, 5}, {vtefpVertical, 6}, {vtefpDown, 7},
+    const FillCase cases[] = {{vtefpNone, 0},
+                              {vtefpSolid, 1},
+                              {vtefpChecker, 9},
+                              {vtefpSemiGray75, 10},
+                              {vtefpLightHorizontal, 11},
+                              {vtefpLightVertical, 12},
+                              {vtefpLightDown, 13},
+                              {vtefpLightUp, 14},
+                              {vtefpGrid, 15},
+                              {vtefpCrissCross, 16},
+                              {vtefpGray16, 17},
+                              {vtefpGray8, 18},
+                              {vtefpAutomatic, 1},
+                              {vtefpGray50, 2},
+                              {vtefpGray75, 3},
+                              {vtefpGray25, 4},
+                              {vtefpHorizontal, 5},
+                              {vtefpVertical, 6},
+                              {vtefpDown, 7},
                               {vtefpUp, 8}};
     for (const FillCase& c : cases) {
         TvteXLSWorkbook book;
@@ -294,7 +314,7 @@ struct PaletteCase {
     std::vector<std::uint32_t> indexes; // foreground colour index of each range's XF
 };
 
-class ExcelPalette : public testing::TestWithParam<PaletteCase> {};
+class ExcelPalette : public testing::TestWithParam<PaletteCase> { };
 
 TEST_P(ExcelPalette, NewColoursTakeFreeSlots)
 {
@@ -324,13 +344,13 @@ TEST_P(ExcelPalette, NewColoursTakeFreeSlots)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ExcelPalette,
-    testing::Values(
-        PaletteCase{"paletteColoursOnly", {0x0000FF, 0xCCFFFF, 0x333333}, false, {10, 26, 63}},
-        PaletteCase{"oneNewColourSlotSixteen", {0x123456}, true, {24}},
-        PaletteCase{"newColoursFillSixteenOn", {0x123456, 0x654321, 0x123456}, true, {24, 25, 24}},
-        // A used palette colour keeps its slot; the next new colour skips it.
-        PaletteCase{"usedSlotIsNotTaken", {0xFF9999, 0x010203}, true, {24, 25}},
-        PaletteCase{"systemColourResolves", {0x80000005u}, false, {9}}),
+    testing::Values(PaletteCase {"paletteColoursOnly", {0x0000FF, 0xCCFFFF, 0x333333}, false, {10, 26, 63}},
+                    PaletteCase {"oneNewColourSlotSixteen", {0x123456}, true, {24}},
+                    PaletteCase {
+                        "newColoursFillSixteenOn", {0x123456, 0x654321, 0x123456}, true, {24, 25, 24}},
+                    // A used palette colour keeps its slot; the next new colour skips it.
+                    PaletteCase {"usedSlotIsNotTaken", {0xFF9999, 0x010203}, true, {24, 25}},
+                    PaletteCase {"systemColourResolves", {0x80000005u}, false, {9}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ExcelGlobals, PaletteRunsOutToWhite)

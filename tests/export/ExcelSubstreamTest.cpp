@@ -39,7 +39,7 @@ TvteXLSRange& Text(TvteXLSWorksheet& sheet, int l, int t, int r, int b, const st
 struct DecodedSST {
     std::uint32_t total = 0, unique = 0;
     std::vector<std::u16string> strings;
-    std::vector<std::size_t> headerStreamPos;   // absolute
+    std::vector<std::size_t> headerStreamPos;    // absolute
     std::vector<std::size_t> headerRecordOffset; // from the record start, header included
     std::vector<std::uint8_t> continueFirstBytes;
 };
@@ -50,7 +50,7 @@ DecodedSST DecodeSST(const std::vector<BiffRecord>& records)
     std::size_t i = 0;
     while (records.at(i).id != RecordType::SST)
         ++i;
-    std::vector<const BiffRecord*> parts{&records[i]};
+    std::vector<const BiffRecord*> parts {&records[i]};
     for (++i; i < records.size() && records[i].id == RecordType::Continue; ++i)
         parts.push_back(&records[i]);
     for (std::size_t p = 1; p < parts.size(); ++p)
@@ -100,7 +100,7 @@ struct SSTCase {
     std::size_t continues;
 };
 
-class ExcelSharedStrings : public testing::TestWithParam<SSTCase> {};
+class ExcelSharedStrings : public testing::TestWithParam<SSTCase> { };
 
 TEST_P(ExcelSharedStrings, EntriesRoundTripAndBucketsPointAtHeaders)
 {
@@ -137,17 +137,16 @@ TEST_P(ExcelSharedStrings, EntriesRoundTripAndBucketsPointAtHeaders)
 // The SST record holds 8,224 bytes: 8 bytes of counts, then entries of 3 + 2n bytes.
 INSTANTIATE_TEST_SUITE_P(
     Table, ExcelSharedStrings,
-    testing::Values(
-        SSTCase{"nineTextsTwoBuckets", std::vector<std::size_t>(9, 5), 0},
-        SSTCase{"tenThousandCharacters", {10000}, 2},
-        // 8 + 3 + 2 * 4105 leaves 3 bytes: the next header starts a CONTINUE record.
-        SSTCase{"headerNeverSplit", {4105, 7}, 1},
-        // 8 + 3 + 2 * 4104 leaves 5 bytes: one character fits, the rest continues.
-        SSTCase{"fiveBytesLeft", {4104, 7}, 1},
-        // 8 + 3 + 2 * 4102 leaves 9: the next header and three characters, odd byte unused.
-        SSTCase{"oddRoomRoundsDown", {4102, 7}, 1},
-        SSTCase{"manyTextsWiderBuckets", std::vector<std::size_t>(2000, 3), 2},
-        SSTCase{"longestCellText", {32767}, 7}),
+    testing::Values(SSTCase {"nineTextsTwoBuckets", std::vector<std::size_t>(9, 5), 0},
+                    SSTCase {"tenThousandCharacters", {10000}, 2},
+                    // 8 + 3 + 2 * 4105 leaves 3 bytes: the next header starts a CONTINUE record.
+                    SSTCase {"headerNeverSplit", {4105, 7}, 1},
+                    // 8 + 3 + 2 * 4104 leaves 5 bytes: one character fits, the rest continues.
+                    SSTCase {"fiveBytesLeft", {4104, 7}, 1},
+                    // 8 + 3 + 2 * 4102 leaves 9: the next header and three characters, odd byte unused.
+                    SSTCase {"oddRoomRoundsDown", {4102, 7}, 1},
+                    SSTCase {"manyTextsWiderBuckets", std::vector<std::size_t>(2000, 3), 2},
+                    SSTCase {"longestCellText", {32767}, 7}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ExcelSharedStrings, EqualTextsGetSeparateEntries)
@@ -156,7 +155,7 @@ TEST(ExcelSharedStrings, EqualTextsGetSeparateEntries)
     TvteXLSWorksheet& sheet = book.AddSheet();
     Text(sheet, 0, 0, 0, 0, "same");
     Text(sheet, 1, 0, 1, 0, "same");
-    EXPECT_EQ(DecodeSST(Write(book)).strings, (std::vector<std::u16string>{u"same", u"same"}));
+    EXPECT_EQ(DecodeSST(Write(book)).strings, (std::vector<std::u16string> {u"same", u"same"}));
 }
 
 struct NoStringsCase {
@@ -164,7 +163,7 @@ struct NoStringsCase {
     std::function<void(TvteXLSWorksheet&)> fill;
 };
 
-class ExcelWithoutStrings : public testing::TestWithParam<NoStringsCase> {};
+class ExcelWithoutStrings : public testing::TestWithParam<NoStringsCase> { };
 
 TEST_P(ExcelWithoutStrings, NoSSTAndEofFollowsCountry)
 {
@@ -179,10 +178,11 @@ TEST_P(ExcelWithoutStrings, NoSSTAndEofFollowsCountry)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ExcelWithoutStrings,
-    testing::Values(NoStringsCase{"emptySheet", [](TvteXLSWorksheet&) {}},
-                    NoStringsCase{"numbersOnly", [](TvteXLSWorksheet& s) { s.GetRange(0, 0, 0, 0).SetValue(3.25); }},
-                    // An empty text has no entry: the cell is written as a BLANK.
-                    NoStringsCase{"emptyTextOnly", [](TvteXLSWorksheet& s) { s.GetRange(0, 0, 0, 0).SetValue(""); }}),
+    testing::Values(
+        NoStringsCase {"emptySheet", [](TvteXLSWorksheet&) {}},
+        NoStringsCase {"numbersOnly", [](TvteXLSWorksheet& s) { s.GetRange(0, 0, 0, 0).SetValue(3.25); }},
+        // An empty text has no entry: the cell is written as a BLANK.
+        NoStringsCase {"emptyTextOnly", [](TvteXLSWorksheet& s) { s.GetRange(0, 0, 0, 0).SetValue(""); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ExcelSheet, BoundSheetOffsetsPointAtEachBof)
@@ -211,11 +211,40 @@ TEST(ExcelSheet, RecordsInStreamOrder)
     sheet.GetCol(0).Width = 5120;
     Text(sheet, 0, 0, 1, 0, "merged");
     using enum RecordType;
-    const std::vector<RecordType> expected = {
-        BOF, Index, CalcMode, CalcCount, CalcRefMode, CalcIter, CalcDelta, CalcSaveRecalc,
-        PrintRowCol, PrintGrid, GridSet, Guts, DefaultRowHeight, WsBool, Header, Footer, HCenter,
-        VCenter, LeftMargin, RightMargin, TopMargin, BottomMargin, Setup, DefColWidth, ColInfo,
-        Dimensions, Row, LabelSst, Blank, DBCell, Window2, Selection, MergeCells, EOF_};
+    const std::vector<RecordType> expected = {BOF,
+                                              Index,
+                                              CalcMode,
+                                              CalcCount,
+                                              CalcRefMode,
+                                              CalcIter,
+                                              CalcDelta,
+                                              CalcSaveRecalc,
+                                              PrintRowCol,
+                                              PrintGrid,
+                                              GridSet,
+                                              Guts,
+                                              DefaultRowHeight,
+                                              WsBool,
+                                              Header,
+                                              Footer,
+                                              HCenter,
+                                              VCenter,
+                                              LeftMargin,
+                                              RightMargin,
+                                              TopMargin,
+                                              BottomMargin,
+                                              Setup,
+                                              DefColWidth,
+                                              ColInfo,
+                                              Dimensions,
+                                              Row,
+                                              LabelSst,
+                                              Blank,
+                                              DBCell,
+                                              Window2,
+                                              Selection,
+                                              MergeCells,
+                                              EOF_};
     std::vector<RecordType> order;
     for (const BiffRecord& r : Substream(Write(book), 1))
         order.push_back(r.id);
@@ -312,7 +341,7 @@ struct CellsCase {
     std::vector<std::pair<RecordType, Fields>> cells; // id and the fields expected
 };
 
-class ExcelCells : public testing::TestWithParam<CellsCase> {};
+class ExcelCells : public testing::TestWithParam<CellsCase> { };
 
 TEST_P(ExcelCells, RecordsOfRanges)
 {
@@ -320,7 +349,8 @@ TEST_P(ExcelCells, RecordsOfRanges)
     GetParam().fill(book.AddSheet());
     std::vector<BiffRecord> cells;
     for (const BiffRecord& r : Substream(Write(book), 1))
-        if (r.id == RecordType::Number || r.id == RecordType::LabelSst || r.id == RecordType::Blank || r.id == RecordType::MulBlank)
+        if (r.id == RecordType::Number || r.id == RecordType::LabelSst || r.id == RecordType::Blank
+            || r.id == RecordType::MulBlank)
             cells.push_back(r);
     ASSERT_EQ(cells.size(), GetParam().cells.size());
     for (std::size_t i = 0; i < cells.size(); ++i) {
@@ -340,34 +370,40 @@ TEST_P(ExcelCells, RecordsOfRanges)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ExcelCells,
-    testing::Values(
-        CellsCase{"mergedA1D1", [](TvteXLSWorksheet& s) { Text(s, 0, 0, 3, 0, "t"); },
-                  {{RecordType::LabelSst, {{"rw", 0}, {"col", 0}, {"ixfe", 16}}},
-                   {RecordType::MulBlank, {{"rw", 0}, {"colFirst", 1}}}}},
-        CellsCase{"mergedA1B1", [](TvteXLSWorksheet& s) { Text(s, 0, 0, 1, 0, "t"); },
-                  {{RecordType::LabelSst, {{"col", 0}}}, {RecordType::Blank, {{"rw", 0}, {"col", 1}, {"ixfe", 16}}}}},
-        CellsCase{"twoRowsOneColumn", [](TvteXLSWorksheet& s) { s.GetRange(4, 7, 4, 8).SetValue(2.5); },
-                  {{RecordType::Number, {{"rw", 7}, {"col", 4}}}, {RecordType::Blank, {{"rw", 8}, {"col", 4}}}}},
-        CellsCase{"tallAndWideBlock", [](TvteXLSWorksheet& s) { Text(s, 1, 0, 3, 1, "t"); },
-                  {{RecordType::LabelSst, {{"rw", 0}, {"col", 1}}},
-                   {RecordType::MulBlank, {{"rw", 0}, {"colFirst", 2}}},
-                   {RecordType::MulBlank, {{"rw", 1}, {"colFirst", 1}}}}},
-        CellsCase{"sortedByColumnOnARow",
-                  [](TvteXLSWorksheet& s) {
-                      Text(s, 5, 0, 5, 0, "right");
-                      Text(s, 0, 0, 0, 0, "left");
-                  },
-                  {{RecordType::LabelSst, {{"col", 0}}}, {RecordType::LabelSst, {{"col", 5}}}}},
-        CellsCase{"emptyTextIsBlank", [](TvteXLSWorksheet& s) { s.GetRange(2, 3, 2, 3).SetValue(""); },
-                  {{RecordType::Blank, {{"rw", 3}, {"col", 2}, {"ixfe", 16}}}}}),
+    testing::Values(CellsCase {"mergedA1D1",
+                               [](TvteXLSWorksheet& s) { Text(s, 0, 0, 3, 0, "t"); },
+                               {{RecordType::LabelSst, {{"rw", 0}, {"col", 0}, {"ixfe", 16}}},
+                                {RecordType::MulBlank, {{"rw", 0}, {"colFirst", 1}}}}},
+                    CellsCase {"mergedA1B1",
+                               [](TvteXLSWorksheet& s) { Text(s, 0, 0, 1, 0, "t"); },
+                               {{RecordType::LabelSst, {{"col", 0}}},
+                                {RecordType::Blank, {{"rw", 0}, {"col", 1}, {"ixfe", 16}}}}},
+                    CellsCase {"twoRowsOneColumn",
+                               [](TvteXLSWorksheet& s) { s.GetRange(4, 7, 4, 8).SetValue(2.5); },
+                               {{RecordType::Number, {{"rw", 7}, {"col", 4}}},
+                                {RecordType::Blank, {{"rw", 8}, {"col", 4}}}}},
+                    CellsCase {"tallAndWideBlock",
+                               [](TvteXLSWorksheet& s) { Text(s, 1, 0, 3, 1, "t"); },
+                               {{RecordType::LabelSst, {{"rw", 0}, {"col", 1}}},
+                                {RecordType::MulBlank, {{"rw", 0}, {"colFirst", 2}}},
+                                {RecordType::MulBlank, {{"rw", 1}, {"colFirst", 1}}}}},
+                    CellsCase {"sortedByColumnOnARow",
+                               [](TvteXLSWorksheet& s) {
+                                   Text(s, 5, 0, 5, 0, "right");
+                                   Text(s, 0, 0, 0, 0, "left");
+                               },
+                               {{RecordType::LabelSst, {{"col", 0}}}, {RecordType::LabelSst, {{"col", 5}}}}},
+                    CellsCase {"emptyTextIsBlank",
+                               [](TvteXLSWorksheet& s) { s.GetRange(2, 3, 2, 3).SetValue(""); },
+                               {{RecordType::Blank, {{"rw", 3}, {"col", 2}, {"ixfe", 16}}}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ExcelSheet, NumberValueAndRowHeights)
 {
     TvteXLSWorkbook book;
     TvteXLSWorksheet& sheet = book.AddSheet();
-    sheet.GetRange(0, 0, 0, 0).SetValue(CellCurrency{12345678});
-    sheet.GetRange(0, 1, 0, 1).SetValue(std::int16_t{-7});
+    sheet.GetRange(0, 0, 0, 0).SetValue(CellCurrency {12345678});
+    sheet.GetRange(0, 1, 0, 1).SetValue(std::int16_t {-7});
     sheet.GetRow(1).Height = 15;
     const auto records = Substream(Write(book), 1);
     const auto numbers = OfId(records, RecordType::Number);
@@ -434,7 +470,7 @@ struct SetupCase {
     std::uint32_t flags;
 };
 
-class ExcelPageSetup : public testing::TestWithParam<SetupCase> {};
+class ExcelPageSetup : public testing::TestWithParam<SetupCase> { };
 
 TEST_P(ExcelPageSetup, SetupRecord)
 {
@@ -455,26 +491,30 @@ TEST_P(ExcelPageSetup, SetupRecord)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ExcelPageSetup,
-    testing::Values(
-        SetupCase{"defaults", [](TvteXLSPageSetup&) {}, 9, 0x0002},
-        SetupCase{"lastOfFirstOrdinalRange", [](TvteXLSPageSetup& p) { p.PaperSize = vtexlPaperEnvelopeInvite; }, 47, 0x0002},
-        SetupCase{"firstAfterReservedCodes", [](TvteXLSPageSetup& p) { p.PaperSize = vtexlPaperLetterExtra; }, 50, 0x0002},
-        SetupCase{"lastPaper", [](TvteXLSPageSetup& p) { p.PaperSize = vtexlPaperA3ExtraTransverse; }, 68, 0x0002},
-        SetupCase{"everyFlag",
-                  [](TvteXLSPageSetup& p) {
-                      p.Order = vtexlOverThenDown;
-                      p.Orientation = vtexlLandscape;
-                      p.BlackAndWhite = true;
-                      p.Draft = true;
-                      p.PrintNotes = true;
-                      p.FirstPageNumber = 3;
-                      p.Zoom = 75;
-                      p.HeaderMargin = 0.5;
-                      p.FooterMargin = 0.25;
-                      p.Copies = 2;
-                      p.PaperSize = vtexlPaperLetter;
-                  },
-                  1, 0x0001 | 0x0008 | 0x0010 | 0x0020 | 0x0080}),
+    testing::Values(SetupCase {"defaults", [](TvteXLSPageSetup&) {}, 9, 0x0002},
+                    SetupCase {"lastOfFirstOrdinalRange",
+                               [](TvteXLSPageSetup& p) { p.PaperSize = vtexlPaperEnvelopeInvite; }, 47,
+                               0x0002},
+                    SetupCase {"firstAfterReservedCodes",
+                               [](TvteXLSPageSetup& p) { p.PaperSize = vtexlPaperLetterExtra; }, 50, 0x0002},
+                    SetupCase {"lastPaper",
+                               [](TvteXLSPageSetup& p) { p.PaperSize = vtexlPaperA3ExtraTransverse; }, 68,
+                               0x0002},
+                    SetupCase {"everyFlag",
+                               [](TvteXLSPageSetup& p) {
+                                   p.Order = vtexlOverThenDown;
+                                   p.Orientation = vtexlLandscape;
+                                   p.BlackAndWhite = true;
+                                   p.Draft = true;
+                                   p.PrintNotes = true;
+                                   p.FirstPageNumber = 3;
+                                   p.Zoom = 75;
+                                   p.HeaderMargin = 0.5;
+                                   p.FooterMargin = 0.25;
+                                   p.Copies = 2;
+                                   p.PaperSize = vtexlPaperLetter;
+                               },
+                               1, 0x0001 | 0x0008 | 0x0010 | 0x0020 | 0x0080}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct HeaderCase {
@@ -484,14 +524,15 @@ struct HeaderCase {
     std::u16string footer;
 };
 
-class ExcelHeaderFooter : public testing::TestWithParam<HeaderCase> {};
+class ExcelHeaderFooter : public testing::TestWithParam<HeaderCase> { };
 
 TEST_P(ExcelHeaderFooter, Texts)
 {
     TvteXLSWorkbook book;
     GetParam().change(book.AddSheet().PageSetup());
     const auto sheet = Substream(Write(book), 1);
-    for (const auto& [id, expected] : {std::pair{RecordType::Header, GetParam().header}, std::pair{RecordType::Footer, GetParam().footer}}) {
+    for (const auto& [id, expected] : {std::pair {RecordType::Header, GetParam().header},
+                                       std::pair {RecordType::Footer, GetParam().footer}}) {
         const auto found = OfId(sheet, id);
         if (expected.empty()) {
             EXPECT_TRUE(found.empty()) << "record " << id;
@@ -502,20 +543,20 @@ TEST_P(ExcelHeaderFooter, Texts)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, ExcelHeaderFooter,
-    testing::Values(
-        HeaderCase{"none", [](TvteXLSPageSetup&) {}, u"", u""},
-        HeaderCase{"centreOnly", [](TvteXLSPageSetup& p) { p.CenterHeader = "Loan"; }, u"&CLoan", u""},
-        HeaderCase{"allParts",
-                   [](TvteXLSPageSetup& p) {
-                       p.LeftFooter = "a";
-                       p.CenterFooter = "b";
-                       p.RightFooter = "&P";
-                       p.RightHeader = "\xE2\x82\xAC";
-                   },
-                   u"&R\u20AC", u"&La&Cb&R&P"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, ExcelHeaderFooter,
+                         testing::Values(HeaderCase {"none", [](TvteXLSPageSetup&) {}, u"", u""},
+                                         HeaderCase {"centreOnly",
+                                                     [](TvteXLSPageSetup& p) { p.CenterHeader = "Loan"; },
+                                                     u"&CLoan", u""},
+                                         HeaderCase {"allParts",
+                                                     [](TvteXLSPageSetup& p) {
+                                                         p.LeftFooter = "a";
+                                                         p.CenterFooter = "b";
+                                                         p.RightFooter = "&P";
+                                                         p.RightHeader = "\xE2\x82\xAC";
+                                                     },
+                                                     u"&R\u20AC", u"&La&Cb&R&P"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct BadPlaceCase {
     const char* name;
@@ -523,7 +564,7 @@ struct BadPlaceCase {
     std::string message;
 };
 
-class ExcelBadCoordinates : public testing::TestWithParam<BadPlaceCase> {};
+class ExcelBadCoordinates : public testing::TestWithParam<BadPlaceCase> { };
 
 // Cells Excel cannot address are refused before a byte is written, not wrapped onto others.
 TEST_P(ExcelBadCoordinates, RaiseBeforeWriting)
@@ -545,39 +586,47 @@ TEST_P(ExcelBadCoordinates, RaiseBeforeWriting)
 INSTANTIATE_TEST_SUITE_P(
     Table, ExcelBadCoordinates,
     testing::Values(
-        BadPlaceCase{"negativeColumn", [](TvteXLSWorksheet& s) { s.GetRange(-1, 0, 0, 0); },
-                     "Cannot export sheet \"Sheet2\": the cell range with left -1, top 0, right 0, bottom 0 lies "
-                     "outside an Excel worksheet (rows 0 to 65535, columns 0 to 255)."},
-        BadPlaceCase{"row65536", [](TvteXLSWorksheet& s) { s.GetRange(0, 65536, 0, 65536); },
-                     "Cannot export sheet \"Sheet2\": the cell range with left 0, top 65536, right 0, bottom 65536 "
-                     "lies outside an Excel worksheet (rows 0 to 65535, columns 0 to 255)."},
-        BadPlaceCase{"column256", [](TvteXLSWorksheet& s) { s.GetRange(250, 0, 256, 0); },
-                     "Cannot export sheet \"Sheet2\": the cell range with left 250, top 0, right 256, bottom 0 "
-                     "lies outside an Excel worksheet (rows 0 to 65535, columns 0 to 255)."},
-        BadPlaceCase{"reversed", [](TvteXLSWorksheet& s) { s.GetRange(3, 0, 1, 0); },
-                     "Cannot export sheet \"Sheet2\": the cell range with left 3, top 0, right 1, bottom 0 lies "
-                     "outside an Excel worksheet (rows 0 to 65535, columns 0 to 255)."},
-        BadPlaceCase{"columnRecord", [](TvteXLSWorksheet& s) { s.GetCol(300); },
-                     "Cannot export sheet \"Sheet2\": column 300 lies outside an Excel worksheet (rows 0 to "
-                     "65535, columns 0 to 255)."},
-        BadPlaceCase{"rowRecord", [](TvteXLSWorksheet& s) { s.GetRow(-2); },
-                     "Cannot export sheet \"Sheet2\": row -2 lies outside an Excel worksheet (rows 0 to 65535, "
-                     "columns 0 to 255)."},
+        BadPlaceCase {
+            "negativeColumn", [](TvteXLSWorksheet& s) { s.GetRange(-1, 0, 0, 0); },
+            "Cannot export sheet \"Sheet2\": the cell range with left -1, top 0, right 0, bottom 0 lies "
+            "outside an Excel worksheet (rows 0 to 65535, columns 0 to 255)."},
+        BadPlaceCase {
+            "row65536", [](TvteXLSWorksheet& s) { s.GetRange(0, 65536, 0, 65536); },
+            "Cannot export sheet \"Sheet2\": the cell range with left 0, top 65536, right 0, bottom 65536 "
+            "lies outside an Excel worksheet (rows 0 to 65535, columns 0 to 255)."},
+        BadPlaceCase {
+            "column256", [](TvteXLSWorksheet& s) { s.GetRange(250, 0, 256, 0); },
+            "Cannot export sheet \"Sheet2\": the cell range with left 250, top 0, right 256, bottom 0 "
+            "lies outside an Excel worksheet (rows 0 to 65535, columns 0 to 255)."},
+        BadPlaceCase {
+            "reversed", [](TvteXLSWorksheet& s) { s.GetRange(3, 0, 1, 0); },
+            "Cannot export sheet \"Sheet2\": the cell range with left 3, top 0, right 1, bottom 0 lies "
+            "outside an Excel worksheet (rows 0 to 65535, columns 0 to 255)."},
+        BadPlaceCase {"columnRecord", [](TvteXLSWorksheet& s) { s.GetCol(300); },
+                      "Cannot export sheet \"Sheet2\": column 300 lies outside an Excel worksheet (rows 0 to "
+                      "65535, columns 0 to 255)."},
+        BadPlaceCase {
+            "rowRecord", [](TvteXLSWorksheet& s) { s.GetRow(-2); },
+            "Cannot export sheet \"Sheet2\": row -2 lies outside an Excel worksheet (rows 0 to 65535, "
+            "columns 0 to 255)."},
         // 70,000 characters would overflow the 16-bit count of the shared string.
-        BadPlaceCase{"textTooLong", [](TvteXLSWorksheet& s) { s.GetRange(1, 2, 1, 2).SetValue(std::string(70000, 'x')); },
-                     "Cannot export sheet \"Sheet2\": the text of the cell range with left 1, top 2, right 1, "
-                     "bottom 2 has 70000 characters; an Excel cell holds at most 32767."},
+        BadPlaceCase {
+            "textTooLong",
+            [](TvteXLSWorksheet& s) { s.GetRange(1, 2, 1, 2).SetValue(std::string(70000, 'x')); },
+            "Cannot export sheet \"Sheet2\": the text of the cell range with left 1, top 2, right 1, "
+            "bottom 2 has 70000 characters; an Excel cell holds at most 32767."},
         // Two bytes of UTF-8 per character: 40,000 bytes, but 20,000 characters are fine...
-        BadPlaceCase{"multiByteTextCountsCharacters",
-                     [](TvteXLSWorksheet& s) {
-                         std::string text;
-                         for (int i = 0; i < 20000; ++i)
-                             text += "\xC3\xA9";
-                         s.GetRange(0, 0, 0, 0).SetValue(text);
-                         s.GetRange(0, 1, 0, 1).SetValue(std::string(32768, 'y')); // ...one more than 32,767 is not
-                     },
-                     "Cannot export sheet \"Sheet2\": the text of the cell range with left 0, top 1, right 0, "
-                     "bottom 1 has 32768 characters; an Excel cell holds at most 32767."}),
+        BadPlaceCase {
+            "multiByteTextCountsCharacters",
+            [](TvteXLSWorksheet& s) {
+                std::string text;
+                for (int i = 0; i < 20000; ++i)
+                    text += "\xC3\xA9";
+                s.GetRange(0, 0, 0, 0).SetValue(text);
+                s.GetRange(0, 1, 0, 1).SetValue(std::string(32768, 'y')); // ...one more than 32,767 is not
+            },
+            "Cannot export sheet \"Sheet2\": the text of the cell range with left 0, top 1, right 0, "
+            "bottom 1 has 32768 characters; an Excel cell holds at most 32767."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ExcelSheet, LargestAddressableCellIsWritten)

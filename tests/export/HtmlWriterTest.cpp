@@ -60,11 +60,9 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
 
 // Compares with fixtures/html/<name>; on a difference the actual bytes are kept beside the
 // test binary as <name>.actual for a diff.
-void ExpectFixture(
-    const std::string& name, const std::string& actual, const std::string& basePath = {})
+void ExpectFixture(const std::string& name, const std::string& actual, const std::string& basePath = {})
 {
-    const std::string fixture
-        = std::string(FENDREL_SOURCE_DIR) + "/tests/export/fixtures/html/" + name;
+    const std::string fixture = std::string(FENDREL_SOURCE_DIR) + "/tests/export/fixtures/html/" + name;
     const std::string expected = ReplaceAll(ReadFile(fixture), "@BASE@", basePath);
     if (actual == expected)
         return;
@@ -100,14 +98,9 @@ void SpanA1D1(TvteXLSWorksheet& sheet)
     sheet.GetRange(0, 1, 0, 1).SetValue("Loan amount:");
 }
 
-void Empty(TvteXLSWorksheet&)
-{
-}
+void Empty(TvteXLSWorksheet&) { }
 
-void FirstCellC3(TvteXLSWorksheet& sheet)
-{
-    sheet.GetRange(2, 2, 2, 2).SetValue("C3");
-}
+void FirstCellC3(TvteXLSWorksheet& sheet) { sheet.GetRange(2, 2, 2, 2).SetValue("C3"); }
 
 void Escaping(TvteXLSWorksheet& sheet)
 {
@@ -115,7 +108,7 @@ void Escaping(TvteXLSWorksheet& sheet)
     sheet.GetRange(0, 0, 0, 0).SetValue("<b>\"a\" & b</b>");
     sheet.GetRange(0, 1, 0, 1).SetValue("first\r\nsecond");
     sheet.GetRange(0, 2, 0, 2).SetValue(u"1 944,75 \u20AC d\u00E9c. 2026");
-    sheet.GetRange(0, 3, 0, 3).SetValue(CellCurrency{19447500});
+    sheet.GetRange(0, 3, 0, 3).SetValue(CellCurrency {19447500});
 }
 
 void Formats(TvteXLSWorksheet& sheet)
@@ -168,12 +161,9 @@ struct SheetCase {
     std::function<void(TvteXLSWorksheet&)> build;
 };
 
-void PrintTo(const SheetCase& c, std::ostream* os)
-{
-    *os << c.fixture;
-}
+void PrintTo(const SheetCase& c, std::ostream* os) { *os << c.fixture; }
 
-class SheetDocument : public ::testing::TestWithParam<SheetCase> {};
+class SheetDocument : public ::testing::TestWithParam<SheetCase> { };
 
 TEST_P(SheetDocument, MatchesTheFixture)
 {
@@ -183,23 +173,23 @@ TEST_P(SheetDocument, MatchesTheFixture)
     TempFolder folder;
     TvteHTMLWriter().SaveSheet(sheet, folder.File("Report.html"));
     ExpectFixture(GetParam().fixture, ReadFile(folder.File("Report.html")));
-    EXPECT_EQ(Names(folder), std::set<std::string>{"Report.html"});
+    EXPECT_EQ(Names(folder), std::set<std::string> {"Report.html"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, SheetDocument,
-    ::testing::ValuesIn(std::vector<SheetCase>{
-        {"no_spans.html", NoSpans},
-        {"span_a1d1.html", SpanA1D1},
-        {"empty.html", Empty},
-        {"first_cell_c3.html", FirstCellC3},
-        {"escaping.html", Escaping},
-        {"formats.html", Formats},
-        {"tall_spans.html", TallSpans},
-    }),
-    [](const auto& info) {
-        std::string name = info.param.fixture;
-        return name.substr(0, name.find('.'));
-    });
+                         ::testing::ValuesIn(std::vector<SheetCase> {
+                             {"no_spans.html", NoSpans},
+                             {"span_a1d1.html", SpanA1D1},
+                             {"empty.html", Empty},
+                             {"first_cell_c3.html", FirstCellC3},
+                             {"escaping.html", Escaping},
+                             {"formats.html", Formats},
+                             {"tall_spans.html", TallSpans},
+                         }),
+                         [](const auto& info) {
+                             std::string name = info.param.fixture;
+                             return name.substr(0, name.find('.'));
+                         });
 
 TEST(SheetDocument, SecondSheetOfOneWriterContinuesTheClassNumbers)
 {
@@ -233,7 +223,7 @@ TEST(SheetDocument, RangeOpenedForFormattingButUnchangedSharesTheDefaultClass)
     EXPECT_NE(text.find("<TD CLASS=c1>\r\n  <PRE>untouched</PRE>\r\n </TD>\r\n  <TD CLASS=c1>\r\n"
                         "  <PRE></PRE>\r\n </TD>\r\n  <TD CLASS=c2>\r\n  <PRE></PRE>\r\n </TD>\r\n"
                         "  <TD CLASS=c1>"),
-        std::string::npos)
+              std::string::npos)
         << text;
     EXPECT_EQ(text.find(".c3"), std::string::npos);
 }
@@ -244,7 +234,7 @@ struct StyleCase {
     std::string style;
 };
 
-class GenStyle : public ::testing::TestWithParam<StyleCase> {};
+class GenStyle : public ::testing::TestWithParam<StyleCase> { };
 
 TEST_P(GenStyle, GivesTheDeclarationsOfARange)
 {
@@ -254,71 +244,68 @@ TEST_P(GenStyle, GivesTheDeclarationsOfARange)
     EXPECT_EQ(TvteHTMLWriter::GenStyle(range), GetParam().style);
 }
 
-const std::string kDefaultStyle
-    = "font-family : 'Arial'; font-size : 10pt; font-weight : normal; font-style : normal;  "
-      "text-decoration : none ; color : #000000; vertical-align:text-bottom;   border:none "
-      "#000000;";
+const std::string kDefaultStyle =
+    "font-family : 'Arial'; font-size : 10pt; font-weight : normal; font-style : normal;  "
+    "text-decoration : none ; color : #000000; vertical-align:text-bottom;   border:none "
+    "#000000;";
 
-INSTANTIATE_TEST_SUITE_P(Cases, GenStyle,
-    ::testing::ValuesIn(std::vector<StyleCase>{
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GenStyle,
+    ::testing::ValuesIn(std::vector<StyleCase> {
         {"defaultRange", [](TvteXLSRange&) {}, kDefaultStyle},
         {"underlineAndStrikeOut",
-            [](TvteXLSRange& r) {
-                r.Font().Style.Include(CellFontStyle::Underline);
-                r.Font().Style.Include(CellFontStyle::StrikeOut);
-            },
-            ReplaceAll(
-                kDefaultStyle, "decoration : none ;", "decoration : underline line-through  ;")},
+         [](TvteXLSRange& r) {
+             r.Font().Style.Include(CellFontStyle::Underline);
+             r.Font().Style.Include(CellFontStyle::StrikeOut);
+         },
+         ReplaceAll(kDefaultStyle, "decoration : none ;", "decoration : underline line-through  ;")},
         {"fourEqualBorders",
-            [](TvteXLSRange& r) {
-                for (auto side : {vtexlEdgeBottom, vtexlEdgeLeft, vtexlEdgeRight, vtexlEdgeTop})
-                    r.Borders().GetItem(side).LineStyle = vtelsThin;
-            },
-            ReplaceAll(kDefaultStyle, "border:none #000000;", "border:.5pt solid #000000;")},
-        {"topBorderOnly",
-            [](TvteXLSRange& r) { r.Borders().GetItem(vtexlEdgeTop).LineStyle = vtelsThin; },
-            ReplaceAll(kDefaultStyle, "border:none #000000;", "border-top: .5pt solid #000000;")},
+         [](TvteXLSRange& r) {
+             for (auto side : {vtexlEdgeBottom, vtexlEdgeLeft, vtexlEdgeRight, vtexlEdgeTop})
+                 r.Borders().GetItem(side).LineStyle = vtelsThin;
+         },
+         ReplaceAll(kDefaultStyle, "border:none #000000;", "border:.5pt solid #000000;")},
+        {"topBorderOnly", [](TvteXLSRange& r) { r.Borders().GetItem(vtexlEdgeTop).LineStyle = vtelsThin; },
+         ReplaceAll(kDefaultStyle, "border:none #000000;", "border-top: .5pt solid #000000;")},
         {"bordersDifferingInWeightOnly",
-            [](TvteXLSRange& r) {
-                for (auto side : {vtexlEdgeBottom, vtexlEdgeLeft, vtexlEdgeRight, vtexlEdgeTop})
-                    r.Borders().GetItem(side).LineStyle = vtelsMedium;
-                r.Borders().GetItem(vtexlEdgeRight).Weight = vtexlThick;
-            },
-            ReplaceAll(kDefaultStyle, "border:none #000000;",
-                "border-bottom: 1.0pt solid #000000;border-left: 1.0pt solid #000000;"
-                "border-right: 1.0pt solid #000000;border-top: 1.0pt solid #000000;")},
+         [](TvteXLSRange& r) {
+             for (auto side : {vtexlEdgeBottom, vtexlEdgeLeft, vtexlEdgeRight, vtexlEdgeTop})
+                 r.Borders().GetItem(side).LineStyle = vtelsMedium;
+             r.Borders().GetItem(vtexlEdgeRight).Weight = vtexlThick;
+         },
+         ReplaceAll(kDefaultStyle, "border:none #000000;",
+                    "border-bottom: 1.0pt solid #000000;border-left: 1.0pt solid #000000;"
+                    "border-right: 1.0pt solid #000000;border-top: 1.0pt solid #000000;")},
         {"solidRedFill",
-            [](TvteXLSRange& r) {
-                r.SetFillPattern(vtefpSolid);
-                r.SetForegroundFillPatternColor(0x0000FF);
-            },
-            ReplaceAll(kDefaultStyle, "text-bottom;   border",
-                "text-bottom;  background-color:#FF0000; border")},
+         [](TvteXLSRange& r) {
+             r.SetFillPattern(vtefpSolid);
+             r.SetForegroundFillPatternColor(0x0000FF);
+         },
+         ReplaceAll(kDefaultStyle, "text-bottom;   border",
+                    "text-bottom;  background-color:#FF0000; border")},
         {"anyPatternPaintsTheForeground",
-            [](TvteXLSRange& r) {
-                r.SetFillPattern(vtefpGray50);
-                r.SetForegroundFillPatternColor(0x00C0DCC0);
-            },
-            ReplaceAll(kDefaultStyle, "text-bottom;   border",
-                "text-bottom;  background-color:#C0DCC0; border")},
+         [](TvteXLSRange& r) {
+             r.SetFillPattern(vtefpGray50);
+             r.SetForegroundFillPatternColor(0x00C0DCC0);
+         },
+         ReplaceAll(kDefaultStyle, "text-bottom;   border",
+                    "text-bottom;  background-color:#C0DCC0; border")},
         {"boldSizeAndColour",
-            [](TvteXLSRange& r) {
-                r.Font().Style.Include(CellFontStyle::Bold);
-                r.Font().Size = 14;
-                r.Font().Color = 0x00F0CAA6; // sky blue
-            },
-            ReplaceAll(ReplaceAll(ReplaceAll(kDefaultStyle, "10pt", "14pt"), "weight : normal",
-                           "weight : bold"),
-                "color : #000000", "color : #A6CAF0")},
+         [](TvteXLSRange& r) {
+             r.Font().Style.Include(CellFontStyle::Bold);
+             r.Font().Size = 14;
+             r.Font().Color = 0x00F0CAA6; // sky blue
+         },
+         ReplaceAll(ReplaceAll(ReplaceAll(kDefaultStyle, "10pt", "14pt"), "weight : normal", "weight : bold"),
+                    "color : #000000", "color : #A6CAF0")},
         {"justifiedVerticalAndCentredHorizontal",
-            [](TvteXLSRange& r) {
-                r.SetVerticalAlignment(vtexlVAlignJustify);
-                r.SetHorizontalAlignment(vtexlHAlignCenter);
-            },
-            ReplaceAll(kDefaultStyle, "vertical-align:text-bottom; ", " text-align:center;")},
+         [](TvteXLSRange& r) {
+             r.SetVerticalAlignment(vtexlVAlignJustify);
+             r.SetHorizontalAlignment(vtexlHAlignCenter);
+         },
+         ReplaceAll(kDefaultStyle, "vertical-align:text-bottom; ", " text-align:center;")},
         {"fillAndCentreAcrossAddNothing",
-            [](TvteXLSRange& r) { r.SetHorizontalAlignment(vtexlHAlignCenterAcrossSelection); },
-            kDefaultStyle},
+         [](TvteXLSRange& r) { r.SetHorizontalAlignment(vtexlHAlignCenterAcrossSelection); }, kDefaultStyle},
     }),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -353,12 +340,12 @@ TEST(SheetDocument, ReadBackByAnIndependentReader)
         + folder.File("cells.txt");
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     EXPECT_EQ(ReadFile(folder.File("cells.txt")),
-        "R2C2=Title & <Co>\n"
-        "R3C2=d\xC3\xA9"
-        "c. \xE2\x82\xAC\n"
-        "R3C3=a\\nb\n"
-        "R3C5=tall\n"
-        "R4C2=after\n");
+              "R2C2=Title & <Co>\n"
+              "R3C2=d\xC3\xA9"
+              "c. \xE2\x82\xAC\n"
+              "R3C3=a\\nb\n"
+              "R3C5=tall\n"
+              "R4C2=after\n");
 }
 
 // ---- the frameset set
@@ -375,8 +362,9 @@ TEST(FramesetSet, MainHeaderAndOneDocumentPerSheet)
     book.SaveAsHTMLToFile(folder.File("Report.html"));
 
     EXPECT_EQ(Names(folder),
-        (std::set<std::string>{"Report.html", "Report_files", "Report_files/header.htm",
-            "Report_files/Sheet0.htm", "Report_files/Sheet1.htm", "Report_files/Sheet2.htm"}));
+              (std::set<std::string> {"Report.html", "Report_files", "Report_files/header.htm",
+                                      "Report_files/Sheet0.htm", "Report_files/Sheet1.htm",
+                                      "Report_files/Sheet2.htm"}));
     const std::string base = folder.File("Report");
     ExpectFixture("frameset_main.html", ReadFile(folder.File("Report.html")), base);
     ExpectFixture("frameset_header.htm", ReadFile(folder.File("Report_files/header.htm")), base);
@@ -384,8 +372,7 @@ TEST(FramesetSet, MainHeaderAndOneDocumentPerSheet)
     for (int n = 0; n < 3; ++n) {
         const std::string alone = folder.File("alone.html");
         TvteHTMLWriter().SaveSheet(book.GetXLSWorkSheet(n), alone);
-        EXPECT_EQ(ReadFile(folder.File("Report_files/Sheet" + std::to_string(n) + ".htm")),
-            ReadFile(alone))
+        EXPECT_EQ(ReadFile(folder.File("Report_files/Sheet" + std::to_string(n) + ".htm")), ReadFile(alone))
             << "sheet " << n;
     }
 }
@@ -398,13 +385,13 @@ TEST(FramesetSet, DotInAFolderNameIsNoExtensionAndAnExistingFolderIsKept)
     fs::create_directories(folder.File("out.d/Report_files"));
     WriteFile(folder.File("out.d/Report_files/keep.txt"), "mine");
     book.SaveAsHTMLToFile(folder.File("out.d/Report"));
-    EXPECT_EQ(Names(folder),
-        (std::set<std::string>{"out.d", "out.d/Report", "out.d/Report_files",
-            "out.d/Report_files/keep.txt", "out.d/Report_files/header.htm",
-            "out.d/Report_files/Sheet0.htm"}));
+    EXPECT_EQ(
+        Names(folder),
+        (std::set<std::string> {"out.d", "out.d/Report", "out.d/Report_files", "out.d/Report_files/keep.txt",
+                                "out.d/Report_files/header.htm", "out.d/Report_files/Sheet0.htm"}));
     EXPECT_EQ(ReadFile(folder.File("out.d/Report_files/keep.txt")), "mine");
     EXPECT_NE(ReadFile(folder.File("out.d/Report")).find("src=\"Report_files/Sheet0.htm\""),
-        std::string::npos);
+              std::string::npos);
 }
 
 // ---- failures
@@ -416,15 +403,14 @@ TEST(Failures, MissingFolderNamesTheFileAndLeavesNothing)
     sheet.GetRange(0, 0, 0, 0).SetValue("x");
     TempFolder folder;
     const std::string target = folder.File("Reports/Report.html");
-    for (const auto& save :
-        std::vector<std::function<void()>>{[&] { TvteHTMLWriter().SaveSheet(sheet, target); },
-            [&] { book.SaveAsHTMLToFile(target); }}) {
+    for (const auto& save : std::vector<std::function<void()>> {
+             [&] { TvteHTMLWriter().SaveSheet(sheet, target); }, [&] { book.SaveAsHTMLToFile(target); }}) {
         try {
             save();
             ADD_FAILURE() << "no error";
         } catch (const FileError& e) {
             EXPECT_EQ(std::string(e.what()),
-                "Cannot create file \"" + target + "\": No such file or directory");
+                      "Cannot create file \"" + target + "\": No such file or directory");
         }
         EXPECT_TRUE(Names(folder).empty());
     }
@@ -442,11 +428,10 @@ TEST(Failures, EarlierReportStaysWhenTheCompanionFolderCannotBeMade)
         ADD_FAILURE() << "no error";
     } catch (const FileError& e) {
         EXPECT_EQ(std::string(e.what()),
-            "Cannot create file \"" + folder.File("Report_files")
-                + "/header.htm\": Not a directory");
+                  "Cannot create file \"" + folder.File("Report_files") + "/header.htm\": Not a directory");
     }
     EXPECT_EQ(ReadFile(folder.File("Report.html")), "earlier report");
-    EXPECT_EQ(Names(folder), (std::set<std::string>{"Report.html", "Report_files"}));
+    EXPECT_EQ(Names(folder), (std::set<std::string> {"Report.html", "Report_files"}));
 }
 
 TEST(Failures, TargetThatCannotBeReplacedIsKept)
@@ -462,9 +447,9 @@ TEST(Failures, TargetThatCannotBeReplacedIsKept)
         ADD_FAILURE() << "no error";
     } catch (const FileError& e) {
         EXPECT_EQ(std::string(e.what()),
-            "Cannot create file \"" + folder.File("Report.html") + "\": Is a directory");
+                  "Cannot create file \"" + folder.File("Report.html") + "\": Is a directory");
     }
-    EXPECT_EQ(Names(folder), (std::set<std::string>{"Report.html", "Report.html/inside.txt"}));
+    EXPECT_EQ(Names(folder), (std::set<std::string> {"Report.html", "Report.html/inside.txt"}));
 }
 
 struct GeometryCase {
@@ -472,7 +457,7 @@ struct GeometryCase {
     std::function<void(TvteXLSWorksheet&)> build;
 };
 
-class BadGeometry : public ::testing::TestWithParam<GeometryCase> {};
+class BadGeometry : public ::testing::TestWithParam<GeometryCase> { };
 
 TEST_P(BadGeometry, IsRefusedBeforeAnyFileIsCreated)
 {
@@ -481,9 +466,9 @@ TEST_P(BadGeometry, IsRefusedBeforeAnyFileIsCreated)
     TvteXLSWorksheet& sheet = book.AddSheet();
     GetParam().build(sheet);
     TempFolder folder;
-    const std::string message
-        = "Cannot write sheet \"Sheet2\": its cells must lie within 65536 rows and 256 columns";
-    for (const auto& save : std::vector<std::function<void()>>{
+    const std::string message =
+        "Cannot write sheet \"Sheet2\": its cells must lie within 65536 rows and 256 columns";
+    for (const auto& save : std::vector<std::function<void()>> {
              [&] { TvteHTMLWriter().SaveSheet(sheet, folder.File("Report.html")); },
              [&] { book.SaveAsHTMLToFile(folder.File("Report.html")); }}) {
         try {
@@ -496,8 +481,9 @@ TEST_P(BadGeometry, IsRefusedBeforeAnyFileIsCreated)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BadGeometry,
-    ::testing::ValuesIn(std::vector<GeometryCase>{
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadGeometry,
+    ::testing::ValuesIn(std::vector<GeometryCase> {
         {"rowBeyondTheLast", [](TvteXLSWorksheet& s) { s.GetRange(0, 65536, 0, 65536); }},
         {"columnRecordBeyondTheLast", [](TvteXLSWorksheet& s) { s.AddCol(256); }},
         {"hugeMerge", [](TvteXLSWorksheet& s) { s.GetRange(0, 0, 2000000000, 2000000000); }},
@@ -534,7 +520,7 @@ TEST(Geometry, UnnormalisedRangeCoversNoCell)
     EXPECT_EQ(text.find("nowhere"), std::string::npos);
     // Its columns 1 and 0 make the used area one column wide.
     EXPECT_NE(text.find("<TABLE class=c0 >\r\n <TR>\r\n  <TD>\r\n </TD>\r\n </TR>\r\n </TABLE>"),
-        std::string::npos);
+              std::string::npos);
 }
 
 } // namespace

@@ -30,7 +30,7 @@ inline CommandResult RunCommand(const std::string& command)
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen((command + " 2>&1").c_str(), "r"), ::pclose);
     if (!pipe)
         return result;
-    std::array<char, 4096> buffer{};
+    std::array<char, 4096> buffer {};
     std::size_t n;
     while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe.get())) > 0)
         result.output.append(buffer.data(), n);
@@ -43,7 +43,8 @@ inline std::string Quoted(const std::string& text) { return "'" + text + "'"; }
 // Runs one of the python scripts kept beside these tests.
 inline CommandResult RunPythonScript(const std::string& script, const std::vector<std::string>& args)
 {
-    std::string command = Quoted(FENDREL_READER_PYTHON) + " " + Quoted(std::string(FENDREL_SOURCE_DIR) + "/tests/export/" + script);
+    std::string command = Quoted(FENDREL_READER_PYTHON) + " "
+        + Quoted(std::string(FENDREL_SOURCE_DIR) + "/tests/export/" + script);
     for (const std::string& a : args)
         command += " " + Quoted(a);
     return RunCommand(command);

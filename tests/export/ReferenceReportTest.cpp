@@ -54,12 +54,12 @@ struct ReferenceCase {
     bool hexDump;
 };
 
-class ReferenceReport : public testing::TestWithParam<ReferenceCase> {};
+class ReferenceReport : public testing::TestWithParam<ReferenceCase> { };
 
 TEST_P(ReferenceReport, DefaultsAreByteIdenticalToTheReference)
 {
     const ReferenceCase& c = GetParam();
-    const LoanViewModel model(inputs::Defaults(Date{2026, 12, 12}), RegionalSettings{});
+    const LoanViewModel model(inputs::Defaults(Date {2026, 12, 12}), RegionalSettings {});
     ReportSource source;
     source.viewModel = &model;
     source.gridColumns = DefaultReportGridColumns();
@@ -83,10 +83,11 @@ TEST_P(ReferenceReport, DefaultsAreByteIdenticalToTheReference)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Reports, ReferenceReport,
-    testing::Values(ReferenceCase{"Excel", ReportKind::Excel, "Report.xls.hex", true},
-                    ReferenceCase{"Html", ReportKind::Html, "Report.html", false}),
-    [](const testing::TestParamInfo<ReferenceCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Reports, ReferenceReport,
+                         testing::Values(ReferenceCase {"Excel", ReportKind::Excel, "Report.xls.hex", true},
+                                         ReferenceCase {"Html", ReportKind::Html, "Report.html", false}),
+                         [](const testing::TestParamInfo<ReferenceCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace

@@ -1,5 +1,5 @@
-#include "ReaderSupport.h"
 #include "ReportBuilder.h"
+#include "ReaderSupport.h"
 
 #include "DisplayFormat.h"
 #include "Error.h"
@@ -15,7 +15,7 @@ using namespace fendrel::testing_support;
 
 namespace {
 
-constexpr Date kStart{2026, 12, 12};
+constexpr Date kStart {2026, 12, 12};
 
 LoanParameters DefaultParameters() { return inputs::Defaults(kStart); }
 
@@ -29,7 +29,7 @@ RegionalSettings GermanSettings()
     rs.thousandSeparator = ".";
     rs.decimalSeparator = ",";
     rs.shortMonthNames = {"Jan", "Feb", "M\xC3\xA4r", "Apr", "Mai", "Jun",
-                          "Jul", "Aug", "Sep", "Okt", "Nov", "Dez"};
+                          "Jul", "Aug", "Sep",        "Okt", "Nov", "Dez"};
     return rs;
 }
 
@@ -46,10 +46,10 @@ struct Built {
 };
 
 Built Build(const LoanParameters& parameters, ReportKind kind,
-            const RegionalSettings& settings = RegionalSettings{},
+            const RegionalSettings& settings = RegionalSettings {},
             std::vector<ReportGridColumn> columns = DefaultReportGridColumns())
 {
-    Built built{LoanViewModel(parameters, settings), nullptr};
+    Built built {LoanViewModel(parameters, settings), nullptr};
     ReportSource source;
     source.viewModel = &built.model;
     source.gridColumns = std::move(columns);
@@ -78,7 +78,7 @@ TEST(ReportWorkbook, ExcelLayoutOfTheDefaults)
     EXPECT_TRUE(title->Font().Style.Contains(CellFontStyle::Bold));
     EXPECT_EQ(title->HorizontalAlignment(), vtexlHAlignCenter);
 
-    const std::vector<std::vector<std::string>> expected{
+    const std::vector<std::vector<std::string>> expected {
         {"Loan amount:", "$250,000.00", "Monthly payment:", "$1,944.75"},
         {"Annual interest rate:", "6.5%", "Pay-off date:", "Dec 2056"},
         {"Start date:", "Dec 2026", "Number of periods:", "360"},
@@ -94,8 +94,7 @@ TEST(ReportWorkbook, ExcelLayoutOfTheDefaults)
             EXPECT_EQ(cell->Value().AsText(), expected[row - 1][column]);
             const bool isCaption = column % 2 == 0;
             EXPECT_EQ(cell->Font().Style.Contains(CellFontStyle::Bold), !isCaption);
-            EXPECT_EQ(cell->HorizontalAlignment(),
-                      isCaption ? vtexlHAlignRight : vtexlHAlignGeneral);
+            EXPECT_EQ(cell->HorizontalAlignment(), isCaption ? vtexlHAlignRight : vtexlHAlignGeneral);
             EXPECT_EQ(cell->Font().Size, 10);
         }
     }
@@ -114,7 +113,7 @@ TEST(ReportWorkbook, ScheduleCopiesTheVisibleGridColumnsWithTheirAlignment)
 {
     const Built b = Build(DefaultParameters(), ReportKind::Excel);
     const TvteXLSWorksheet& sheet = b.sheet();
-    const std::vector<std::pair<std::string, TvteXLSHorizontalAlignmentType>> headers{
+    const std::vector<std::pair<std::string, TvteXLSHorizontalAlignmentType>> headers {
         {"Date", vtexlHAlignCenter},
         {"Interest paid", vtexlHAlignRight},
         {"Principal paid", vtexlHAlignRight},
@@ -126,8 +125,7 @@ TEST(ReportWorkbook, ScheduleCopiesTheVisibleGridColumnsWithTheirAlignment)
         EXPECT_EQ(sheet.FindRange(c, 8, c, 8)->HorizontalAlignment(), headers[c].second);
         for (int k : {0, 11, 359}) {
             EXPECT_EQ(Text(sheet, c, 9 + k), b.model.cellText(k, gridColumnOf[c]));
-            EXPECT_EQ(sheet.FindRange(c, 9 + k, c, 9 + k)->HorizontalAlignment(),
-                      headers[c].second);
+            EXPECT_EQ(sheet.FindRange(c, 9 + k, c, 9 + k)->HorizontalAlignment(), headers[c].second);
         }
         EXPECT_EQ(sheet.FindRange(c, 9 + 360, c, 9 + 360), nullptr);
     }
@@ -169,7 +167,7 @@ struct ParameterCase {
     int scheduleRows;
 };
 
-class ReportParameterTexts : public testing::TestWithParam<ParameterCase> {};
+class ReportParameterTexts : public testing::TestWithParam<ParameterCase> { };
 
 TEST_P(ReportParameterTexts, ValueColumnShowsTheInput)
 {
@@ -190,19 +188,21 @@ LoanParameters With(void (*change)(LoanParameters&))
 INSTANTIATE_TEST_SUITE_P(
     Table, ReportParameterTexts,
     testing::Values(
-        ParameterCase{"oneYearTerm", With([](LoanParameters& p) { p.termYears = 1; }), {}, 4,
-                      "1 years", 12},
-        ParameterCase{"zeroTax", With([](LoanParameters& p) { p.taxRatePercent = 0; }), {}, 5,
-                      "0%", 360},
-        ParameterCase{"quarterRate", With([](LoanParameters& p) { p.annualRatePercent = 6.25; }),
-                      {}, 2, "6.25%", 360},
-        ParameterCase{"wholeRate", With([](LoanParameters& p) { p.annualRatePercent = 7; }), {},
-                      2, "7%", 360},
-        ParameterCase{"fractionalAmount", With([](LoanParameters& p) { p.amount = 12'345'678; }),
-                      {}, 1, "$1,234.57", 360},
-        ParameterCase{"commaDecimals", DefaultParameters(), GermanSettings(), 2, "6,5%", 360},
-        ParameterCase{"euroAfterNumber", DefaultParameters(), GermanSettings(), 1,
-                      "250.000,00 \xE2\x82\xAC", 360}),
+        ParameterCase {"oneYearTerm", With([](LoanParameters& p) { p.termYears = 1; }), {}, 4, "1 years", 12},
+        ParameterCase {"zeroTax", With([](LoanParameters& p) { p.taxRatePercent = 0; }), {}, 5, "0%", 360},
+        ParameterCase {
+            "quarterRate", With([](LoanParameters& p) { p.annualRatePercent = 6.25; }), {}, 2, "6.25%", 360},
+        ParameterCase {
+            "wholeRate", With([](LoanParameters& p) { p.annualRatePercent = 7; }), {}, 2, "7%", 360},
+        ParameterCase {"fractionalAmount",
+                       With([](LoanParameters& p) { p.amount = 12'345'678; }),
+                       {},
+                       1,
+                       "$1,234.57",
+                       360},
+        ParameterCase {"commaDecimals", DefaultParameters(), GermanSettings(), 2, "6,5%", 360},
+        ParameterCase {"euroAfterNumber", DefaultParameters(), GermanSettings(), 1, "250.000,00 \xE2\x82\xAC",
+                       360}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReportWorkbook, HiddenColumnsAreSkippedAndTheLastColumnIsNeverExported)
@@ -223,7 +223,7 @@ TEST(ReportWorkbook, HiddenColumnsAreSkippedAndTheLastColumnIsNeverExported)
 
 TEST(GeneralNumberText, ShortestFormWithTheRegionalSeparatorAndDigits)
 {
-    const RegionalSettings us{};
+    const RegionalSettings us {};
     const RegionalSettings german = GermanSettings();
     RegionalSettings persian;
     persian.digits = {"۰", "۱", "۲", "۳", "۴", "۵", "۶", "۷", "۸", "۹"};
@@ -232,10 +232,9 @@ TEST(GeneralNumberText, ShortestFormWithTheRegionalSeparatorAndDigits)
         double value;
         const RegionalSettings& settings;
         const char* expected;
-    } const cases[] = {
-        {6.5, us, "6.5"}, {1.25, us, "1.25"}, {0, us, "0"}, {7, german, "7"},
-        {0.1, german, "0,1"}, {49.99999999, us, "49.99999999"}, {50, us, "50"},
-        {6.5, persian, "۶٫۵"}, {1.25, persian, "۱٫۲۵"}};
+    } const cases[] = {{6.5, us, "6.5"}, {1.25, us, "1.25"},    {0, us, "0"},
+                       {7, german, "7"}, {0.1, german, "0,1"},  {49.99999999, us, "49.99999999"},
+                       {50, us, "50"},   {6.5, persian, "۶٫۵"}, {1.25, persian, "۱٫۲۵"}};
     for (const auto& c : cases)
         EXPECT_EQ(GeneralNumberText(c.value, c.settings), c.expected) << c.value;
 }
@@ -244,7 +243,7 @@ TEST(GeneralNumberText, ShortestFormWithTheRegionalSeparatorAndDigits)
 class ReportFiles : public testing::Test {
 protected:
     TempFolder dir;
-    LoanViewModel model{DefaultParameters(), RegionalSettings{}};
+    LoanViewModel model {DefaultParameters(), RegionalSettings {}};
 
     std::string Write(ReportKind kind, const LoanViewModel& m)
     {
@@ -287,17 +286,17 @@ TEST_F(ReportFiles, XlrdSeesTheLayoutTheWindowShows)
     EXPECT_EQ(cells["9 1"], model.cellText(0, 2) + "|0|10|3|0");
     EXPECT_EQ(cells["368 3"], model.cellText(359, kBalanceColumn) + "|0|10|3|0");
     EXPECT_EQ(cells.count("369 0"), 0u);
-    EXPECT_EQ(other, (std::vector<std::string>{"sheet Sheet1 369 4", "merged 0 1 0 4",
-                                               "merged 7 8 0 4", "width 0 5120", "width 1 5120",
-                                               "width 2 5120", "width 3 5120"}));
+    EXPECT_EQ(other,
+              (std::vector<std::string> {"sheet Sheet1 369 4", "merged 0 1 0 4", "merged 7 8 0 4",
+                                         "width 0 5120", "width 1 5120", "width 2 5120", "width 3 5120"}));
 }
 
 LoanParameters WithExtras()
 {
     LoanParameters p = DefaultParameters();
-    p.extras.monthly = 5'000'000;                                // 500.00
+    p.extras.monthly = 5'000'000;                                   // 500.00
     p.extras.oneTime = {{2030, 6, 100'000'000}, {2020, 1, 10'000}}; // the second one is ignored
-    p.extras.homeValue = 3'000'000'000;                           // 300,000.00
+    p.extras.homeValue = 3'000'000'000;                             // 300,000.00
     return p;
 }
 
@@ -320,14 +319,14 @@ std::map<std::string, std::string> CellsOf(const std::string& dump, std::vector<
 // the schedule moves down by the longer of the two lists and gains "Extra paid".
 TEST_F(ReportFiles, XlrdSeesTheExtraRowsBelowTheSix)
 {
-    const LoanViewModel extras(WithExtras(), RegionalSettings{});
+    const LoanViewModel extras(WithExtras(), RegionalSettings {});
     const CommandResult r = RunPythonScript("report_dump.py", {Write(ReportKind::Excel, extras)});
     ASSERT_EQ(r.status, 0) << r.output;
     std::vector<std::string> other;
     auto cells = CellsOf(r.output, other);
     const int rows = extras.rowCount();
     ASSERT_LT(rows, 360);
-    const std::vector<std::pair<std::string, std::string>> expected{
+    const std::vector<std::pair<std::string, std::string>> expected {
         {"6 0", "Insurance (PMI):|0|10|3|0"},
         {"7 0", "Extra each month:|0|10|3|0"},
         {"7 1", "$500.00|1|10|0|0"},
@@ -352,17 +351,17 @@ TEST_F(ReportFiles, XlrdSeesTheExtraRowsBelowTheSix)
     for (const auto& [cell, text] : expected)
         EXPECT_EQ(cells[cell], text) << cell;
     EXPECT_EQ(cells.count(std::to_string(13 + rows) + " 0"), 0u);
-    EXPECT_EQ(other, (std::vector<std::string>{"sheet Sheet1 " + std::to_string(13 + rows) + " 5",
-                                               "merged 0 1 0 4", "merged 11 12 0 4",
-                                               "width 0 5120", "width 1 5120", "width 2 5120",
-                                               "width 3 5120"}));
+    EXPECT_EQ(other,
+              (std::vector<std::string> {"sheet Sheet1 " + std::to_string(13 + rows) + " 5", "merged 0 1 0 4",
+                                         "merged 11 12 0 4", "width 0 5120", "width 1 5120", "width 2 5120",
+                                         "width 3 5120"}));
 }
 
 // The HTML report moves its heading and schedule down the same way, without merging.
 TEST(ReportWorkbook, HtmlReportPlacesTheExtraRowsLikeTheExcelOne)
 {
-    const LoanViewModel model(WithExtras(), RegionalSettings{});
-    const Built b = Build(WithExtras(), ReportKind::Html, RegionalSettings{}, ReportGridColumnsOf(model));
+    const LoanViewModel model(WithExtras(), RegionalSettings {});
+    const Built b = Build(WithExtras(), ReportKind::Html, RegionalSettings {}, ReportGridColumnsOf(model));
     const TvteXLSWorksheet& sheet = b.sheet();
     EXPECT_EQ(Text(sheet, 0, 7), "Extra each month:");
     EXPECT_EQ(Text(sheet, 1, 10), "$300,000.00");
@@ -424,12 +423,11 @@ TEST_F(ReportFiles, LibreOfficeReadsBothReportsInAEuroLocale)
     WriteReport(source, ReportKind::Html, dir.File("html/Report.html"));
 
     const std::string profile = "file://" + dir.File("lo-profile");
-    const auto convert = [&](const std::string& folder, const std::string& file,
-                             const std::string& filter) {
-        const CommandResult r = RunCommand(
-            "soffice -env:UserInstallation=" + Quoted(profile) + " --headless" + filter
-            + " --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76' --outdir "
-            + Quoted(dir.File(folder)) + " " + Quoted(dir.File(folder + "/" + file)));
+    const auto convert = [&](const std::string& folder, const std::string& file, const std::string& filter) {
+        const CommandResult r =
+            RunCommand("soffice -env:UserInstallation=" + Quoted(profile) + " --headless" + filter
+                       + " --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76' --outdir "
+                       + Quoted(dir.File(folder)) + " " + Quoted(dir.File(folder + "/" + file)));
         EXPECT_EQ(r.status, 0) << r.output;
         const auto bytes = ReadBytes(dir.File(folder + "/Report.csv"));
         return ParseCsv(std::string(bytes.begin(), bytes.end()));
@@ -440,17 +438,17 @@ TEST_F(ReportFiles, LibreOfficeReadsBothReportsInAEuroLocale)
     for (const auto* rows : {&excelRows, &htmlRows}) {
         ASSERT_EQ(rows->size(), 369u);
         EXPECT_EQ((*rows)[0][0], "Mortgage Amortization Report");
-        const std::vector<std::string> amountLine{"Loan amount:", "250.000,00 \xE2\x82\xAC",
-                                                  "Monthly payment:", "1.944,75 \xE2\x82\xAC"};
+        const std::vector<std::string> amountLine {"Loan amount:", "250.000,00 \xE2\x82\xAC",
+                                                   "Monthly payment:", "1.944,75 \xE2\x82\xAC"};
         EXPECT_EQ((*rows)[1], amountLine);
         EXPECT_EQ((*rows)[2][1], "6,5%");
         EXPECT_EQ((*rows)[2][3], "Dez 2056");
         EXPECT_EQ((*rows)[7][0], "Repayment Schedule");
-        const std::vector<std::string> header{"Date", "Interest paid", "Principal paid",
-                                              "Remaining balance"};
+        const std::vector<std::string> header {"Date", "Interest paid", "Principal paid",
+                                               "Remaining balance"};
         EXPECT_EQ((*rows)[8], header);
-        const std::vector<std::string> last{german.cellText(359, 1), german.cellText(359, 2),
-                                            german.cellText(359, 3), german.cellText(359, kBalanceColumn)};
+        const std::vector<std::string> last {german.cellText(359, 1), german.cellText(359, 2),
+                                             german.cellText(359, 3), german.cellText(359, kBalanceColumn)};
         EXPECT_EQ((*rows)[368], last);
     }
 }
@@ -469,11 +467,10 @@ TEST_F(ReportFiles, MissingReportsFolderFailsWithTheWritersMessageAndCreatesNoth
     source.viewModel = &model;
     source.gridColumns = DefaultReportGridColumns();
     const std::string folder = dir.File("Reports");
-    const std::vector<std::pair<ReportKind, std::string>> cases{
-        {ReportKind::Excel, "StgCreateDocFile error -2147287037: No such file or directory ("
-                                + folder + "/Report.xls)"},
-        {ReportKind::Html,
-         "Cannot create file \"" + folder + "/Report.html\": No such file or directory"}};
+    const std::vector<std::pair<ReportKind, std::string>> cases {
+        {ReportKind::Excel,
+         "StgCreateDocFile error -2147287037: No such file or directory (" + folder + "/Report.xls)"},
+        {ReportKind::Html, "Cannot create file \"" + folder + "/Report.html\": No such file or directory"}};
     for (const auto& [kind, message] : cases) {
         try {
             WriteReport(source, kind, folder + "/" + ReportFileName(kind));

@@ -58,11 +58,11 @@ const std::vector<CutCase> kTitleCases = {
     {"controlCharacters", "\t\r\nData\x01", "Data"},
     {"twoByteCharacters", Repeat("\xC3\xA9", 40), Repeat("\xC3\xA9", 31)},
     {"threeByteAtTheCut", std::string(30, 'a') + "\xE2\x82\xAC\xE2\x82\xAC",
-        std::string(30, 'a') + "\xE2\x82\xAC"},
+     std::string(30, 'a') + "\xE2\x82\xAC"},
     {"empty", "", ""},
 };
 
-class SheetTitle : public ::testing::TestWithParam<CutCase> {};
+class SheetTitle : public ::testing::TestWithParam<CutCase> { };
 
 TEST_P(SheetTitle, KeepsThirtyOneCharactersThenTrims)
 {
@@ -73,7 +73,7 @@ TEST_P(SheetTitle, KeepsThirtyOneCharactersThenTrims)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SheetTitle, ::testing::ValuesIn(kTitleCases),
-    [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& info) { return std::string(info.param.name); });
 
 const std::vector<CutCase> kUserNameCases = {
     {"seventyLetters", std::string(70, 'u'), std::string(66, 'u')},
@@ -83,7 +83,7 @@ const std::vector<CutCase> kUserNameCases = {
     {"fourByteCharacters", Repeat("\xF0\x9F\x8F\xA0", 67), Repeat("\xF0\x9F\x8F\xA0", 66)},
 };
 
-class UserName : public ::testing::TestWithParam<CutCase> {};
+class UserName : public ::testing::TestWithParam<CutCase> { };
 
 TEST_P(UserName, KeepsSixtySixCharactersThenTrims)
 {
@@ -93,7 +93,7 @@ TEST_P(UserName, KeepsSixtySixCharactersThenTrims)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, UserName, ::testing::ValuesIn(kUserNameCases),
-    [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Workbook, StartsEmptyWithTheDefaultUserName)
 {
@@ -110,7 +110,7 @@ struct DefaultTitleCase {
     std::string expected;
 };
 
-class DefaultSheetTitle : public ::testing::TestWithParam<DefaultTitleCase> {};
+class DefaultSheetTitle : public ::testing::TestWithParam<DefaultTitleCase> { };
 
 TEST_P(DefaultSheetTitle, CountsExistingSheetsAndSkipsTakenNames)
 {
@@ -121,14 +121,14 @@ TEST_P(DefaultSheetTitle, CountsExistingSheetsAndSkipsTakenNames)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DefaultSheetTitle,
-    ::testing::ValuesIn(std::vector<DefaultTitleCase>{
-        {"first", {}, "Sheet1"},
-        {"second", {"Sheet1"}, "Sheet2"},
-        {"takenNameIgnoringCase", {"Data", "sheet3"}, "Sheet4"},
-        {"severalTaken", {"Sheet3", "SHEET4"}, "Sheet5"},
-        {"lowerNumbersFree", {"Sheet9"}, "Sheet2"},
-    }),
-    [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::ValuesIn(std::vector<DefaultTitleCase> {
+                             {"first", {}, "Sheet1"},
+                             {"second", {"Sheet1"}, "Sheet2"},
+                             {"takenNameIgnoringCase", {"Data", "sheet3"}, "Sheet4"},
+                             {"severalTaken", {"Sheet3", "SHEET4"}, "Sheet5"},
+                             {"lowerNumbersFree", {"Sheet9"}, "Sheet2"},
+                         }),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Workbook, SheetsKnowTheirPosition)
 {
@@ -201,7 +201,7 @@ struct DiscardCase {
     CellRect dimensions;
 };
 
-class RangeDiscard : public ::testing::TestWithParam<DiscardCase> {};
+class RangeDiscard : public ::testing::TestWithParam<DiscardCase> { };
 
 TEST_P(RangeDiscard, NewRangeReplacesWhatItOverlaps)
 {
@@ -214,24 +214,36 @@ TEST_P(RangeDiscard, NewRangeReplacesWhatItOverlaps)
     EXPECT_EQ(PlacesOf(sheet), c.after);
     EXPECT_EQ(sheet.Dimensions(), c.dimensions);
     EXPECT_TRUE(added.Value().IsEmpty());
-    EXPECT_EQ(added.Font(), CellFont{});
+    EXPECT_EQ(added.Font(), CellFont {});
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RangeDiscard,
-    ::testing::ValuesIn(std::vector<DiscardCase>{
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RangeDiscard,
+    ::testing::ValuesIn(std::vector<DiscardCase> {
         {"cellInsideWideRange", {{0, 0, 3, 0}}, {2, 0, 2, 0}, {{2, 0, 2, 0}}, {0, 0, 3, 0}},
         {"crossingWithNoCornerInside", {{1, 0, 1, 4}}, {0, 2, 3, 2}, {{0, 2, 3, 2}}, {0, 0, 3, 4}},
-        {"touchingRangesStay", {{0, 0, 1, 0}}, {2, 0, 3, 0}, {{0, 0, 1, 0}, {2, 0, 3, 0}},
-            {0, 0, 3, 0}},
-        {"mergeOverSeveralCells", {{0, 0, 0, 0}, {1, 0, 1, 0}, {5, 5, 5, 5}, {3, 0, 3, 0}},
-            {0, 0, 3, 0}, {{5, 5, 5, 5}, {0, 0, 3, 0}}, {0, 0, 5, 5}},
-        {"orderOfTheRestKept", {{0, 0, 0, 0}, {1, 0, 1, 0}, {2, 0, 2, 0}}, {1, 0, 1, 1},
-            {{0, 0, 0, 0}, {2, 0, 2, 0}, {1, 0, 1, 1}}, {0, 0, 2, 1}},
-        {"largeRangeFoundFromAnyCell", {{0, 0, 99, 99}}, {99, 99, 100, 100}, {{99, 99, 100, 100}},
-            {0, 0, 100, 100}},
+        {"touchingRangesStay", {{0, 0, 1, 0}}, {2, 0, 3, 0}, {{0, 0, 1, 0}, {2, 0, 3, 0}}, {0, 0, 3, 0}},
+        {"mergeOverSeveralCells",
+         {{0, 0, 0, 0}, {1, 0, 1, 0}, {5, 5, 5, 5}, {3, 0, 3, 0}},
+         {0, 0, 3, 0},
+         {{5, 5, 5, 5}, {0, 0, 3, 0}},
+         {0, 0, 5, 5}},
+        {"orderOfTheRestKept",
+         {{0, 0, 0, 0}, {1, 0, 1, 0}, {2, 0, 2, 0}},
+         {1, 0, 1, 1},
+         {{0, 0, 0, 0}, {2, 0, 2, 0}, {1, 0, 1, 1}},
+         {0, 0, 2, 1}},
+        {"largeRangeFoundFromAnyCell",
+         {{0, 0, 99, 99}},
+         {99, 99, 100, 100},
+         {{99, 99, 100, 100}},
+         {0, 0, 100, 100}},
         {"cornerOnlyShared", {{0, 0, 2, 2}}, {2, 2, 4, 4}, {{2, 2, 4, 4}}, {0, 0, 4, 4}},
-        {"unnormalisedOverlapsNothingHere", {{1, 0, 1, 0}}, {3, 0, 0, 0},
-            {{1, 0, 1, 0}, {3, 0, 0, 0}}, {1, 0, 1, 0}},
+        {"unnormalisedOverlapsNothingHere",
+         {{1, 0, 1, 0}},
+         {3, 0, 0, 0},
+         {{1, 0, 1, 0}, {3, 0, 0, 0}},
+         {1, 0, 1, 0}},
     }),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -242,7 +254,7 @@ TEST(Ranges, DimensionsNeverShrink)
     sheet.GetRange(2, 3, 6, 9);
     sheet.GetRange(4, 4, 4, 4); // discards the only range
     EXPECT_EQ(sheet.GetRangesCount(), 1);
-    EXPECT_EQ(sheet.Dimensions(), (CellRect{2, 3, 6, 9}));
+    EXPECT_EQ(sheet.Dimensions(), (CellRect {2, 3, 6, 9}));
 }
 
 TEST(Ranges, UnnormalisedRangesCanRepeatAndTheFirstIsFound)
@@ -268,8 +280,8 @@ TEST(RectOverRect, IsSharingACellForNormalisedRectangles)
                     rects.push_back({l, t, r, b});
     for (const CellRect& a : rects)
         for (const CellRect& b : rects) {
-            const bool share
-                = a.Left <= b.Right && b.Left <= a.Right && a.Top <= b.Bottom && b.Top <= a.Bottom;
+            const bool share =
+                a.Left <= b.Right && b.Left <= a.Right && a.Top <= b.Bottom && b.Top <= a.Bottom;
             ASSERT_EQ(RectOverRect(a, b), share)
                 << ::testing::PrintToString(a) << " and " << ::testing::PrintToString(b);
         }
@@ -281,7 +293,7 @@ struct RectCase {
     bool overlap;
 };
 
-class RectOverRectRules : public ::testing::TestWithParam<RectCase> {};
+class RectOverRectRules : public ::testing::TestWithParam<RectCase> { };
 
 TEST_P(RectOverRectRules, FollowsTheFourRulesAsWritten)
 {
@@ -290,14 +302,14 @@ TEST_P(RectOverRectRules, FollowsTheFourRulesAsWritten)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RectOverRectRules,
-    ::testing::ValuesIn(std::vector<RectCase>{
-        {"verticalCross", {1, 0, 1, 4}, {0, 2, 3, 2}, true},
-        {"touchingEdges", {0, 0, 1, 0}, {2, 0, 3, 0}, false},
-        {"unnormalisedItself", {3, 0, 0, 0}, {3, 0, 0, 0}, false},
-        {"unnormalisedCornerInOther", {3, 0, 0, 0}, {0, 0, 0, 0}, true},
-        {"unnormalisedStraddling", {3, 1, 0, 1}, {1, 0, 2, 2}, false},
-    }),
-    [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::ValuesIn(std::vector<RectCase> {
+                             {"verticalCross", {1, 0, 1, 4}, {0, 2, 3, 2}, true},
+                             {"touchingEdges", {0, 0, 1, 0}, {2, 0, 3, 0}, false},
+                             {"unnormalisedItself", {3, 0, 0, 0}, {3, 0, 0, 0}, false},
+                             {"unnormalisedCornerInOther", {3, 0, 0, 0}, {0, 0, 0, 0}, true},
+                             {"unnormalisedStraddling", {3, 1, 0, 1}, {1, 0, 2, 2}, false},
+                         }),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The model's range rules, one list walk per operation, as the reference for the index.
 class PlainRanges {
@@ -362,9 +374,9 @@ TEST(Records, AddColGrowsLeftAndRightOnly)
     TvteXLSWorksheet& sheet = book.AddSheet();
     sheet.AddCol(5);
     sheet.AddCol(2);
-    EXPECT_EQ(sheet.Dimensions(), (CellRect{2, -1, 5, -1}));
+    EXPECT_EQ(sheet.Dimensions(), (CellRect {2, -1, 5, -1}));
     sheet.AddRow(7);
-    EXPECT_EQ(sheet.Dimensions(), (CellRect{2, 7, 5, 7}));
+    EXPECT_EQ(sheet.Dimensions(), (CellRect {2, 7, 5, 7}));
 }
 
 TEST(Records, AddingTwiceGivesTwoRecordsAndLookupsFindTheFirst)
@@ -397,7 +409,7 @@ struct TextCase {
     std::string stored;
 };
 
-class SetValueText : public ::testing::TestWithParam<TextCase> {};
+class SetValueText : public ::testing::TestWithParam<TextCase> { };
 
 TEST_P(SetValueText, StoresUtf8WithCrLfReducedToLf)
 {
@@ -409,27 +421,27 @@ TEST_P(SetValueText, StoresUtf8WithCrLfReducedToLf)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SetValueText,
-    ::testing::ValuesIn(std::vector<TextCase>{
-        {"crLfPair", "a\r\nb", "a\nb"},
-        {"loneCrAndLfStay", "a\rb\nc\n\rd", "a\rb\nc\n\rd"},
-        {"crBeforePair", "\r\r\n", "\r\n"},
-        {"trailingCr", "end\r", "end\r"},
-        {"sixteenBitText", u"x\r\ny \u20AC d\u00E9c.",
-            "x\ny \xE2\x82\xAC d\xC3\xA9"
-            "c."},
-        {"sixteenBitSurrogatePair", u"\U0001F3E0", "\xF0\x9F\x8F\xA0"},
-        {"emptyText", "", ""},
-    }),
-    [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::ValuesIn(std::vector<TextCase> {
+                             {"crLfPair", "a\r\nb", "a\nb"},
+                             {"loneCrAndLfStay", "a\rb\nc\n\rd", "a\rb\nc\n\rd"},
+                             {"crBeforePair", "\r\r\n", "\r\n"},
+                             {"trailingCr", "end\r", "end\r"},
+                             {"sixteenBitText", u"x\r\ny \u20AC d\u00E9c.",
+                              "x\ny \xE2\x82\xAC d\xC3\xA9"
+                              "c."},
+                             {"sixteenBitSurrogatePair", u"\U0001F3E0", "\xF0\x9F\x8F\xA0"},
+                             {"emptyText", "", ""},
+                         }),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SetValue, KeepsOtherKindsUnchanged)
 {
     TvteXLSWorkbook book;
     TvteXLSRange& range = book.AddSheet().GetRange(0, 0, 0, 0);
-    range.SetValue(CellCurrency{25000000});
-    EXPECT_EQ(range.Value(), CellValue(CellCurrency{25000000}));
-    range.SetValue(std::int64_t{1} << 40);
-    EXPECT_EQ(range.Value(), CellValue(std::int64_t{1} << 40));
+    range.SetValue(CellCurrency {25000000});
+    EXPECT_EQ(range.Value(), CellValue(CellCurrency {25000000}));
+    range.SetValue(std::int64_t {1} << 40);
+    EXPECT_EQ(range.Value(), CellValue(std::int64_t {1} << 40));
 }
 
 struct KindCase {
@@ -440,7 +452,7 @@ struct KindCase {
     std::string text;
 };
 
-class ValueKinds : public ::testing::TestWithParam<KindCase> {};
+class ValueKinds : public ::testing::TestWithParam<KindCase> { };
 
 TEST_P(ValueKinds, ClassifyAndConvert)
 {
@@ -453,28 +465,29 @@ TEST_P(ValueKinds, ClassifyAndConvert)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ValueKinds,
-    ::testing::ValuesIn(std::vector<KindCase>{
-        {"empty", CellValue(), vtecdtString, 0, ""},
-        {"int16", std::int16_t{-3}, vtecdtNumber, -3, "-3"},
-        {"int32", std::int32_t{2000000000}, vtecdtNumber, 2e9, "2000000000"},
-        {"float", 0.1f, vtecdtNumber, static_cast<double>(0.1f), "0.1"},
-        {"double", 1944.75, vtecdtNumber, 1944.75, "1944.75"},
-        {"doubleShortest", 0.1 + 0.2, vtecdtNumber, 0.1 + 0.2, "0.30000000000000004"},
-        {"currency", CellCurrency{123456}, vtecdtNumber, 12.3456, "12.3456"},
-        {"currencyWhole", CellCurrency{25000000}, vtecdtNumber, 2500, "2500"},
-        {"currencyNegativeFraction", CellCurrency{-5}, vtecdtNumber, -0.0005, "-0.0005"},
-        {"uint8", std::uint8_t{200}, vtecdtNumber, 200, "200"},
-        {"text", "6.5%", vtecdtString, 0, "6.5%"},
-        {"date", CellDate{45000}, vtecdtString, 0, "2023-03-15"},
-        {"dateWithTime", CellDate{45000.5}, vtecdtString, 0, "2023-03-15 12:00:00"},
-        {"boolean", true, vtecdtString, 0, "True"},
-        {"null", CellNull{}, vtecdtString, 0, ""},
-        {"int8", std::int8_t{-1}, vtecdtString, 0, "-1"},
-        {"uint16", std::uint16_t{65535}, vtecdtString, 0, "65535"},
-        {"uint32", std::uint32_t{4000000000u}, vtecdtString, 0, "4000000000"},
-        {"int64", std::int64_t{-9000000000}, vtecdtString, 0, "-9000000000"},
-    }),
-    [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::ValuesIn(std::vector<KindCase> {
+                             {"empty", CellValue(), vtecdtString, 0, ""},
+                             {"int16", std::int16_t {-3}, vtecdtNumber, -3, "-3"},
+                             {"int32", std::int32_t {2000000000}, vtecdtNumber, 2e9, "2000000000"},
+                             {"float", 0.1f, vtecdtNumber, static_cast<double>(0.1f), "0.1"},
+                             {"double", 1944.75, vtecdtNumber, 1944.75, "1944.75"},
+                             {"doubleShortest", 0.1 + 0.2, vtecdtNumber, 0.1 + 0.2, "0.30000000000000004"},
+                             {"currency", CellCurrency {123456}, vtecdtNumber, 12.3456, "12.3456"},
+                             {"currencyWhole", CellCurrency {25000000}, vtecdtNumber, 2500, "2500"},
+                             {"currencyNegativeFraction", CellCurrency {-5}, vtecdtNumber, -0.0005,
+                              "-0.0005"},
+                             {"uint8", std::uint8_t {200}, vtecdtNumber, 200, "200"},
+                             {"text", "6.5%", vtecdtString, 0, "6.5%"},
+                             {"date", CellDate {45000}, vtecdtString, 0, "2023-03-15"},
+                             {"dateWithTime", CellDate {45000.5}, vtecdtString, 0, "2023-03-15 12:00:00"},
+                             {"boolean", true, vtecdtString, 0, "True"},
+                             {"null", CellNull {}, vtecdtString, 0, ""},
+                             {"int8", std::int8_t {-1}, vtecdtString, 0, "-1"},
+                             {"uint16", std::uint16_t {65535}, vtecdtString, 0, "65535"},
+                             {"uint32", std::uint32_t {4000000000u}, vtecdtString, 0, "4000000000"},
+                             {"int64", std::int64_t {-9000000000}, vtecdtString, 0, "-9000000000"},
+                         }),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- defaults
 
@@ -497,10 +510,10 @@ TEST(Defaults, PageSetup)
     EXPECT_EQ(p.Copies, 0);
     EXPECT_EQ(p.Order, vtexlDownThenOver);
     EXPECT_EQ(p.Orientation, vtexlPortrait);
-    EXPECT_FALSE(p.BlackAndWhite || p.CenterHorizontally || p.CenterVertically || p.Draft
-        || p.PrintGridLines || p.PrintHeaders || p.PrintNotes);
-    for (const std::string* text : {&p.LeftHeader, &p.CenterHeader, &p.RightHeader, &p.LeftFooter,
-             &p.CenterFooter, &p.RightFooter})
+    EXPECT_FALSE(p.BlackAndWhite || p.CenterHorizontally || p.CenterVertically || p.Draft || p.PrintGridLines
+                 || p.PrintHeaders || p.PrintNotes);
+    for (const std::string* text :
+         {&p.LeftHeader, &p.CenterHeader, &p.RightHeader, &p.LeftFooter, &p.CenterFooter, &p.RightFooter})
         EXPECT_EQ(*text, "");
 }
 

@@ -18,10 +18,7 @@ extern char** environ;
 
 namespace {
 
-std::string ScriptPath()
-{
-    return std::string(FENDREL_SOURCE_DIR) + "/tests/online/local_http_server.py";
-}
+std::string ScriptPath() { return std::string(FENDREL_SOURCE_DIR) + "/tests/online/local_http_server.py"; }
 
 std::string ReadLine(int fd)
 {
@@ -34,21 +31,15 @@ std::string ReadLine(int fd)
 
 } // namespace
 
-LocalHttpServer::LocalHttpServer()
-{
-    Start(nullptr);
-}
+LocalHttpServer::LocalHttpServer() { Start(nullptr); }
 
-LocalHttpServer::LocalHttpServer(const Tls& tls)
-{
-    Start(&tls);
-}
+LocalHttpServer::LocalHttpServer(const Tls& tls) { Start(&tls); }
 
 void LocalHttpServer::Start(const Tls* tls)
 {
     logPath_ = (folder_.path() / "requests.log").string();
     std::ofstream(logPath_).flush();
-    std::vector<std::string> args{"python3", ScriptPath(), logPath_};
+    std::vector<std::string> args {"python3", ScriptPath(), logPath_};
     if (tls != nullptr) {
         tls_ = true;
         args.push_back(tls->certificateFile);
@@ -77,10 +68,7 @@ void LocalHttpServer::Start(const Tls* tls)
     }
 }
 
-LocalHttpServer::~LocalHttpServer()
-{
-    Stop();
-}
+LocalHttpServer::~LocalHttpServer() { Stop(); }
 
 void LocalHttpServer::Stop()
 {
@@ -104,15 +92,12 @@ std::string LocalHttpServer::RequestLog() const
     return text.str();
 }
 
-void LocalHttpServer::OpenGate() const
-{
-    std::ofstream(folder_.path() / "gate-open");
-}
+void LocalHttpServer::OpenGate() const { std::ofstream(folder_.path() / "gate-open"); }
 
 void ClearProxyEnvironment()
 {
-    for (const char* name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY",
-                             "all_proxy", "ALL_PROXY"})
+    for (const char* name :
+         {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
         ::unsetenv(name);
     ::setenv("no_proxy", "*", 1);
 }
@@ -120,12 +105,12 @@ void ClearProxyEnvironment()
 int UnusedLocalPort()
 {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
+    sockaddr_in address {};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
     const bool ok = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0
-                    && ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0;
+        && ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0;
     ::close(fd);
     if (!ok)
         throw std::runtime_error("no free local port");

@@ -9,18 +9,19 @@ using namespace fendrel;
 namespace {
 
 // {3050F3F0-98B5-11CF-BB82-00AA00BDCE0B}: the document's own interface, not the handler's.
-constexpr GUID IID_ICustomDoc{0x3050F3F0, 0x98B5, 0x11CF,
-                              {0xBB, 0x82, 0x00, 0xAA, 0x00, 0xBD, 0xCE, 0x0B}};
+constexpr GUID IID_ICustomDoc {0x3050F3F0, 0x98B5, 0x11CF, {0xBB, 0x82, 0x00, 0xAA, 0x00, 0xBD, 0xCE, 0x0B}};
 // IUnknown with one bit of its last byte changed.
-constexpr GUID IID_NearlyUnknown{0x00000000, 0x0000, 0x0000,
-                                 {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x47}};
+constexpr GUID IID_NearlyUnknown {
+    0x00000000, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x47}};
 
-ULONG CountOf(IUnknown* object) {
+ULONG CountOf(IUnknown* object)
+{
     object->AddRef();
     return object->Release();
 }
 
-TEST(MyDocHandler, QueryInterfaceHandsOutOnlyItsTwoInterfaces) {
+TEST(MyDocHandler, QueryInterfaceHandsOutOnlyItsTwoInterfaces)
+{
     struct Case {
         const char* name;
         GUID iid;
@@ -49,7 +50,8 @@ TEST(MyDocHandler, QueryInterfaceHandsOutOnlyItsTwoInterfaces) {
     EXPECT_EQ(handler->QueryInterface(IID_IUnknown, nullptr), E_POINTER);
 }
 
-TEST(MyDocHandler, CountsReferencesAndDestroysAtZero) {
+TEST(MyDocHandler, CountsReferencesAndDestroysAtZero)
+{
     const int before = MyDocHandler::LiveCount();
     IDocHostUIHandler* raw = nullptr;
     {
@@ -68,10 +70,11 @@ TEST(MyDocHandler, CountsReferencesAndDestroysAtZero) {
     EXPECT_EQ(MyDocHandler::LiveCount(), before) << "the final Release destroys it";
 }
 
-TEST(MyDocHandler, GetHostInfoWritesOnlySizeAndFlags) {
+TEST(MyDocHandler, GetHostInfoWritesOnlySizeAndFlags)
+{
     const char16_t css[] = u"body{}";
     const char16_t ns[] = u"ns";
-    DOCHOSTUIINFO info{999, 0x1 | 0x200, 7, css, ns};
+    DOCHOSTUIINFO info {999, 0x1 | 0x200, 7, css, ns};
     HostPtr<IDocHostUIHandler> handler = MyDocHandler::Create();
     ASSERT_EQ(handler->GetHostInfo(&info), S_OK);
     EXPECT_EQ(info.cbSize, 20u);
@@ -82,13 +85,14 @@ TEST(MyDocHandler, GetHostInfoWritesOnlySizeAndFlags) {
     EXPECT_EQ(handler->GetHostInfo(nullptr), E_POINTER);
 }
 
-TEST(MyDocHandler, HostOperationsGiveTheirFixedAnswersAndHandOutNothing) {
+TEST(MyDocHandler, HostOperationsGiveTheirFixedAnswersAndHandOutNothing)
+{
     HostPtr<IDocHostUIHandler> handler = MyDocHandler::Create();
     IDocHostUIHandler& h = *handler;
     IUnknown* out = reinterpret_cast<IUnknown*>(0x1);
     char16_t* text = nullptr;
-    const POINT pt{3, 4};
-    const RECT rect{0, 0, 10, 10};
+    const POINT pt {3, 4};
+    const RECT rect {0, 0, 10, 10};
     struct Case {
         const char* name;
         std::function<HRESULT()> call;

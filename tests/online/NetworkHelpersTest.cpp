@@ -34,7 +34,7 @@ using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
 // Short enough to keep the suite quick; the hanging endpoint never answers at all.
-const NetworkTimeouts ShortTimeouts{2000ms, 300ms};
+const NetworkTimeouts ShortTimeouts {2000ms, 300ms};
 
 // A name that can never resolve (RFC 2606).
 const std::string UnresolvableBase = "http://fendrel-test-host.invalid";
@@ -78,7 +78,7 @@ struct ProbeCase {
     NetworkTimeouts timeouts = {};
 };
 
-class ProbeUrlTest : public NetworkTest, public testing::WithParamInterface<ProbeCase> {};
+class ProbeUrlTest : public NetworkTest, public testing::WithParamInterface<ProbeCase> { };
 
 TEST_P(ProbeUrlTest, TrueExactlyFor200And302)
 {
@@ -97,35 +97,33 @@ std::function<std::string(const std::string&)> Fixed(std::string address)
     return [address](const std::string&) { return address; };
 }
 
-std::string RefusedBase()
-{
-    return "http://127.0.0.1:" + std::to_string(UnusedLocalPort());
-}
+std::string RefusedBase() { return "http://127.0.0.1:" + std::to_string(UnusedLocalPort()); }
 
-INSTANTIATE_TEST_SUITE_P(Table, ProbeUrlTest, testing::Values(
-    ProbeCase{"ok200", Path("/status/200"), true},
-    ProbeCase{"found302", Path("/status/302"), true},
-    ProbeCase{"emptyBody200", Path("/body/"), true},
-    ProbeCase{"largeBodyNotRead", Path("/size/5000000"), true},
-    ProbeCase{"moved301", Path("/status/301"), false},
-    ProbeCase{"noContent204", Path("/status/204"), false},
-    ProbeCase{"notFound404", Path("/status/404"), false},
-    ProbeCase{"serverError500", Path("/status/500"), false},
-    ProbeCase{"refusedPort", [](const std::string&) { return RefusedBase() + "/"; }, false},
-    ProbeCase{"unresolvableHost", Fixed(UnresolvableBase + "/"), false},
-    ProbeCase{"neverAnswers", Path("/hang"), false, ShortTimeouts},
-    ProbeCase{"emptyAddress", Fixed(""), false},
-    ProbeCase{"notAnAddress", Fixed("not an address"), false}),
+INSTANTIATE_TEST_SUITE_P(
+    Table, ProbeUrlTest,
+    testing::Values(ProbeCase {"ok200", Path("/status/200"), true},
+                    ProbeCase {"found302", Path("/status/302"), true},
+                    ProbeCase {"emptyBody200", Path("/body/"), true},
+                    ProbeCase {"largeBodyNotRead", Path("/size/5000000"), true},
+                    ProbeCase {"moved301", Path("/status/301"), false},
+                    ProbeCase {"noContent204", Path("/status/204"), false},
+                    ProbeCase {"notFound404", Path("/status/404"), false},
+                    ProbeCase {"serverError500", Path("/status/500"), false},
+                    ProbeCase {"refusedPort", [](const std::string&) { return RefusedBase() + "/"; }, false},
+                    ProbeCase {"unresolvableHost", Fixed(UnresolvableBase + "/"), false},
+                    ProbeCase {"neverAnswers", Path("/hang"), false, ShortTimeouts},
+                    ProbeCase {"emptyAddress", Fixed(""), false},
+                    ProbeCase {"notAnAddress", Fixed("not an address"), false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NetworkTest, ProbeSendsAgentNameAndBypassesCaches)
 {
     ASSERT_TRUE(ProbeUrl(server_.base() + "/status/200?probe"));
     const std::string log = server_.RequestLog();
-    for (const char* header : {"User-Agent: InetURL:/1.0", "Cache-Control: no-cache",
-                               "Pragma: no-cache"})
+    for (const char* header : {"User-Agent: InetURL:/1.0", "Cache-Control: no-cache", "Pragma: no-cache"})
         EXPECT_NE(log.find(std::string("/status/200?probe ") + header), std::string::npos)
-            << "missing \"" << header << "\" in the request log:\n" << log;
+            << "missing \"" << header << "\" in the request log:\n"
+            << log;
 }
 
 TEST_F(NetworkTest, ProbeFollowsNoRedirect)
@@ -144,10 +142,9 @@ TEST_F(NetworkTest, OnlyHttpAndHttpsAreSpoken)
     const fs::path localFile = folder_.path() / "local.txt";
     WriteFile(localFile, "1.1\n");
     const fs::path target = folder_.path() / "copy.txt";
-    for (const std::string& address : {"ftp://" + hostPort + "/status/200",
-                                       "gopher://" + hostPort + "/status/200",
-                                       "dict://" + hostPort + "/status/200",
-                                       "file://" + localFile.string()}) {
+    for (const std::string& address :
+         {"ftp://" + hostPort + "/status/200", "gopher://" + hostPort + "/status/200",
+          "dict://" + hostPort + "/status/200", "file://" + localFile.string()}) {
         EXPECT_FALSE(ProbeUrl(address, ShortTimeouts)) << address;
         EXPECT_FALSE(DownloadToFile(address, target.string(), ShortTimeouts)) << address;
         EXPECT_FALSE(fs::exists(target)) << address;
@@ -163,12 +160,12 @@ struct DownloadCase {
     const char* name;
     std::function<std::string(const std::string& base)> address;
     bool expected;
-    std::string body;  // the file's content after a success
+    std::string body; // the file's content after a success
     bool earlierFile = true;
     NetworkTimeouts timeouts = {};
 };
 
-class DownloadToFileTest : public NetworkTest, public testing::WithParamInterface<DownloadCase> {};
+class DownloadToFileTest : public NetworkTest, public testing::WithParamInterface<DownloadCase> { };
 
 // On success the file holds exactly the body; on failure an earlier file is untouched, no
 // file appears where there was none, and no temporary file is left behind.
@@ -180,35 +177,36 @@ TEST_P(DownloadToFileTest, ReplacesFileOnlyAfterCompleteTransfer)
         WriteFile(target, EarlierContent);
     const std::string address = row.address(server_.base());
 
-    EXPECT_EQ(DownloadToFile(address, target.string(), row.timeouts), row.expected)
-        << "address " << address;
+    EXPECT_EQ(DownloadToFile(address, target.string(), row.timeouts), row.expected) << "address " << address;
 
     if (row.expected) {
         EXPECT_EQ(ReadFile(target), row.body);
     } else if (row.earlierFile) {
         EXPECT_EQ(ReadFile(target), EarlierContent);
     }
-    const std::vector<std::string> expectedEntries =
-        row.expected || row.earlierFile ? std::vector<std::string>{"update.dat"}
-                                        : std::vector<std::string>{};
+    const std::vector<std::string> expectedEntries = row.expected || row.earlierFile
+        ? std::vector<std::string> {"update.dat"}
+        : std::vector<std::string> {};
     EXPECT_EQ(FolderEntries(folder_.path()), expectedEntries);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, DownloadToFileTest, testing::Values(
-    DownloadCase{"overwritesEarlierFile", Path("/body/1.1%0D%0Anotes"), true, "1.1\r\nnotes"},
-    DownloadCase{"createsNewFile", Path("/body/1.2"), true, "1.2", false},
-    DownloadCase{"emptyResource", Path("/body/"), true, ""},
-    DownloadCase{"followsRedirect", Path("/status/302"), true, "status 200\n"},
-    DownloadCase{"exactlyOneMebibyte", Path("/size/1048576"), true, std::string(1048576, 'x')},
-    DownloadCase{"notFound404", Path("/status/404"), false, ""},
-    DownloadCase{"notFoundWithoutEarlierFile", Path("/status/404"), false, "", false},
-    DownloadCase{"serverError500", Path("/status/500"), false, ""},
-    DownloadCase{"noContent204", Path("/status/204"), false, ""},
-    DownloadCase{"overOneMebibyteAnnounced", Path("/size/1048577"), false, ""},
-    DownloadCase{"overOneMebibyteUnannounced", Path("/unsized/1048577"), false, ""},
-    DownloadCase{"refusedPort", [](const std::string&) { return RefusedBase() + "/x"; }, false, ""},
-    DownloadCase{"unresolvableHost", Fixed(UnresolvableBase + "/x"), false, ""},
-    DownloadCase{"neverAnswers", Path("/hang"), false, "", true, ShortTimeouts}),
+INSTANTIATE_TEST_SUITE_P(
+    Table, DownloadToFileTest,
+    testing::Values(
+        DownloadCase {"overwritesEarlierFile", Path("/body/1.1%0D%0Anotes"), true, "1.1\r\nnotes"},
+        DownloadCase {"createsNewFile", Path("/body/1.2"), true, "1.2", false},
+        DownloadCase {"emptyResource", Path("/body/"), true, ""},
+        DownloadCase {"followsRedirect", Path("/status/302"), true, "status 200\n"},
+        DownloadCase {"exactlyOneMebibyte", Path("/size/1048576"), true, std::string(1048576, 'x')},
+        DownloadCase {"notFound404", Path("/status/404"), false, ""},
+        DownloadCase {"notFoundWithoutEarlierFile", Path("/status/404"), false, "", false},
+        DownloadCase {"serverError500", Path("/status/500"), false, ""},
+        DownloadCase {"noContent204", Path("/status/204"), false, ""},
+        DownloadCase {"overOneMebibyteAnnounced", Path("/size/1048577"), false, ""},
+        DownloadCase {"overOneMebibyteUnannounced", Path("/unsized/1048577"), false, ""},
+        DownloadCase {"refusedPort", [](const std::string&) { return RefusedBase() + "/x"; }, false, ""},
+        DownloadCase {"unresolvableHost", Fixed(UnresolvableBase + "/x"), false, ""},
+        DownloadCase {"neverAnswers", Path("/hang"), false, "", true, ShortTimeouts}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NetworkTest, DownloadIntoUnwritablePlaceFails)
@@ -221,21 +219,20 @@ TEST_F(NetworkTest, DownloadIntoUnwritablePlaceFails)
     fs::create_directory(folderAsTarget);
     EXPECT_FALSE(DownloadToFile(server_.base() + "/body/1.1", folderAsTarget.string()));
     EXPECT_TRUE(fs::is_directory(folderAsTarget));
-    EXPECT_EQ(FolderEntries(folder_.path()), std::vector<std::string>{"update.dat"});
+    EXPECT_EQ(FolderEntries(folder_.path()), std::vector<std::string> {"update.dat"});
 }
 
 // --- Cancelling ---------------------------------------------------------------------------
 
 struct CancelCase {
     const char* name;
-    std::function<bool(const std::string& address, const std::string& target,
-                       const CancelSignal& cancel)>
+    std::function<bool(const std::string& address, const std::string& target, const CancelSignal& cancel)>
         transfer;
 };
 
 void PrintTo(const CancelCase& row, std::ostream* out) { *out << row.name; }
 
-class CancelTest : public NetworkTest, public testing::WithParamInterface<CancelCase> {};
+class CancelTest : public NetworkTest, public testing::WithParamInterface<CancelCase> { };
 
 // A transfer that the server never answers ends as soon as another thread raises the
 // signal, long before its time-out, and leaves nothing in the folder.
@@ -262,15 +259,18 @@ TEST_P(CancelTest, RaisedSignalEndsAHangingTransferAtOnce)
     EXPECT_EQ(server_.RequestLog(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, CancelTest, testing::Values(
-    CancelCase{"probe", [](const std::string& address, const std::string&, const CancelSignal& cancel) {
-                   return ProbeUrl(address, {}, &cancel);
-               }},
-    CancelCase{"download", [](const std::string& address, const std::string& target,
-                              const CancelSignal& cancel) {
-                   return DownloadToFile(address, target, {}, &cancel);
-               }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, CancelTest,
+                         testing::Values(CancelCase {"probe",
+                                                     [](const std::string& address, const std::string&,
+                                                        const CancelSignal& cancel) {
+                                                         return ProbeUrl(address, {}, &cancel);
+                                                     }},
+                                         CancelCase {"download",
+                                                     [](const std::string& address, const std::string& target,
+                                                        const CancelSignal& cancel) {
+                                                         return DownloadToFile(address, target, {}, &cancel);
+                                                     }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // --- TLS ---------------------------------------------------------------------------------
 
@@ -283,9 +283,9 @@ TEST(TlsTest, UntrustedCertificateIsRefused)
     const std::string key = (folder.path() / "key.pem").string();
     const std::string command = "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "
                                 "/CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout '"
-                                + key + "' -out '" + certificate + "' >/dev/null 2>&1";
+        + key + "' -out '" + certificate + "' >/dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    const LocalHttpServer server(LocalHttpServer::Tls{certificate, key});
+    const LocalHttpServer server(LocalHttpServer::Tls {certificate, key});
     const fs::path target = folder.path() / "update.dat";
 
     EXPECT_FALSE(ProbeUrl(server.base() + "/status/200"));
@@ -298,7 +298,7 @@ TEST(TlsTest, UntrustedCertificateIsRefused)
 
 struct Interface {
     unsigned flags;
-    int family;  // AF_UNSPEC: no address at all
+    int family; // AF_UNSPEC: no address at all
     const char* address;
 };
 
@@ -312,7 +312,8 @@ struct InterfaceCase {
 class InterfaceList {
 public:
     explicit InterfaceList(const std::vector<Interface>& interfaces)
-        : entries_(interfaces.size()), addresses_(interfaces.size())
+        : entries_(interfaces.size())
+        , addresses_(interfaces.size())
     {
         for (std::size_t i = 0; i < interfaces.size(); ++i) {
             ifaddrs& entry = entries_[i];
@@ -328,11 +329,9 @@ private:
     {
         storage.ss_family = static_cast<sa_family_t>(interface.family);
         if (interface.family == AF_INET)
-            inet_pton(AF_INET, interface.address,
-                      &reinterpret_cast<sockaddr_in*>(&storage)->sin_addr);
+            inet_pton(AF_INET, interface.address, &reinterpret_cast<sockaddr_in*>(&storage)->sin_addr);
         else if (interface.family == AF_INET6)
-            inet_pton(AF_INET6, interface.address,
-                      &reinterpret_cast<sockaddr_in6*>(&storage)->sin6_addr);
+            inet_pton(AF_INET6, interface.address, &reinterpret_cast<sockaddr_in6*>(&storage)->sin6_addr);
         return interface.family == AF_UNSPEC ? nullptr : reinterpret_cast<sockaddr*>(&storage);
     }
 
@@ -340,7 +339,7 @@ private:
     std::vector<sockaddr_storage> addresses_;
 };
 
-class NetworkInterfaceTest : public testing::TestWithParam<InterfaceCase> {};
+class NetworkInterfaceTest : public testing::TestWithParam<InterfaceCase> { };
 
 TEST_P(NetworkInterfaceTest, NeedsAnUpNonLoopbackInterfaceWithAnAddress)
 {
@@ -353,18 +352,23 @@ constexpr unsigned Up = IFF_UP | IFF_RUNNING;
 constexpr unsigned Loopback = IFF_UP | IFF_RUNNING | IFF_LOOPBACK;
 constexpr int Packet = AF_PACKET;
 
-INSTANTIATE_TEST_SUITE_P(Table, NetworkInterfaceTest, testing::Values(
-    InterfaceCase{"noInterfaces", {}, false},
-    InterfaceCase{"loopbackOnly", {{Loopback, AF_INET, "127.0.0.1"}, {Loopback, AF_INET6, "::1"}}, false},
-    InterfaceCase{"ipv4Up", {{Up, AF_INET, "192.168.1.20"}}, true},
-    InterfaceCase{"ipv6GlobalUp", {{Up, AF_INET6, "2001:db8::5"}}, true},
-    InterfaceCase{"ipv4Down", {{0, AF_INET, "192.168.1.20"}}, false},
-    InterfaceCase{"linkOnlyNoAddress", {{Up, Packet, ""}, {Up, AF_UNSPEC, ""}}, false},
-    InterfaceCase{"ipv4SelfAssigned", {{Up, AF_INET, "169.254.10.1"}}, false},
-    InterfaceCase{"ipv6LinkLocal", {{Up, AF_INET6, "fe80::1"}}, false},
-    InterfaceCase{"laterEntryCounts",
-                  {{Loopback, AF_INET, "127.0.0.1"}, {Up, AF_INET6, "fe80::1"},
-                   {Up, AF_INET, "10.0.0.7"}}, true}),
+INSTANTIATE_TEST_SUITE_P(
+    Table, NetworkInterfaceTest,
+    testing::Values(InterfaceCase {"noInterfaces", {}, false},
+                    InterfaceCase {"loopbackOnly",
+                                   {{Loopback, AF_INET, "127.0.0.1"}, {Loopback, AF_INET6, "::1"}},
+                                   false},
+                    InterfaceCase {"ipv4Up", {{Up, AF_INET, "192.168.1.20"}}, true},
+                    InterfaceCase {"ipv6GlobalUp", {{Up, AF_INET6, "2001:db8::5"}}, true},
+                    InterfaceCase {"ipv4Down", {{0, AF_INET, "192.168.1.20"}}, false},
+                    InterfaceCase {"linkOnlyNoAddress", {{Up, Packet, ""}, {Up, AF_UNSPEC, ""}}, false},
+                    InterfaceCase {"ipv4SelfAssigned", {{Up, AF_INET, "169.254.10.1"}}, false},
+                    InterfaceCase {"ipv6LinkLocal", {{Up, AF_INET6, "fe80::1"}}, false},
+                    InterfaceCase {"laterEntryCounts",
+                                   {{Loopback, AF_INET, "127.0.0.1"},
+                                    {Up, AF_INET6, "fe80::1"},
+                                    {Up, AF_INET, "10.0.0.7"}},
+                                   true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

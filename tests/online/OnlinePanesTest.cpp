@@ -11,19 +11,19 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMenu>
 #include <QTabWidget>
 #include <QTest>
 #include <QVBoxLayout>
-#include <QFile>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <cstdlib>
-#include <unistd.h>
 #include <map>
 #include <memory>
+#include <unistd.h>
 
 using namespace fendrel;
 
@@ -32,7 +32,8 @@ namespace {
 // The panes must reach the local server directly, never through a proxy; the engine refuses
 // to start its sandbox as root, and tests may well run as root.
 [[maybe_unused]] const auto* const kEnvironment = test::UseQtTestApplication([] {
-    for (const char* name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
+    for (const char* name :
+         {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
         unsetenv(name);
     if (geteuid() == 0)
         setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
@@ -49,7 +50,8 @@ test::RecordingDesktopServices QuietDesktop()
 }
 
 // Runs the event loop until the condition holds; false when it never did.
-bool WaitFor(const std::function<bool()>& condition, int limitMs = 20000) {
+bool WaitFor(const std::function<bool()>& condition, int limitMs = 20000)
+{
     QElapsedTimer timer;
     timer.start();
     while (!condition()) {
@@ -60,7 +62,8 @@ bool WaitFor(const std::function<bool()>& condition, int limitMs = 20000) {
     return true;
 }
 
-QVariant Eval(WebPane& pane, const QString& script) {
+QVariant Eval(WebPane& pane, const QString& script)
+{
     QVariant result;
     bool done = false;
     pane.RunScript(script, [&](const QVariant& v) {
@@ -85,20 +88,22 @@ struct PaneWindow {
     std::vector<std::string> errors;
     std::unique_ptr<OnlineContent> content;
 
-    explicit PaneWindow(const std::string& base) {
+    explicit PaneWindow(const std::string& base)
+    {
         auto* layout = new QVBoxLayout(&window);
         wbInfo->setFixedSize(240, 64);
         layout->addWidget(wbInfo);
         layout->addWidget(pcContent);
-        for (auto [pane, caption] : {std::pair{wbTools, "Tools"}, {wbArticles, "Articles"}, {wbLenders, "Lenders"}}) {
+        for (auto [pane, caption] :
+             {std::pair {wbTools, "Tools"}, {wbArticles, "Articles"}, {wbLenders, "Lenders"}}) {
             auto* page = new QWidget;
             (new QVBoxLayout(page))->addWidget(pane);
             pcContent->addTab(page, caption);
         }
         pcContent->hide();
-        content = std::make_unique<OnlineContent>(
-            OnlineContent::Panes{wbInfo, wbTools, wbArticles, wbLenders}, *pcContent, desktop,
-            handler.get());
+        content =
+            std::make_unique<OnlineContent>(OnlineContent::Panes {wbInfo, wbTools, wbArticles, wbLenders},
+                                            *pcContent, desktop, handler.get());
         content->SetBaseAddress(base);
         content->SetErrorDisplay([this](const std::string& m) { errors.push_back(m); });
         content->PreparePanes();
@@ -110,14 +115,15 @@ struct PaneWindow {
     std::vector<WebPane*> Tabbed() const { return {wbTools, wbArticles, wbLenders}; }
     std::vector<WebPane*> All() const { return {wbInfo, wbTools, wbArticles, wbLenders}; }
     // What each pane is doing, for failure messages.
-    std::string State() const {
+    std::string State() const
+    {
         std::string text;
         for (WebPane* pane : All()) {
-            text += pane->objectName().toStdString() + ": shown " + std::to_string(!pane->isHidden()) +
-                    ", tag " + std::to_string(pane->Tag()) + ", offline " + std::to_string(pane->Offline());
+            text += pane->objectName().toStdString() + ": shown " + std::to_string(!pane->isHidden())
+                + ", tag " + std::to_string(pane->Tag()) + ", offline " + std::to_string(pane->Offline());
             if (pane->HasView())
-                text += ", loading " + std::to_string(pane->IsLoading()) + ", url " +
-                        pane->Url().toString().toStdString();
+                text += ", loading " + std::to_string(pane->IsLoading()) + ", url "
+                    + pane->Url().toString().toStdString();
             text += "\n";
         }
         for (const std::string& error : errors)
@@ -125,7 +131,8 @@ struct PaneWindow {
         return text;
     }
     // Every pane has completed a load, ended its error cycle and been shown.
-    bool AllSettled() const {
+    bool AllSettled() const
+    {
         for (WebPane* pane : All())
             if (pane->isHidden() || pane->Tag() != 0 || pane->IsLoading())
                 return false;
@@ -133,14 +140,16 @@ struct PaneWindow {
     }
 };
 
-const char* const kPanePaths[] = {"/rates/view.php", "/software/tools.php",
-                                  "/software/lenders.php", "/software/articles.php"};
+const char* const kPanePaths[] = {"/rates/view.php", "/software/tools.php", "/software/lenders.php",
+                                  "/software/articles.php"};
 
-OnlineContent::Network ConnectedTo(bool online) {
+OnlineContent::Network ConnectedTo(bool online)
+{
     return {[online] { return online; }, [](const std::string& a) { return ProbeUrl(a); }};
 }
 
-bool WebEngineLoaded() {
+bool WebEngineLoaded()
+{
     QFile maps(QStringLiteral("/proc/self/maps"));
     return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6WebEngineCore");
 }
@@ -149,7 +158,8 @@ bool IsBlank(WebPane* pane) { return pane->Url() == QUrl("about:blank"); }
 
 class WebPanes : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
 #ifdef FENDREL_SANITIZED_BUILD
         // The engine's own code trips AddressSanitizer (a new/delete size mismatch inside
         // the web engine library) before any page loads.
@@ -160,7 +170,8 @@ protected:
 
 } // namespace
 
-TEST(PanesBeforeConsent, WaitHiddenOfflineAndSilentWithoutAWebEngine) {
+TEST(PanesBeforeConsent, WaitHiddenOfflineAndSilentWithoutAWebEngine)
+{
     PaneWindow w("http://127.0.0.1:1");
     for (WebPane* pane : w.All()) {
         SCOPED_TRACE(pane->objectName().toStdString());
@@ -173,7 +184,8 @@ TEST(PanesBeforeConsent, WaitHiddenOfflineAndSilentWithoutAWebEngine) {
     EXPECT_FALSE(WebEngineLoaded()) << "a start without consent loads no web engine";
 }
 
-TEST(PanesBeforeConsent, AddressesCarryTheEncodedTitleAndTheVersion) {
+TEST(PanesBeforeConsent, AddressesCarryTheEncodedTitleAndTheVersion)
+{
     struct Case {
         const char* title;
         const char* query;
@@ -193,7 +205,8 @@ TEST(PanesBeforeConsent, AddressesCarryTheEncodedTitleAndTheVersion) {
     }
 }
 
-TEST(PanesBeforeConsent, SiteLinkOpensItsTargetWithRefAndVersion) {
+TEST(PanesBeforeConsent, SiteLinkOpensItsTargetWithRefAndVersion)
+{
     PaneWindow w("http://127.0.0.1:1");
     w.content->SetApplicationTitle("Other Title"); // the site link's ref is fixed
     w.content->SiteLinkClick("http://127.0.0.1:9/");
@@ -203,7 +216,8 @@ TEST(PanesBeforeConsent, SiteLinkOpensItsTargetWithRefAndVersion) {
     EXPECT_TRUE(w.wbInfo->isHidden()) << "the site link starts no pane";
 }
 
-TEST_F(WebPanes, ConsentLinkLoadsEveryPaneStyledAndWithoutUpdateCheck) {
+TEST_F(WebPanes, ConsentLinkLoadsEveryPaneStyledAndWithoutUpdateCheck)
+{
     PaneSiteServer server;
     PaneWindow w(server.base());
     w.content->SetNetwork(ConnectedTo(true));
@@ -247,32 +261,38 @@ TEST_F(WebPanes, ConsentLinkLoadsEveryPaneStyledAndWithoutUpdateCheck) {
         SCOPED_TRACE(e.pane->objectName().toStdString());
         EXPECT_FALSE(e.pane->Offline());
         EXPECT_EQ(Eval(*e.pane, "document.title").toString().toStdString(),
-                  e.pane->Url().path().toStdString()) << "the site's page is shown";
+                  e.pane->Url().path().toStdString())
+            << "the site's page is shown";
         EXPECT_EQ(Eval(*e.pane, "document.bgColor").toString().toLower().toStdString(), e.bgColor);
         EXPECT_EQ(Eval(*e.pane, "document.body.style.overflowX").toString(), "hidden");
         EXPECT_EQ(Eval(*e.pane, "document.body.style.overflowY").toString(), e.overflowY);
         EXPECT_EQ(Eval(*e.pane, "document.body.style.borderStyle").toString(), "none");
         EXPECT_EQ(e.pane->UIHandler() != nullptr, e.hasHandler);
     }
-    EXPECT_EQ(Eval(*w.wbTools, "getComputedStyle(document.documentElement)"
-                               ".getPropertyValue('--scrollbarfacecolor').trim()").toString(),
+    EXPECT_EQ(Eval(*w.wbTools,
+                   "getComputedStyle(document.documentElement)"
+                   ".getPropertyValue('--scrollbarfacecolor').trim()")
+                  .toString(),
               "#D4D0C8");
     EXPECT_EQ(w.content->ActivePageIndex(), 2);
 
     // The user looks at another tab; a later load in any tabbed pane brings "Lenders" back.
     w.pcContent->setCurrentIndex(0);
     Eval(*w.wbTools, "location.href = '/software/tools.php?next'; 0");
-    EXPECT_TRUE(WaitFor([&] { return w.wbTools->Url().query() == "next" && w.content->ActivePageIndex() == 2; }))
-        << w.State();
+    EXPECT_TRUE(WaitFor([&] {
+        return w.wbTools->Url().query() == "next" && w.content->ActivePageIndex() == 2;
+    })) << w.State();
     EXPECT_EQ(w.pcContent->tabText(w.pcContent->currentIndex()), "Lenders");
 }
 
-TEST_F(WebPanes, FailedProbeKeepsOnlyThatPaneOffTheNetworkAndBlank) {
+TEST_F(WebPanes, FailedProbeKeepsOnlyThatPaneOffTheNetworkAndBlank)
+{
     PaneSiteServer server({"--fail", "/rates/view.php", "--fail", "/software/lenders.php"});
     PaneWindow w(server.base());
     w.content->SetNetwork(ConnectedTo(true));
     w.content->StartOnlineContent();
-    ASSERT_TRUE(WaitFor([&] { return w.AllSettled() && IsBlank(w.wbInfo) && IsBlank(w.wbLenders); })) << w.State();
+    ASSERT_TRUE(WaitFor([&] { return w.AllSettled() && IsBlank(w.wbInfo) && IsBlank(w.wbLenders); }))
+        << w.State();
 
     struct Outcome {
         WebPane* pane;
@@ -292,8 +312,8 @@ TEST_F(WebPanes, FailedProbeKeepsOnlyThatPaneOffTheNetworkAndBlank) {
         EXPECT_EQ(Eval(*o.pane, "document.bgColor").toString().toLower().toStdString(), o.bgColor);
     }
     for (const auto& request : server.Requests()) {
-        const bool failingPage = request.target.starts_with("/rates/") ||
-                                 request.target.starts_with("/software/lenders.php");
+        const bool failingPage =
+            request.target.starts_with("/rates/") || request.target.starts_with("/software/lenders.php");
         if (failingPage) {
             EXPECT_EQ(request.userAgent, "InetURL:/1.0") << request.target << " left an offline pane";
         }
@@ -301,15 +321,16 @@ TEST_F(WebPanes, FailedProbeKeepsOnlyThatPaneOffTheNetworkAndBlank) {
     EXPECT_TRUE(w.errors.empty());
 }
 
-TEST_F(WebPanes, WithoutConnectionNothingIsProbedAndEveryPaneEndsBlank) {
+TEST_F(WebPanes, WithoutConnectionNothingIsProbedAndEveryPaneEndsBlank)
+{
     PaneSiteServer server;
     PaneWindow w(server.base());
     int probes = 0;
     w.content->SetNetwork({[] { return false; }, [&](const std::string&) { return ++probes, true; }});
     w.content->StartOnlineContent();
     ASSERT_TRUE(WaitFor([&] {
-        return w.AllSettled() && IsBlank(w.wbInfo) && IsBlank(w.wbTools) && IsBlank(w.wbArticles) &&
-               IsBlank(w.wbLenders);
+        return w.AllSettled() && IsBlank(w.wbInfo) && IsBlank(w.wbTools) && IsBlank(w.wbArticles)
+            && IsBlank(w.wbLenders);
     })) << w.State();
     EXPECT_EQ(probes, 0);
     EXPECT_TRUE(server.Requests().empty()) << server.Requests().front().target;
@@ -321,7 +342,8 @@ TEST_F(WebPanes, WithoutConnectionNothingIsProbedAndEveryPaneEndsBlank) {
     }
 }
 
-TEST_F(WebPanes, ActiveTabIsBroughtToTheFrontAfterTabbedCompletions) {
+TEST_F(WebPanes, ActiveTabIsBroughtToTheFrontAfterTabbedCompletions)
+{
     struct Case {
         int activeTab;
         int selected; // -1: no page
@@ -342,7 +364,8 @@ TEST_F(WebPanes, ActiveTabIsBroughtToTheFrontAfterTabbedCompletions) {
     }
 }
 
-TEST_F(WebPanes, StylingThatFailsEndsTheHandlerAndIsShown) {
+TEST_F(WebPanes, StylingThatFailsEndsTheHandlerAndIsShown)
+{
     PaneSiteServer server({"--svg", "/software/tools.php"});
     PaneWindow w(server.base());
     w.content->SetNetwork(ConnectedTo(true));
@@ -356,7 +379,8 @@ TEST_F(WebPanes, StylingThatFailsEndsTheHandlerAndIsShown) {
     EXPECT_EQ(w.errors.size(), 1u);
 }
 
-TEST_F(WebPanes, RightClickShowsNoMenuOnTabbedPanesOnly) {
+TEST_F(WebPanes, RightClickShowsNoMenuOnTabbedPanesOnly)
+{
     PaneSiteServer server;
     PaneWindow w(server.base());
     w.content->SetNetwork(ConnectedTo(true));
@@ -369,7 +393,7 @@ TEST_F(WebPanes, RightClickShowsNoMenuOnTabbedPanesOnly) {
         WebPane* pane;
         bool menu;
     };
-    for (const Case& c : {Case{w.wbTools, false}, Case{w.wbInfo, true}}) {
+    for (const Case& c : {Case {w.wbTools, false}, Case {w.wbInfo, true}}) {
         SCOPED_TRACE(c.pane->objectName().toStdString());
         QWidget* target = c.pane->ViewWidget()->focusProxy();
         ASSERT_NE(target, nullptr);
@@ -379,15 +403,16 @@ TEST_F(WebPanes, RightClickShowsNoMenuOnTabbedPanesOnly) {
             QTest::mouseClick(target, Qt::RightButton, {}, QPoint(20, 20));
             return Eval(*c.pane, "document.title").toString() == "right-clicked";
         }));
-        const bool menuShown = WaitFor([&] { return !c.pane->ViewWidget()->findChildren<QMenu*>().isEmpty(); },
-                                       c.menu ? 60000 : 1500);
+        const bool menuShown = WaitFor(
+            [&] { return !c.pane->ViewWidget()->findChildren<QMenu*>().isEmpty(); }, c.menu ? 60000 : 1500);
         EXPECT_EQ(menuShown, c.menu);
         if (QWidget* popup = QApplication::activePopupWidget())
             popup->close();
     }
 }
 
-TEST_F(WebPanes, PagesOpenNoWindowsNoDialogsAndStayOnTheWeb) {
+TEST_F(WebPanes, PagesOpenNoWindowsNoDialogsAndStayOnTheWeb)
+{
     PaneSiteServer server;
     PaneWindow w(server.base());
     w.content->SetNetwork(ConnectedTo(true));
@@ -397,7 +422,8 @@ TEST_F(WebPanes, PagesOpenNoWindowsNoDialogsAndStayOnTheWeb) {
     const auto topLevelsBefore = QApplication::topLevelWidgets().size();
 
     w.wbTools->Navigate(QString::fromStdString(server.base() + "/popup.html"));
-    ASSERT_TRUE(WaitFor([&] { return Eval(*w.wbTools, "document.title").toString() == "popup"; })) << w.State();
+    ASSERT_TRUE(WaitFor([&] { return Eval(*w.wbTools, "document.title").toString() == "popup"; }))
+        << w.State();
     const std::string external = server.base() + "/software/articles.php?external";
     for (const std::string& address : {external, std::string("mailto:someone@example.invalid")})
         Eval(*w.wbTools, QString::fromStdString("openWindow('" + address + "')"));
@@ -417,7 +443,8 @@ TEST_F(WebPanes, PagesOpenNoWindowsNoDialogsAndStayOnTheWeb) {
 namespace {
 
 // Parent of a process as /proc tells it; 0 when it is gone.
-pid_t ParentOf(pid_t pid) {
+pid_t ParentOf(pid_t pid)
+{
     QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
     if (!stat.open(QIODevice::ReadOnly))
         return 0;
@@ -430,7 +457,8 @@ pid_t ParentOf(pid_t pid) {
 // Kills the engine's render processes of this test; returns how many there were. The
 // engine forks them from its zygote, a child of this process, so they are the engine's
 // processes one generation further down.
-int KillRenderProcesses() {
+int KillRenderProcesses()
+{
     int killed = 0;
     for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
         bool number = false;
@@ -453,7 +481,8 @@ int KillRenderProcesses() {
 
 } // namespace
 
-TEST_F(WebPanes, CrashedPageIsReloadedOnceThenLeftBlankWithANotice) {
+TEST_F(WebPanes, CrashedPageIsReloadedOnceThenLeftBlankWithANotice)
+{
     PaneSiteServer server;
     PaneWindow w(server.base());
     w.content->SetNetwork(ConnectedTo(true));

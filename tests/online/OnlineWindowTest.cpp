@@ -160,7 +160,7 @@ protected:
     }
 
     TempFolder executableFolder_;
-    WatchingDesktop desktop_{executableFolder_.WithSeparator(), false};
+    WatchingDesktop desktop_ {executableFolder_.WithSeparator(), false};
     FakeSettingsStore* settings_ = nullptr;
     std::unique_ptr<TMainForm> form_;
 };
@@ -214,8 +214,7 @@ TEST_F(SilentSite, WindowTakesInputAtOnceAndLateAnswersAreCarriedOutInOrder)
     EXPECT_NE(Text("lblPaymentValue"), payment) << "the 29-year term was not calculated";
     EXPECT_LT(sinceStart.elapsed(), 1000) << "the window was not taking input";
 
-    ASSERT_TRUE(WaitFor([&] { return PendingRequests() == kRequests; }))
-        << server_.RequestLog();
+    ASSERT_TRUE(WaitFor([&] { return PendingRequests() == kRequests; })) << server_.RequestLog();
     QTest::qWait(200);
     EXPECT_FALSE(AnyPaneNavigated()) << "a pane navigated before its probe answered";
     EXPECT_TRUE(desktop_.questions.empty());
@@ -244,15 +243,14 @@ TEST_F(SilentSite, WindowTakesInputAtOnceAndLateAnswersAreCarriedOutInOrder)
 TEST_F(SilentSite, ClosingWithRequestsPendingEndsAtOnceAndLeavesNoFile)
 {
     Open(GatedBase("1.1\n"));
-    ASSERT_TRUE(WaitFor([&] { return PendingRequests() == kRequests; }))
-        << server_.RequestLog();
+    ASSERT_TRUE(WaitFor([&] { return PendingRequests() == kRequests; })) << server_.RequestLog();
 
     QElapsedTimer closing;
     closing.start();
     form_->close();
     form_.reset();
     EXPECT_LT(closing.elapsed(), 1000) << "closing waited for the network";
-    EXPECT_EQ(FolderEntries(executableFolder_.path()), std::vector<std::string>{"Reports"});
+    EXPECT_EQ(FolderEntries(executableFolder_.path()), std::vector<std::string> {"Reports"});
     EXPECT_TRUE(desktop_.questions.empty());
 }
 
@@ -267,14 +265,18 @@ TEST_F(OnlineWindowTest, EngineThatCannotStartLeavesTheWindowUpAndSaysWhy)
         QString notice;
     };
     const std::vector<Case> cases = {
-        {"as root with the sandbox on", true,
+        {"as root with the sandbox on",
+         true,
          {{"QTWEBENGINE_DISABLE_SANDBOX", nullptr}, {"QTWEBENGINE_RESOURCES_PATH", nullptr}},
          PaneEngine::RunsAsRootNotice()},
-        {"resources missing", false,
+        {"resources missing",
+         false,
          {{"QTWEBENGINE_DISABLE_SANDBOX", "1"}, {"QTWEBENGINE_RESOURCES_PATH", "/nonexistent"}},
          PaneEngine::IncompleteNotice()},
-        {"helper program missing", false,
-         {{"QTWEBENGINE_DISABLE_SANDBOX", "1"}, {"QTWEBENGINE_RESOURCES_PATH", nullptr},
+        {"helper program missing",
+         false,
+         {{"QTWEBENGINE_DISABLE_SANDBOX", "1"},
+          {"QTWEBENGINE_RESOURCES_PATH", nullptr},
           {"QTWEBENGINEPROCESS_PATH", "/nonexistent/QtWebEngineProcess"}},
          PaneEngine::IncompleteNotice()},
     };

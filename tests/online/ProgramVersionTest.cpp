@@ -16,7 +16,9 @@ using fendrel::test::PrintTo;
 // A C++ global locale whose decimal separator is ",", restored when the guard ends.
 class CommaLocale {
 public:
-    CommaLocale() : previous_(std::locale::global(std::locale(std::locale::classic(), new Comma))) {}
+    CommaLocale()
+        : previous_(std::locale::global(std::locale(std::locale::classic(), new Comma)))
+    { }
     ~CommaLocale() { std::locale::global(previous_); }
 
 private:
@@ -32,7 +34,7 @@ struct VersionTextCase {
     const char* expected;
 };
 
-class VersionTextTest : public testing::TestWithParam<VersionTextCase> {};
+class VersionTextTest : public testing::TestWithParam<VersionTextCase> { };
 
 TEST_P(VersionTextTest, ShortestTextWithPoint)
 {
@@ -41,19 +43,16 @@ TEST_P(VersionTextTest, ShortestTextWithPoint)
 }
 
 // Expected texts: the value printed with 15 significant digits, trailing zeros dropped.
-INSTANTIATE_TEST_SUITE_P(Table, VersionTextTest, testing::Values(
-    VersionTextCase{"integral", 1.0, "1"},
-    VersionTextCase{"oneDecimal", 1.5, "1.5"},
-    VersionTextCase{"belowOne", 0.25, "0.25"},
-    VersionTextCase{"twoDigitsMajor", 12.0, "12"},
-    VersionTextCase{"singlePrecisionWidened", static_cast<double>(1.1f), "1.10000002384186"},
-    VersionTextCase{"fifteenDigitsRounded", 1.23456789012345678, "1.23456789012346"}),
+INSTANTIATE_TEST_SUITE_P(
+    Table, VersionTextTest,
+    testing::Values(VersionTextCase {"integral", 1.0, "1"}, VersionTextCase {"oneDecimal", 1.5, "1.5"},
+                    VersionTextCase {"belowOne", 0.25, "0.25"},
+                    VersionTextCase {"twoDigitsMajor", 12.0, "12"},
+                    VersionTextCase {"singlePrecisionWidened", static_cast<double>(1.1f), "1.10000002384186"},
+                    VersionTextCase {"fifteenDigitsRounded", 1.23456789012345678, "1.23456789012346"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(VersionTextTest, ProgramVersionIsOne)
-{
-    EXPECT_EQ(VersionText(), "1");
-}
+TEST(VersionTextTest, ProgramVersionIsOne) { EXPECT_EQ(VersionText(), "1"); }
 
 TEST(VersionTextTest, LocaleSeparatorIsIgnored)
 {
@@ -69,7 +68,7 @@ struct UrlEncodeCase {
     std::string expected;
 };
 
-class UrlEncodeTest : public testing::TestWithParam<UrlEncodeCase> {};
+class UrlEncodeTest : public testing::TestWithParam<UrlEncodeCase> { };
 
 TEST_P(UrlEncodeTest, EscapesOnlyTheListedBytes)
 {
@@ -77,15 +76,15 @@ TEST_P(UrlEncodeTest, EscapesOnlyTheListedBytes)
     EXPECT_EQ(UrlEncode(row.text), row.expected) << "text \"" << row.text << "\"";
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, UrlEncodeTest, testing::Values(
-    UrlEncodeCase{"productName", "Fendrel", "Fendrel"},
-    UrlEncodeCase{"empty", "", ""},
-    UrlEncodeCase{"space", "Fendrel Pro", "Fendrel%20Pro"},
-    UrlEncodeCase{"sixEscapedCharacters", " *#%<>", "%20%2A%23%25%3C%3E"},
-    UrlEncodeCase{"addressCharactersPass", "a/b?c=d&e+f:g;h@i~j", "a/b?c=d&e+f:g;h@i~j"},
-    UrlEncodeCase{"highBytesUpperHex", "\xC3\xA9\x80\xFF", "%C3%A9%80%FF"},
-    UrlEncodeCase{"lastAsciiPasses", "\x7F", "\x7F"},
-    UrlEncodeCase{"percentOfEscapeItself", "%20", "%2520"}),
+INSTANTIATE_TEST_SUITE_P(
+    Table, UrlEncodeTest,
+    testing::Values(UrlEncodeCase {"productName", "Fendrel", "Fendrel"}, UrlEncodeCase {"empty", "", ""},
+                    UrlEncodeCase {"space", "Fendrel Pro", "Fendrel%20Pro"},
+                    UrlEncodeCase {"sixEscapedCharacters", " *#%<>", "%20%2A%23%25%3C%3E"},
+                    UrlEncodeCase {"addressCharactersPass", "a/b?c=d&e+f:g;h@i~j", "a/b?c=d&e+f:g;h@i~j"},
+                    UrlEncodeCase {"highBytesUpperHex", "\xC3\xA9\x80\xFF", "%C3%A9%80%FF"},
+                    UrlEncodeCase {"lastAsciiPasses", "\x7F", "\x7F"},
+                    UrlEncodeCase {"percentOfEscapeItself", "%20", "%2520"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SiteBaseAddressTest, IsSchemeAndHostWithoutTrailingSlash)

@@ -68,19 +68,20 @@ std::string BaseServing(const LocalHttpServer& server, const std::string& versio
 
 struct UpdateCase {
     const char* name;
-    std::optional<std::string> versionFile;  // nothing: the server answers 404
+    std::optional<std::string> versionFile; // nothing: the server answers 404
     bool online;
-    float latestVersion;                  // the in-memory copy before the check
+    float latestVersion; // the in-memory copy before the check
     bool answerYes;
-    std::optional<std::string> caption;   // the question's caption; nothing: no question
-    std::optional<float> written;         // "LatestVersion" written; nothing: no write
+    std::optional<std::string> caption; // the question's caption; nothing: no question
+    std::optional<float> written;       // "LatestVersion" written; nothing: no write
     bool updateVisible;
 };
 
 // Sets an environment variable for the life of the object, then restores it.
 class ScopedEnvironment {
 public:
-    ScopedEnvironment(const char* name, const std::string& value) : name_(name)
+    ScopedEnvironment(const char* name, const std::string& value)
+        : name_(name)
     {
         if (const char* old = std::getenv(name))
             old_ = old;
@@ -116,11 +117,11 @@ protected:
 TEST_P(UpdateCheckTest, OffersOnceRemembersAndDecidesUpdateCommand)
 {
     const UpdateCase& row = GetParam();
-    const std::string base = row.versionFile ? BaseServing(server_, *row.versionFile)
-                                             : server_.base() + "/status/404";
+    const std::string base =
+        row.versionFile ? BaseServing(server_, *row.versionFile) : server_.base() + "/status/404";
     RecordingDesktopServices desktop = Desktop(folder_.WithSeparator(), row.answerYes);
     float latestVersion = row.latestVersion;
-    const UpdateSite site{base, [&] { return row.online; }};
+    const UpdateSite site {base, [&] { return row.online; }};
 
     const bool visible = CheckForUpdate(settings_, desktop, latestVersion, site);
 
@@ -135,7 +136,8 @@ TEST_P(UpdateCheckTest, OffersOnceRemembersAndDecidesUpdateCommand)
     const bool opens = row.caption && row.answerYes;
     EXPECT_EQ(desktop.opened.size(), opens ? 1u : 0u);
     if (opens) {
-        EXPECT_EQ(desktop.opened[0], (RecordingDesktopServices::Opened{DownloadPageAddress(base), ShowModeShown}));
+        EXPECT_EQ(desktop.opened[0],
+                  (RecordingDesktopServices::Opened {DownloadPageAddress(base), ShowModeShown}));
     }
     if (row.written) {
         // The double stored is the exact value of the single-precision version.
@@ -159,30 +161,29 @@ TEST_P(UpdateCheckTest, OffersOnceRemembersAndDecidesUpdateCommand)
 
 // Versions are compared with a 0.009 margin after rounding to single precision:
 // 1.01f - 1 = 0.0100000 is newer, 1.009f - 1 = 0.00899994 is not.
-INSTANTIATE_TEST_SUITE_P(Table, UpdateCheckTest, testing::Values(
-    UpdateCase{"firstRunAnsweredYes", "1.1\n", true, 0.0f, true,
-               "Fendrel 1.1 is available", 1.1f, true},
-    UpdateCase{"firstRunAnsweredNo", "1.1\n", true, 0.0f, false,
-               "Fendrel 1.1 is available", 1.1f, true},
-    UpdateCase{"secondRunSameVersion", "1.1\n", true, 1.1f, true, std::nullopt, std::nullopt, true},
-    UpdateCase{"justNewer", "1.01", true, 0.0f, false, "Fendrel 1.01 is available", 1.01f, true},
-    UpdateCase{"withinMargin", "1.009", true, 0.0f, true, std::nullopt, 1.009f, false},
-    UpdateCase{"commaIsNotANumber", "1,1\n", true, 0.0f, true, std::nullopt, std::nullopt, false},
-    UpdateCase{"storedIsNewer", "1.1\n", true, 1.2f, true, std::nullopt, std::nullopt, true},
-    UpdateCase{"olderThanProgram", "0.5\n", true, 0.0f, true, std::nullopt, 0.5f, false},
-    UpdateCase{"onlyFirstOfCrLfLines", "1.5\r\n2.0\r\nrelease notes\r\n", true, 0.0f, true,
-               "Fendrel 1.5 is available", 1.5f, true},
-    UpdateCase{"carriageReturnOnly", "1.3\r9.9\r", true, 0.0f, false,
-               "Fendrel 1.3 is available", 1.3f, true},
-    UpdateCase{"captionShowsLineAsRead", " 1.20\n", true, 0.0f, false,
-               "Fendrel  1.20 is available", 1.2f, true},
-    UpdateCase{"offlineWithStoredNewer", "2.0\n", false, 1.5f, true, std::nullopt, std::nullopt, true},
-    UpdateCase{"offlineNothingStored", "2.0\n", false, 0.0f, true, std::nullopt, std::nullopt, false},
-    UpdateCase{"emptyFile", "", true, 0.0f, true, std::nullopt, std::nullopt, false},
-    UpdateCase{"emptyFileStoredNewer", "", true, 1.5f, true, std::nullopt, std::nullopt, true},
-    UpdateCase{"missingOnServer", std::nullopt, true, 1.5f, true, std::nullopt, std::nullopt, true},
-    UpdateCase{"beyondSinglePrecision", "1e39\n", true, 0.0f, true, std::nullopt, std::nullopt,
-               false}),
+INSTANTIATE_TEST_SUITE_P(
+    Table, UpdateCheckTest,
+    testing::Values(
+        UpdateCase {"firstRunAnsweredYes", "1.1\n", true, 0.0f, true, "Fendrel 1.1 is available", 1.1f, true},
+        UpdateCase {"firstRunAnsweredNo", "1.1\n", true, 0.0f, false, "Fendrel 1.1 is available", 1.1f, true},
+        UpdateCase {"secondRunSameVersion", "1.1\n", true, 1.1f, true, std::nullopt, std::nullopt, true},
+        UpdateCase {"justNewer", "1.01", true, 0.0f, false, "Fendrel 1.01 is available", 1.01f, true},
+        UpdateCase {"withinMargin", "1.009", true, 0.0f, true, std::nullopt, 1.009f, false},
+        UpdateCase {"commaIsNotANumber", "1,1\n", true, 0.0f, true, std::nullopt, std::nullopt, false},
+        UpdateCase {"storedIsNewer", "1.1\n", true, 1.2f, true, std::nullopt, std::nullopt, true},
+        UpdateCase {"olderThanProgram", "0.5\n", true, 0.0f, true, std::nullopt, 0.5f, false},
+        UpdateCase {"onlyFirstOfCrLfLines", "1.5\r\n2.0\r\nrelease notes\r\n", true, 0.0f, true,
+                    "Fendrel 1.5 is available", 1.5f, true},
+        UpdateCase {"carriageReturnOnly", "1.3\r9.9\r", true, 0.0f, false, "Fendrel 1.3 is available", 1.3f,
+                    true},
+        UpdateCase {"captionShowsLineAsRead", " 1.20\n", true, 0.0f, false, "Fendrel  1.20 is available",
+                    1.2f, true},
+        UpdateCase {"offlineWithStoredNewer", "2.0\n", false, 1.5f, true, std::nullopt, std::nullopt, true},
+        UpdateCase {"offlineNothingStored", "2.0\n", false, 0.0f, true, std::nullopt, std::nullopt, false},
+        UpdateCase {"emptyFile", "", true, 0.0f, true, std::nullopt, std::nullopt, false},
+        UpdateCase {"emptyFileStoredNewer", "", true, 1.5f, true, std::nullopt, std::nullopt, true},
+        UpdateCase {"missingOnServer", std::nullopt, true, 1.5f, true, std::nullopt, std::nullopt, true},
+        UpdateCase {"beyondSinglePrecision", "1e39\n", true, 0.0f, true, std::nullopt, std::nullopt, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class UpdateCommandTest : public testing::Test {
@@ -193,7 +194,7 @@ protected:
     TempFolder folder_;
     FakeSettingsStore settings_;
     TempFolder home_;
-    ScopedEnvironment homeVariable_{"HOME", home_.path().string()};
+    ScopedEnvironment homeVariable_ {"HOME", home_.path().string()};
 };
 
 TEST_F(UpdateCommandTest, OpensDownloadPageOfThisVersion)
@@ -202,8 +203,8 @@ TEST_F(UpdateCommandTest, OpensDownloadPageOfThisVersion)
     actUpdateExecute(desktop, "https://site.example");
     ASSERT_EQ(desktop.opened.size(), 1u);
     EXPECT_EQ(desktop.opened[0],
-              (RecordingDesktopServices::Opened{"https://site.example/software/download.php?version=1",
-                                                ShowModeShown}));
+              (RecordingDesktopServices::Opened {"https://site.example/software/download.php?version=1",
+                                                 ShowModeShown}));
     EXPECT_TRUE(desktop.questions.empty());
 }
 
@@ -213,7 +214,7 @@ TEST_F(UpdateCommandTest, InstalledProgramKeepsTheVersionFileInTheCacheFolder)
     const struct {
         const char* name;
         std::string cacheHome; // XDG_CACHE_HOME; empty counts as unset
-        fs::path expected;                    // relative to the home folder
+        fs::path expected;     // relative to the home folder
     } cases[] = {
         {"xdgCacheHome", (home_.path() / "xdg-cache").string(), "xdg-cache/Fendrel/update.dat"},
         {"defaultCache", "", ".cache/Fendrel/update.dat"},
@@ -223,7 +224,7 @@ TEST_F(UpdateCommandTest, InstalledProgramKeepsTheVersionFileInTheCacheFolder)
         const ScopedEnvironment cacheHome("XDG_CACHE_HOME", c.cacheHome);
         RecordingDesktopServices desktop = Desktop(folder_.WithSeparator(), false);
         float latestVersion = 0.0f;
-        const UpdateSite site{BaseServing(server_, "1.1\n"), [] { return true; }};
+        const UpdateSite site {BaseServing(server_, "1.1\n"), [] { return true; }};
         EXPECT_TRUE(CheckForUpdate(settings_, desktop, latestVersion, site));
         EXPECT_EQ(ReadFile(home_.path() / c.expected), "1.1\n");
         EXPECT_EQ(desktop.questions.size(), 1u);
@@ -248,7 +249,7 @@ TEST_F(UpdateCommandTest, NowhereToKeepTheFileLeavesStoredVersionInCharge)
     const ScopedEnvironment cacheHome("XDG_CACHE_HOME", (home_.path() / "file").string());
     RecordingDesktopServices desktop = Desktop(folder_.WithSeparator(), true);
     float latestVersion = 1.5f;
-    const UpdateSite site{BaseServing(server_, "2.0\n"), [] { return true; }};
+    const UpdateSite site {BaseServing(server_, "2.0\n"), [] { return true; }};
     EXPECT_TRUE(CheckForUpdate(settings_, desktop, latestVersion, site));
     EXPECT_TRUE(desktop.questions.empty());
     EXPECT_TRUE(settings_.writes.empty());
@@ -260,7 +261,7 @@ TEST_F(UpdateCommandTest, RefusedSettingsWriteIsReportedAndNotRemembered)
     RecordingDesktopServices desktop = Desktop(folder_.WithSeparator(), false);
     settings_.refuseWrites = true;
     float latestVersion = 0.0f;
-    const UpdateSite site{BaseServing(server_, "1.1\n"), [] { return true; }};
+    const UpdateSite site {BaseServing(server_, "1.1\n"), [] { return true; }};
     try {
         CheckForUpdate(settings_, desktop, latestVersion, site);
         FAIL() << "no error";
@@ -276,7 +277,7 @@ struct LeftoverCase {
     const char* name;
     const char* entry;
     enum Kind { File, Folder, Link } kind;
-    bool old;      // unchanged for longer than a minute
+    bool old; // unchanged for longer than a minute
     bool removed;
 };
 
@@ -308,15 +309,17 @@ TEST_P(LeftoverTest, OnlyOldTemporaryFilesOfTheDownloadGo)
     EXPECT_TRUE(fs::exists(linkTarget));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, LeftoverTest, testing::Values(
-    LeftoverCase{"oldTemporary", ".update.dat.Ab12Cd", LeftoverCase::File, true, true},
-    LeftoverCase{"runningDownload", ".update.dat.Ab12Cd", LeftoverCase::File, false, false},
-    LeftoverCase{"fiveCharacters", ".update.dat.Ab12C", LeftoverCase::File, true, false},
-    LeftoverCase{"notLettersOrDigits", ".update.dat.Ab1-Cd", LeftoverCase::File, true, false},
-    LeftoverCase{"otherFile", ".report.xls.Ab12Cd", LeftoverCase::File, true, false},
-    LeftoverCase{"theVersionFile", "update.dat", LeftoverCase::File, true, false},
-    LeftoverCase{"folder", ".update.dat.Ab12Cd", LeftoverCase::Folder, true, false},
-    LeftoverCase{"link", ".update.dat.Ab12Cd", LeftoverCase::Link, true, false}),
+INSTANTIATE_TEST_SUITE_P(
+    Table, LeftoverTest,
+    testing::Values(LeftoverCase {"oldTemporary", ".update.dat.Ab12Cd", LeftoverCase::File, true, true},
+                    LeftoverCase {"runningDownload", ".update.dat.Ab12Cd", LeftoverCase::File, false, false},
+                    LeftoverCase {"fiveCharacters", ".update.dat.Ab12C", LeftoverCase::File, true, false},
+                    LeftoverCase {"notLettersOrDigits", ".update.dat.Ab1-Cd", LeftoverCase::File, true,
+                                  false},
+                    LeftoverCase {"otherFile", ".report.xls.Ab12Cd", LeftoverCase::File, true, false},
+                    LeftoverCase {"theVersionFile", "update.dat", LeftoverCase::File, true, false},
+                    LeftoverCase {"folder", ".update.dat.Ab12Cd", LeftoverCase::Folder, true, false},
+                    LeftoverCase {"link", ".update.dat.Ab12Cd", LeftoverCase::Link, true, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- The version file ---------------------------------------------------------------------
@@ -327,21 +330,18 @@ struct FirstLineCase {
     std::optional<std::string> expected;
 };
 
-class FirstLineTest : public testing::TestWithParam<FirstLineCase> {};
+class FirstLineTest : public testing::TestWithParam<FirstLineCase> { };
 
-TEST_P(FirstLineTest, SplitsAtAnyLineEnd)
-{
-    EXPECT_EQ(FirstLineOf(GetParam().text), GetParam().expected);
-}
+TEST_P(FirstLineTest, SplitsAtAnyLineEnd) { EXPECT_EQ(FirstLineOf(GetParam().text), GetParam().expected); }
 
-INSTANTIATE_TEST_SUITE_P(Table, FirstLineTest, testing::Values(
-    FirstLineCase{"empty", "", std::nullopt},
-    FirstLineCase{"noLineEnd", "1.1", "1.1"},
-    FirstLineCase{"lineFeed", "1.1\n2", "1.1"},
-    FirstLineCase{"carriageReturn", "1.1\r2", "1.1"},
-    FirstLineCase{"crLf", "1.1\r\n2", "1.1"},
-    FirstLineCase{"emptyFirstLine", "\n1.1", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, FirstLineTest,
+                         testing::Values(FirstLineCase {"empty", "", std::nullopt},
+                                         FirstLineCase {"noLineEnd", "1.1", "1.1"},
+                                         FirstLineCase {"lineFeed", "1.1\n2", "1.1"},
+                                         FirstLineCase {"carriageReturn", "1.1\r2", "1.1"},
+                                         FirstLineCase {"crLf", "1.1\r\n2", "1.1"},
+                                         FirstLineCase {"emptyFirstLine", "\n1.1", ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct ParseCase {
     const char* name;
@@ -349,29 +349,23 @@ struct ParseCase {
     float expected;
 };
 
-class ParseVersionTest : public testing::TestWithParam<ParseCase> {};
+class ParseVersionTest : public testing::TestWithParam<ParseCase> { };
 
 TEST_P(ParseVersionTest, PointSeparatorOrZero)
 {
     EXPECT_EQ(ParseVersion(GetParam().line), GetParam().expected) << "line \"" << GetParam().line << "\"";
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ParseVersionTest, testing::Values(
-    ParseCase{"plain", "1.1", 1.1f},
-    ParseCase{"integral", "2", 2.0f},
-    ParseCase{"surroundingBlanks", " \t1.5 ", 1.5f},
-    ParseCase{"plusSign", "+1.5", 1.5f},
-    ParseCase{"negative", "-1", -1.0f},
-    ParseCase{"exponent", "12E-1", 1.2f},
-    ParseCase{"comma", "1,1", 0.0f},
-    ParseCase{"trailingText", "1.1 beta", 0.0f},
-    ParseCase{"words", "version", 0.0f},
-    ParseCase{"empty", "", 0.0f},
-    ParseCase{"blanksOnly", "  ", 0.0f},
-    ParseCase{"infinity", "inf", 0.0f},
-    ParseCase{"notANumber", "nan", 0.0f},
-    ParseCase{"beyondSingle", "1e39", 0.0f},
-    ParseCase{"beyondDouble", "1e400", 0.0f}),
+INSTANTIATE_TEST_SUITE_P(
+    Table, ParseVersionTest,
+    testing::Values(ParseCase {"plain", "1.1", 1.1f}, ParseCase {"integral", "2", 2.0f},
+                    ParseCase {"surroundingBlanks", " \t1.5 ", 1.5f}, ParseCase {"plusSign", "+1.5", 1.5f},
+                    ParseCase {"negative", "-1", -1.0f}, ParseCase {"exponent", "12E-1", 1.2f},
+                    ParseCase {"comma", "1,1", 0.0f}, ParseCase {"trailingText", "1.1 beta", 0.0f},
+                    ParseCase {"words", "version", 0.0f}, ParseCase {"empty", "", 0.0f},
+                    ParseCase {"blanksOnly", "  ", 0.0f}, ParseCase {"infinity", "inf", 0.0f},
+                    ParseCase {"notANumber", "nan", 0.0f}, ParseCase {"beyondSingle", "1e39", 0.0f},
+                    ParseCase {"beyondDouble", "1e400", 0.0f}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -39,8 +39,8 @@ protected:
             QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
     }
 
-    static constexpr const char* kSchemes[] = {"http", "https", "file", "javascript", "ftp",
-                                               "mailto", "data", "c"};
+    static constexpr const char* kSchemes[] = {"http", "https",  "file", "javascript",
+                                               "ftp",  "mailto", "data", "c"};
     UrlRecorder recorder_;
 };
 
@@ -57,8 +57,8 @@ TEST_F(QtDesktopServicesTest, ShellOpenPassesOnlyFilesAndWebAddresses)
          QStringLiteral("file:///opt/fendrel/Reports/Report.xls")},
         {"fileWithSpaces", "/home/user/My Reports/Report.html",
          QStringLiteral("file:///home/user/My Reports/Report.html")},
-        {"relativeFile", "Reports/Report.html", QStringLiteral("file://") + cwd
-                                                    + QStringLiteral("/Reports/Report.html")},
+        {"relativeFile", "Reports/Report.html",
+         QStringLiteral("file://") + cwd + QStringLiteral("/Reports/Report.html")},
         {"siteLink", "https://www.fendrel.example/?ref=Fendrel&version=1.0",
          QStringLiteral("https://www.fendrel.example/?ref=Fendrel&version=1.0")},
         {"plainHttpUpperCase", "HTTP://example.org/download?version=1.0",
@@ -88,8 +88,8 @@ TEST_F(QtDesktopServicesTest, ShellOpenPassesOnlyFilesAndWebAddresses)
 }
 
 // Answers the question box that AskYesNo is about to show, once the event loop runs it.
-void AnswerNextBox(std::function<void(QMessageBox&)> answer, QMessageBox::Icon* icon,
-                   QWidget** parent, QString* title)
+void AnswerNextBox(std::function<void(QMessageBox&)> answer, QMessageBox::Icon* icon, QWidget** parent,
+                   QString* title)
 {
     QTimer::singleShot(0, [=] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -130,8 +130,7 @@ TEST_F(QtDesktopServicesTest, AskYesNoIsTrueOnlyForYes)
         QWidget* parent = nullptr;
         QString title;
         AnswerNextBox(c.answer, &icon, &parent, &title);
-        EXPECT_EQ(services.AskYesNo("Allow <b>content</b>?", "Fendrel Online Content"),
-                  c.expected);
+        EXPECT_EQ(services.AskYesNo("Allow <b>content</b>?", "Fendrel Online Content"), c.expected);
         EXPECT_EQ(icon, QMessageBox::Question);
         EXPECT_EQ(parent, &window);
         EXPECT_EQ(title.toStdString(), "Fendrel Online Content");

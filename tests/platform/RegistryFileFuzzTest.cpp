@@ -89,8 +89,8 @@ TEST_F(RegistryFileFuzzTest, AnyBytesAreReadSafely)
     std::mt19937 random(20261212);
     const char* const names[] = {"AllowContent", "LatestVersion", "Long", "A"};
     for (int round = 0; round < 400; ++round) {
-        const std::string text = round % 3 == 0 ? RandomText(random)
-                                                : Mutate(kSeeds[(round / 3) % 3], random);
+        const std::string text =
+            round % 3 == 0 ? RandomText(random) : Mutate(kSeeds[(round / 3) % 3], random);
         SCOPED_TRACE("round " + std::to_string(round) + ": " + ::testing::PrintToString(text));
         if (auto parsed = RegistryFile::Parse(text)) {
             ASSERT_EQ(parsed->Text(), text);

@@ -30,13 +30,22 @@ TEST_F(RegistryFileStoreFailureTest, OnlyWellFormedExportsOpen)
     const Case cases[] = {
         {"regeditExport", k + "\"A\"=dword:00000001\r\n\r\n", true},
         {"utf8ByteOrderMark", "\xEF\xBB\xBF" + k, true},
-        {"unixEndings", "Windows Registry Editor Version 5.00\n\n"
-                        "[HKEY_CURRENT_USER\\Software\\Fendrel]\n", true},
-        {"trailingBlanksAndIndentedComment", kHeader + "  ; note\r\n" + kKeyLine
-                                                 + "\"A\"=dword:1 \t\r\n", true},
-        {"allValueForms", k + "@=\"\"\r\n\"\\\\\\\"\"=hex:\r\n\"Q\"=hex(b):01,02\r\n"
-                              "\"L\"=hex:\\\r\n  01,02,\\\r\n\t03\r\n", true},
-        {"nonAsciiText", k + "\"Name\"=\"Gr\xC3\xBC\xC3\x9F" "e\"\r\n", true},
+        {"unixEndings",
+         "Windows Registry Editor Version 5.00\n\n"
+         "[HKEY_CURRENT_USER\\Software\\Fendrel]\n",
+         true},
+        {"trailingBlanksAndIndentedComment", kHeader + "  ; note\r\n" + kKeyLine + "\"A\"=dword:1 \t\r\n",
+         true},
+        {"allValueForms",
+         k
+             + "@=\"\"\r\n\"\\\\\\\"\"=hex:\r\n\"Q\"=hex(b):01,02\r\n"
+               "\"L\"=hex:\\\r\n  01,02,\\\r\n\t03\r\n",
+         true},
+        {"nonAsciiText",
+         k
+             + "\"Name\"=\"Gr\xC3\xBC\xC3\x9F"
+               "e\"\r\n",
+         true},
         {"empty", "", false},
         {"headerOnlyBadCase", "windows registry editor version 5.00\r\n", false},
         {"regedit4", "REGEDIT4\r\n\r\n" + kKeyLine, false},
@@ -86,8 +95,7 @@ TEST_F(RegistryFileStoreFailureTest, FileBrokenAfterOpeningIsNotOverwritten)
     ASSERT_TRUE(store->OpenKey("Software\\Fendrel", true));
     const std::string broken = kHeader + "\r\n" + kKeyLine + "\"AllowContent\"=dword:1 # edited\r\n";
     WriteSettings(broken);
-    EXPECT_EQ(ReadAsText(*store, SettingKind::Bool, "AllowContent"),
-              "Failed to get data for 'AllowContent'");
+    EXPECT_EQ(ReadAsText(*store, SettingKind::Bool, "AllowContent"), "Failed to get data for 'AllowContent'");
     try {
         store->WriteInteger("ActiveTab", 1);
         ADD_FAILURE() << "the write went through";
@@ -148,7 +156,7 @@ public:
     }
 
 private:
-    rlimit saved_{};
+    rlimit saved_ {};
     void (*previous_)(int) = nullptr;
 };
 
@@ -166,8 +174,8 @@ TEST_F(RegistryFileStoreFailureTest, FailedWriteLeavesThePreviousFile)
         {"lockCannotBeTaken", "settings.reg.lock", 0},
         {"diskFullHalfway", nullptr, 600},
     };
-    const std::string before = kHeader + "\r\n; " + std::string(1000, '-') + "\r\n" + kKeyLine
-                               + "\"ActiveTab\"=dword:00000001\r\n";
+    const std::string before =
+        kHeader + "\r\n; " + std::string(1000, '-') + "\r\n" + kKeyLine + "\"ActiveTab\"=dword:00000001\r\n";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         std::filesystem::remove_all(Folder());

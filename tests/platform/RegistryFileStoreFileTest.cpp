@@ -21,7 +21,7 @@ const std::string kKeyFile = "Windows Registry Editor Version 5.00\r\n\r\n"
                              "[HKEY_CURRENT_USER\\Software\\Fendrel]\r\n"
                              "\"ActiveTab\"=dword:00000001\r\n";
 
-constexpr std::chrono::milliseconds kShortLockWait{50};
+constexpr std::chrono::milliseconds kShortLockWait {50};
 
 // A store as the window uses it, with the messages it gives the user recorded.
 class RecordingStore {
@@ -97,10 +97,10 @@ TEST_F(RegistryFileStoreFileTest, NoRegularFileIsNeitherReadNorReplaced)
         EXPECT_FALSE(recording.Open());
         EXPECT_NO_THROW(recording.store.WriteInteger("ActiveTab", 2));
         EXPECT_EQ(recording.notices,
-                  std::vector<std::string>{"The settings file \"" + SettingsFile().string()
-                                           + "\" cannot be read: " + c.reason
-                                           + ". Fendrel leaves it as it is and keeps online "
-                                             "content off until the file is fixed or removed."});
+                  std::vector<std::string> {"The settings file \"" + SettingsFile().string()
+                                            + "\" cannot be read: " + c.reason
+                                            + ". Fendrel leaves it as it is and keeps online "
+                                              "content off until the file is fixed or removed."});
         EXPECT_EQ(fs::symlink_status(SettingsFile()).type(), kind);
     }
 }
@@ -129,7 +129,7 @@ TEST_F(RegistryFileStoreFileTest, DamagedFileIsToldOnceWithItsLineAndKeptAsItIs)
         ASSERT_EQ(recording.notices.size(), 1u);
         EXPECT_TRUE(Contains(recording.notices[0], "\"" + SettingsFile().string() + "\""));
         EXPECT_TRUE(Contains(recording.notices[0],
-            ": line " + std::to_string(c.line) + " is not in the registry export format."))
+                             ": line " + std::to_string(c.line) + " is not in the registry export format."))
             << recording.notices[0];
         EXPECT_EQ(ReadSettings(), c.text);
     }
@@ -170,7 +170,7 @@ TEST_F(RegistryFileStoreFileTest, HeldLockSkipsWritesAndSaysSoOnce)
         ASSERT_TRUE(recording.Open());
         recording.store.WriteBool("AllowContent", true);
         recording.store.WriteInteger("ActiveTab", 5);
-        EXPECT_EQ(recording.notices, std::vector<std::string>{RegistryFileStore::kLockHeldMessage});
+        EXPECT_EQ(recording.notices, std::vector<std::string> {RegistryFileStore::kLockHeldMessage});
         EXPECT_EQ(ReadAsText(recording.store, SettingKind::Integer, "ActiveTab"), "5");
         EXPECT_EQ(fs::exists(SettingsFile()), c.before.has_value());
         if (c.before) {
@@ -193,7 +193,7 @@ TEST_F(RegistryFileStoreFileTest, SymlinkedFileKeepsItsLinkAndItsTargetGetsTheVa
     recording.store.WriteInteger("ActiveTab", 7);
     EXPECT_TRUE(fs::is_symlink(SettingsFile()));
     EXPECT_TRUE(Contains(ReadSettings(), "\"ActiveTab\"=dword:00000007"));
-    EXPECT_EQ(Entries(managed.parent_path()), std::vector<std::string>{"settings.reg"});
+    EXPECT_EQ(Entries(managed.parent_path()), std::vector<std::string> {"settings.reg"});
 }
 
 // Links planted where a temporary or the lock might go are never followed.
@@ -215,8 +215,9 @@ TEST_F(RegistryFileStoreFileTest, PlantedLinksBesideTheFileAreNotFollowed)
     fs::remove(Folder() / "settings.reg.lock");
     recording.store.WriteInteger("ActiveTab", 8);
     EXPECT_TRUE(Contains(ReadSettings(), "\"ActiveTab\"=dword:00000008"));
-    EXPECT_EQ(Entries(Folder()), (std::vector<std::string>{".settings.reg.tmp", "settings.reg",
-                                                           "settings.reg.lock", "settings.reg.tmp"}));
+    EXPECT_EQ(Entries(Folder()),
+              (std::vector<std::string> {".settings.reg.tmp", "settings.reg", "settings.reg.lock",
+                                         "settings.reg.tmp"}));
 }
 
 // A new file follows the user's umask; a replaced one keeps its mode.
@@ -225,7 +226,7 @@ TEST_F(RegistryFileStoreFileTest, FileModes)
     const mode_t previous = ::umask(077);
     RecordingStore fresh(SettingsFile());
     ASSERT_TRUE(fresh.Open());
-    struct stat info {};
+    struct stat info { };
     ::stat(SettingsFile().c_str(), &info);
     EXPECT_EQ(info.st_mode & 07777, 0600u);
     ::umask(022);

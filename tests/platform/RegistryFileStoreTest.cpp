@@ -2,9 +2,9 @@
 #include "SettingsProbe.h"
 #include "SettingsTestFolder.h"
 
-#include <csignal>
 #include <climits>
 #include <cmath>
+#include <csignal>
 #include <functional>
 #include <thread>
 
@@ -40,7 +40,7 @@ TEST_F(RegistryFileStoreTest, FirstOpenCreatesFolderFileAndKeyButNoValues)
     ::setenv("XDG_CONFIG_HOME", (root_ / "not" / "yet").c_str(), 1);
     auto store = Open();
     std::ifstream in(root_ / "not" / "yet" / "Fendrel" / "settings.reg", std::ios::binary);
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string text {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     EXPECT_EQ(text, kHeader + "\r\n" + kKeyLine);
     for (const char* name : {"AllowContent", "LatestVersion", "ActiveTab"})
         EXPECT_FALSE(store->ValueExists(name)) << name;
@@ -70,20 +70,18 @@ TEST_F(RegistryFileStoreTest, EachTypeRoundTripsInRegistryExportForm)
     };
     const Case cases[] = {
         {"boolTrue", SettingKind::Bool, "AllowContent",
-         [](SettingsStore& s) { s.WriteBool("AllowContent", true); },
-         "\"AllowContent\"=dword:00000001", "true"},
+         [](SettingsStore& s) { s.WriteBool("AllowContent", true); }, "\"AllowContent\"=dword:00000001",
+         "true"},
         {"boolFalse", SettingKind::Bool, "AllowContent",
-         [](SettingsStore& s) { s.WriteBool("AllowContent", false); },
-         "\"AllowContent\"=dword:00000000", "false"},
+         [](SettingsStore& s) { s.WriteBool("AllowContent", false); }, "\"AllowContent\"=dword:00000000",
+         "false"},
         {"integerTen", SettingKind::Integer, "ActiveTab",
-         [](SettingsStore& s) { s.WriteInteger("ActiveTab", 10); },
-         "\"ActiveTab\"=dword:0000000a", "10"},
+         [](SettingsStore& s) { s.WriteInteger("ActiveTab", 10); }, "\"ActiveTab\"=dword:0000000a", "10"},
         {"integerMinusOne", SettingKind::Integer, "ActiveTab",
-         [](SettingsStore& s) { s.WriteInteger("ActiveTab", -1); },
-         "\"ActiveTab\"=dword:ffffffff", "-1"},
+         [](SettingsStore& s) { s.WriteInteger("ActiveTab", -1); }, "\"ActiveTab\"=dword:ffffffff", "-1"},
         {"integerMin", SettingKind::Integer, "ActiveTab",
-         [](SettingsStore& s) { s.WriteInteger("ActiveTab", INT_MIN); },
-         "\"ActiveTab\"=dword:80000000", std::to_string(INT_MIN)},
+         [](SettingsStore& s) { s.WriteInteger("ActiveTab", INT_MIN); }, "\"ActiveTab\"=dword:80000000",
+         std::to_string(INT_MIN)},
         {"floatOnePointOne", SettingKind::Float, "LatestVersion",
          [](SettingsStore& s) { s.WriteFloat("LatestVersion", 1.1); },
          "\"LatestVersion\"=hex:9a,99,99,99,99,99,f1,3f", "1.1000000000000001"},
@@ -115,36 +113,33 @@ TEST_F(RegistryFileStoreTest, ReadsCheckTypeAndSize)
         std::string expected;
     };
     const Case cases[] = {
-        {"anyNonZeroIsTrue", "\"AllowContent\"=dword:00000005\r\n", SettingKind::Bool,
-         "AllowContent", "true"},
+        {"anyNonZeroIsTrue", "\"AllowContent\"=dword:00000005\r\n", SettingKind::Bool, "AllowContent",
+         "true"},
         {"boolAsText", "\"AllowContent\"=\"1\"\r\n", SettingKind::Bool, "AllowContent",
          "Invalid data type for 'AllowContent'"},
-        {"boolAsBinary", "\"AllowContent\"=hex:01,00,00,00\r\n", SettingKind::Bool,
-         "AllowContent", "Invalid data type for 'AllowContent'"},
-        {"versionOfFourBytes", "\"LatestVersion\"=hex:00,00,80,3f\r\n", SettingKind::Float,
+        {"boolAsBinary", "\"AllowContent\"=hex:01,00,00,00\r\n", SettingKind::Bool, "AllowContent",
+         "Invalid data type for 'AllowContent'"},
+        {"versionOfFourBytes", "\"LatestVersion\"=hex:00,00,80,3f\r\n", SettingKind::Float, "LatestVersion",
+         "Invalid data type for 'LatestVersion'"},
+        {"versionOfNineBytes", "\"LatestVersion\"=hex:9a,99,99,99,99,99,f1,3f,00\r\n", SettingKind::Float,
          "LatestVersion", "Invalid data type for 'LatestVersion'"},
-        {"versionOfNineBytes", "\"LatestVersion\"=hex:9a,99,99,99,99,99,f1,3f,00\r\n",
-         SettingKind::Float, "LatestVersion", "Invalid data type for 'LatestVersion'"},
         {"versionAsText", "\"LatestVersion\"=\"1.1\"\r\n", SettingKind::Float, "LatestVersion",
          "Invalid data type for 'LatestVersion'"},
-        {"versionAsDword", "\"LatestVersion\"=dword:00000001\r\n", SettingKind::Float,
+        {"versionAsDword", "\"LatestVersion\"=dword:00000001\r\n", SettingKind::Float, "LatestVersion",
+         "Invalid data type for 'LatestVersion'"},
+        {"versionAsOtherType", "\"LatestVersion\"=hex(b):9a,99,99,99,99,99,f1,3f\r\n", SettingKind::Float,
          "LatestVersion", "Invalid data type for 'LatestVersion'"},
-        {"versionAsOtherType", "\"LatestVersion\"=hex(b):9a,99,99,99,99,99,f1,3f\r\n",
-         SettingKind::Float, "LatestVersion", "Invalid data type for 'LatestVersion'"},
-        {"tabInHexDwordForm", "\"ActiveTab\"=hex(4):02,00,00,00\r\n", SettingKind::Integer,
-         "ActiveTab", "2"},
+        {"tabInHexDwordForm", "\"ActiveTab\"=hex(4):02,00,00,00\r\n", SettingKind::Integer, "ActiveTab", "2"},
         {"tabOfTwoBytes", "\"ActiveTab\"=hex(4):02,00\r\n", SettingKind::Integer, "ActiveTab",
          "Invalid data type for 'ActiveTab'"},
-        {"tabBigEndianDword", "\"ActiveTab\"=hex(5):00,00,00,02\r\n", SettingKind::Integer,
-         "ActiveTab", "Invalid data type for 'ActiveTab'"},
-        {"tabShortDwordDigits", "\"ActiveTab\"=dword:2\r\n", SettingKind::Integer, "ActiveTab",
-         "2"},
-        {"namesIgnoreCase", "\"activetab\"=dword:00000003\r\n", SettingKind::Integer,
-         "ActiveTab", "3"},
-        {"lastOfTwoCounts", "\"ActiveTab\"=dword:1\r\n\"ActiveTab\"=dword:2\r\n",
-         SettingKind::Integer, "ActiveTab", "2"},
-        {"missingValue", "\"AllowContent\"=dword:00000001\r\n", SettingKind::Integer,
-         "ActiveTab", "Failed to get data for 'ActiveTab'"},
+        {"tabBigEndianDword", "\"ActiveTab\"=hex(5):00,00,00,02\r\n", SettingKind::Integer, "ActiveTab",
+         "Invalid data type for 'ActiveTab'"},
+        {"tabShortDwordDigits", "\"ActiveTab\"=dword:2\r\n", SettingKind::Integer, "ActiveTab", "2"},
+        {"namesIgnoreCase", "\"activetab\"=dword:00000003\r\n", SettingKind::Integer, "ActiveTab", "3"},
+        {"lastOfTwoCounts", "\"ActiveTab\"=dword:1\r\n\"ActiveTab\"=dword:2\r\n", SettingKind::Integer,
+         "ActiveTab", "2"},
+        {"missingValue", "\"AllowContent\"=dword:00000001\r\n", SettingKind::Integer, "ActiveTab",
+         "Failed to get data for 'ActiveTab'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -156,13 +151,12 @@ TEST_F(RegistryFileStoreTest, ReadsCheckTypeAndSize)
 
 TEST_F(RegistryFileStoreTest, ValuesOfOtherKeysAreNotOurs)
 {
-    WriteSettings(kHeader + "\r\n[HKEY_CURRENT_USER\\Software\\Other]\r\n\"ActiveTab\"=dword:1\r\n"
-                  + "\r\n" + kKeyLine + "\r\n[HKEY_CURRENT_USER\\Software\\Fendrel\\Sub]\r\n"
+    WriteSettings(kHeader + "\r\n[HKEY_CURRENT_USER\\Software\\Other]\r\n\"ActiveTab\"=dword:1\r\n" + "\r\n"
+                  + kKeyLine + "\r\n[HKEY_CURRENT_USER\\Software\\Fendrel\\Sub]\r\n"
                   + "\"ActiveTab\"=dword:2\r\n");
     auto store = Open();
     EXPECT_FALSE(store->ValueExists("ActiveTab"));
-    EXPECT_EQ(ReadAsText(*store, SettingKind::Integer, "ActiveTab"),
-              "Failed to get data for 'ActiveTab'");
+    EXPECT_EQ(ReadAsText(*store, SettingKind::Integer, "ActiveTab"), "Failed to get data for 'ActiveTab'");
 }
 
 // Writes change only their own line; everything else keeps its bytes, including line endings.
@@ -180,8 +174,7 @@ TEST_F(RegistryFileStoreTest, WritesKeepEverythingElse)
                               "  11,12\r\n"
                               "@=\"default \\\"quoted\\\"\"\r\n";
     const Case cases[] = {
-        {"replacedInPlace",
-         ExportWith("\"AllowContent\"=dword:00000000\r\n\"Unknown\"=\"x\"\r\n"),
+        {"replacedInPlace", ExportWith("\"AllowContent\"=dword:00000000\r\n\"Unknown\"=\"x\"\r\n"),
          [](SettingsStore& s) { s.WriteBool("AllowContent", true); },
          ExportWith("\"AllowContent\"=dword:00000001\r\n\"Unknown\"=\"x\"\r\n")},
         {"addedAfterLastValueOfTheKey",
@@ -191,8 +184,7 @@ TEST_F(RegistryFileStoreTest, WritesKeepEverythingElse)
              + "\r\n; about Other\r\n" + other},
         {"keyAddedAfterOtherKeys", kHeader + "\r\n" + other,
          [](SettingsStore& s) { s.WriteFloat("LatestVersion", 2.0); },
-         kHeader + "\r\n" + other + "\r\n" + kKeyLine
-             + "\"LatestVersion\"=hex:00,00,00,00,00,00,00,40\r\n"},
+         kHeader + "\r\n" + other + "\r\n" + kKeyLine + "\"LatestVersion\"=hex:00,00,00,00,00,00,00,40\r\n"},
         {"unixEndingsWithoutFinalNewline",
          "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\Other]\n"
          "\"A\"=dword:1",

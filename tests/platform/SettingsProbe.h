@@ -16,10 +16,8 @@ inline std::string ReadAsText(SettingsStore& store, SettingKind kind, const std:
     try {
         char buffer[40];
         switch (kind) {
-        case SettingKind::Bool:
-            return store.ReadBool(name) ? "true" : "false";
-        case SettingKind::Integer:
-            return std::to_string(store.ReadInteger(name));
+        case SettingKind::Bool: return store.ReadBool(name) ? "true" : "false";
+        case SettingKind::Integer: return std::to_string(store.ReadInteger(name));
         case SettingKind::Float:
             std::snprintf(buffer, sizeof buffer, "%.17g", store.ReadFloat(name));
             return buffer;

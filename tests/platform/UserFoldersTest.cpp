@@ -54,9 +54,7 @@ struct FakeSystem {
             const auto found = environment.find(name);
             return found == environment.end() ? std::string() : found->second;
         };
-        system.isWritableFolder = [this](const std::string& folder) {
-            return writable.contains(folder);
-        };
+        system.isWritableFolder = [this](const std::string& folder) { return writable.contains(folder); };
         system.accountHome = [this] { return accountHome; };
         return system;
     }
@@ -71,7 +69,7 @@ struct DecisionCase {
 
 void PrintTo(const DecisionCase& row, std::ostream* out) { *out << row.name; }
 
-class FolderDecision : public testing::TestWithParam<DecisionCase> {};
+class FolderDecision : public testing::TestWithParam<DecisionCase> { };
 
 TEST_P(FolderDecision, NamesTheFolderOfEachFile)
 {
@@ -81,42 +79,52 @@ TEST_P(FolderDecision, NamesTheFolderOfEachFile)
     EXPECT_EQ(UserFileFolder(UserFile::UpdateFile, "/opt/fendrel/bin/", system), c.updateFile);
 }
 
-const std::map<std::string, std::string> kHome{{"HOME", "/home/user"}};
+const std::map<std::string, std::string> kHome {{"HOME", "/home/user"}};
 
 INSTANTIATE_TEST_SUITE_P(
     UserFolders, FolderDecision,
     testing::Values(
-        DecisionCase{"portableCopy",
-                     {kHome, {"/opt/fendrel/bin/Reports", "/opt/fendrel/bin/"}},
-                     "/opt/fendrel/bin/Reports/", "/opt/fendrel/bin/"},
-        DecisionCase{"reportsWritableProgramFolderNot",
-                     {kHome, {"/opt/fendrel/bin/Reports"}},
-                     "/opt/fendrel/bin/Reports/", "/home/user/.cache/Fendrel/"},
-        DecisionCase{"installedWithoutReportsFolder",
-                     {kHome, {"/opt/fendrel/bin/"}},
-                     "/home/user/Documents/Fendrel/", "/home/user/.cache/Fendrel/"},
-        DecisionCase{"reportsFolderReadOnly",
-                     {kHome, {}},
-                     "/home/user/Documents/Fendrel/", "/home/user/.cache/Fendrel/"},
-        DecisionCase{"xdgFoldersFromTheEnvironment",
-                     {{{"HOME", "/home/user"}, {"XDG_DOCUMENTS_DIR", "/data/Dokumente/"},
-                       {"XDG_CACHE_HOME", "/var/cache/user"}}, {}},
-                     "/data/Dokumente/Fendrel/", "/var/cache/user/Fendrel/"},
-        DecisionCase{"relativeXdgFoldersAreIgnored",
-                     {{{"HOME", "/home/user"}, {"XDG_DOCUMENTS_DIR", "Documents"},
-                       {"XDG_CACHE_HOME", ".cache"}}, {}},
-                     "/home/user/Documents/Fendrel/", "/home/user/.cache/Fendrel/"},
-        DecisionCase{"homeFromTheAccountWhenUnset",
-                     {{}, {}, "/home/account"},
-                     "/home/account/Documents/Fendrel/", "/home/account/.cache/Fendrel/"},
-        DecisionCase{"trailingSeparators",
-                     {{{"HOME", "/home/user//"}, {"XDG_CACHE_HOME", "/var/cache/"}}, {}},
-                     "/home/user/Documents/Fendrel/", "/var/cache/Fendrel/"},
-        DecisionCase{"noHomeAtAll",
-                     {{}, {}, ""}, "", ""},
-        DecisionCase{"noHomeButXdgFolders",
-                     {{{"XDG_DOCUMENTS_DIR", "/docs"}, {"XDG_CACHE_HOME", "/cache"}}, {}, ""},
-                     "/docs/Fendrel/", "/cache/Fendrel/"}),
+        DecisionCase {"portableCopy",
+                      {kHome, {"/opt/fendrel/bin/Reports", "/opt/fendrel/bin/"}},
+                      "/opt/fendrel/bin/Reports/",
+                      "/opt/fendrel/bin/"},
+        DecisionCase {"reportsWritableProgramFolderNot",
+                      {kHome, {"/opt/fendrel/bin/Reports"}},
+                      "/opt/fendrel/bin/Reports/",
+                      "/home/user/.cache/Fendrel/"},
+        DecisionCase {"installedWithoutReportsFolder",
+                      {kHome, {"/opt/fendrel/bin/"}},
+                      "/home/user/Documents/Fendrel/",
+                      "/home/user/.cache/Fendrel/"},
+        DecisionCase {"reportsFolderReadOnly",
+                      {kHome, {}},
+                      "/home/user/Documents/Fendrel/",
+                      "/home/user/.cache/Fendrel/"},
+        DecisionCase {"xdgFoldersFromTheEnvironment",
+                      {{{"HOME", "/home/user"},
+                        {"XDG_DOCUMENTS_DIR", "/data/Dokumente/"},
+                        {"XDG_CACHE_HOME", "/var/cache/user"}},
+                       {}},
+                      "/data/Dokumente/Fendrel/",
+                      "/var/cache/user/Fendrel/"},
+        DecisionCase {
+            "relativeXdgFoldersAreIgnored",
+            {{{"HOME", "/home/user"}, {"XDG_DOCUMENTS_DIR", "Documents"}, {"XDG_CACHE_HOME", ".cache"}}, {}},
+            "/home/user/Documents/Fendrel/",
+            "/home/user/.cache/Fendrel/"},
+        DecisionCase {"homeFromTheAccountWhenUnset",
+                      {{}, {}, "/home/account"},
+                      "/home/account/Documents/Fendrel/",
+                      "/home/account/.cache/Fendrel/"},
+        DecisionCase {"trailingSeparators",
+                      {{{"HOME", "/home/user//"}, {"XDG_CACHE_HOME", "/var/cache/"}}, {}},
+                      "/home/user/Documents/Fendrel/",
+                      "/var/cache/Fendrel/"},
+        DecisionCase {"noHomeAtAll", {{}, {}, ""}, "", ""},
+        DecisionCase {"noHomeButXdgFolders",
+                      {{{"XDG_DOCUMENTS_DIR", "/docs"}, {"XDG_CACHE_HOME", "/cache"}}, {}, ""},
+                      "/docs/Fendrel/",
+                      "/cache/Fendrel/"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The documents folder that xdg-user-dirs records in user-dirs.dirs.
@@ -128,7 +136,7 @@ struct UserDirsCase {
 
 void PrintTo(const UserDirsCase& row, std::ostream* out) { *out << row.name; }
 
-class UserDirsFile : public testing::TestWithParam<UserDirsCase> {};
+class UserDirsFile : public testing::TestWithParam<UserDirsCase> { };
 
 TEST_P(UserDirsFile, NamesTheDocumentsFolder)
 {
@@ -136,25 +144,24 @@ TEST_P(UserDirsFile, NamesTheDocumentsFolder)
     ScratchFolder config;
     if (c.fileText)
         std::ofstream(config.Str("user-dirs.dirs")) << c.fileText;
-    FakeSystem fake{{{"HOME", "/home/user"}, {"XDG_CONFIG_HOME", config.Str()}}, {}};
+    FakeSystem fake {{{"HOME", "/home/user"}, {"XDG_CONFIG_HOME", config.Str()}}, {}};
     EXPECT_EQ(UserFileFolder(UserFile::Report, "/usr/bin/", fake.Get()), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     UserFolders, UserDirsFile,
-    testing::Values(
-        UserDirsCase{"noFile", nullptr, "/home/user/Documents/Fendrel/"},
-        UserDirsCase{"underHome",
-                     "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
-                     "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n",
-                     "/home/user/Dokumente/Fendrel/"},
-        UserDirsCase{"absolute", "XDG_DOCUMENTS_DIR=\"/srv/papers\"\n", "/srv/papers/Fendrel/"},
-        UserDirsCase{"escapedQuote", "XDG_DOCUMENTS_DIR=\"$HOME/My \\\"Docs\\\"\"\n",
-                     "/home/user/My \"Docs\"/Fendrel/"},
-        UserDirsCase{"relativeIgnored", "XDG_DOCUMENTS_DIR=\"Papers\"\n",
-                     "/home/user/Documents/Fendrel/"},
-        UserDirsCase{"commentedOut", "#XDG_DOCUMENTS_DIR=\"/srv/papers\"\n",
-                     "/home/user/Documents/Fendrel/"}),
+    testing::Values(UserDirsCase {"noFile", nullptr, "/home/user/Documents/Fendrel/"},
+                    UserDirsCase {"underHome",
+                                  "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
+                                  "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n",
+                                  "/home/user/Dokumente/Fendrel/"},
+                    UserDirsCase {"absolute", "XDG_DOCUMENTS_DIR=\"/srv/papers\"\n", "/srv/papers/Fendrel/"},
+                    UserDirsCase {"escapedQuote", "XDG_DOCUMENTS_DIR=\"$HOME/My \\\"Docs\\\"\"\n",
+                                  "/home/user/My \"Docs\"/Fendrel/"},
+                    UserDirsCase {"relativeIgnored", "XDG_DOCUMENTS_DIR=\"Papers\"\n",
+                                  "/home/user/Documents/Fendrel/"},
+                    UserDirsCase {"commentedOut", "#XDG_DOCUMENTS_DIR=\"/srv/papers\"\n",
+                                  "/home/user/Documents/Fendrel/"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Runs `probe` as a user other than root, since root may write into any folder; the
@@ -186,7 +193,7 @@ struct WritableCase {
 
 void PrintTo(const WritableCase& row, std::ostream* out) { *out << row.name; }
 
-class WritableFolder : public testing::TestWithParam<WritableCase> {};
+class WritableFolder : public testing::TestWithParam<WritableCase> { };
 
 TEST_P(WritableFolder, AsksTheFileSystemForThisUser)
 {
@@ -201,16 +208,15 @@ TEST_P(WritableFolder, AsksTheFileSystemForThisUser)
     EXPECT_EQ(AsOrdinaryUser([&] { return IsWritableFolder(folder); }), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    UserFolders, WritableFolder,
-    testing::Values(WritableCase{"writableByAll", fs::perms::all, true},
-                    WritableCase{"readOnly",
-                                 fs::perms::owner_read | fs::perms::owner_exec
-                                     | fs::perms::group_read | fs::perms::group_exec
-                                     | fs::perms::others_read | fs::perms::others_exec,
-                                 false},
-                    WritableCase{"missing", fs::perms::none, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(UserFolders, WritableFolder,
+                         testing::Values(WritableCase {"writableByAll", fs::perms::all, true},
+                                         WritableCase {"readOnly",
+                                                       fs::perms::owner_read | fs::perms::owner_exec
+                                                           | fs::perms::group_read | fs::perms::group_exec
+                                                           | fs::perms::others_read | fs::perms::others_exec,
+                                                       false},
+                                         WritableCase {"missing", fs::perms::none, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WritableFolderOfAFile, IsNoFolder)
 {
@@ -224,7 +230,7 @@ TEST(WritableFolderOfAFile, IsNoFolder)
 TEST(CreateUserFileFolder, CreatesTheMissingPerUserFolderOnly)
 {
     ScratchFolder scratch;
-    FakeSystem fake{{{"HOME", scratch.Str("home")}}, {}};
+    FakeSystem fake {{{"HOME", scratch.Str("home")}}, {}};
     const std::string folder = CreateUserFileFolder(UserFile::Report, "/usr/bin/", fake.Get());
     EXPECT_EQ(folder, scratch.Str("home/Documents/Fendrel/"));
     EXPECT_TRUE(fs::is_directory(folder));
@@ -236,14 +242,13 @@ TEST(CreateUserFileFolder, FailsWithTheFolderAndTheReason)
 {
     ScratchFolder scratch;
     std::ofstream(scratch.Str("Documents")) << "a file where the folder should be";
-    FakeSystem fake{{{"HOME", scratch.Str()}}, {}};
+    FakeSystem fake {{{"HOME", scratch.Str()}}, {}};
     try {
         CreateUserFileFolder(UserFile::Report, "/usr/bin/", fake.Get());
         FAIL() << "no error";
     } catch (const Error& e) {
-        EXPECT_EQ(std::string(e.what()).rfind("Cannot create folder \"" + scratch.Str("Documents/Fendrel")
-                                                  + "\": ",
-                                              0),
+        EXPECT_EQ(std::string(e.what()).rfind(
+                      "Cannot create folder \"" + scratch.Str("Documents/Fendrel") + "\": ", 0),
                   0u)
             << e.what();
     }
@@ -251,7 +256,7 @@ TEST(CreateUserFileFolder, FailsWithTheFolderAndTheReason)
 
 TEST(CreateUserFileFolder, WithoutAnyHomeFolderSaysSo)
 {
-    FakeSystem fake{{}, {}, ""};
+    FakeSystem fake {{}, {}, ""};
     try {
         CreateUserFileFolder(UserFile::UpdateFile, "/usr/bin/", fake.Get());
         FAIL() << "no error";

@@ -9,9 +9,6 @@ namespace fendrel::test {
 // `using fendrel::test::PrintTo;`.
 template <typename Case>
     requires requires(const Case& c) { c.name; }
-void PrintTo(const Case& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 } // namespace fendrel::test

@@ -6,10 +6,7 @@
 #include <ostream>
 
 // Readable failure messages for Qt texts; GoogleTest finds these through Qt's global namespace.
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 inline void PrintTo(const QStringList& texts, std::ostream* out)
 {
     *out << '{' << texts.join(QStringLiteral(" | ")).toStdString() << '}';

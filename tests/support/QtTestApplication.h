@@ -16,9 +16,9 @@ template <typename App = QApplication>
 class QtTestApplication : public ::testing::Environment {
 public:
     explicit QtTestApplication(std::function<void()> before = {}, std::function<void(App&)> after = {})
-        : before_(std::move(before)), after_(std::move(after))
-    {
-    }
+        : before_(std::move(before))
+        , after_(std::move(after))
+    { }
 
     void SetUp() override
     {
@@ -45,7 +45,8 @@ template <typename App = QApplication>
 ::testing::Environment* UseQtTestApplication(std::function<void()> before = {},
                                              std::function<void(App&)> after = {})
 {
-    return ::testing::AddGlobalTestEnvironment(new QtTestApplication<App>(std::move(before), std::move(after)));
+    return ::testing::AddGlobalTestEnvironment(
+        new QtTestApplication<App>(std::move(before), std::move(after)));
 }
 
 } // namespace fendrel::test

@@ -25,7 +25,10 @@ public:
         std::string target;
         int showMode = 0;
         bool operator==(const Opened&) const = default;
-        friend void PrintTo(const Opened& o, std::ostream* out) { *out << o.target << " (" << o.showMode << ")"; }
+        friend void PrintTo(const Opened& o, std::ostream* out)
+        {
+            *out << o.target << " (" << o.showMode << ")";
+        }
     };
 
     std::deque<bool> answers;           // next answers to AskYesNo, front first
@@ -34,10 +37,7 @@ public:
     std::vector<Opened> opened;         // every ShellOpen call, in order
     std::string executableFolder = "/"; // what ExecutableFolder returns; end it in '/'
 
-    void ShellOpen(const std::string& target, int showMode) override
-    {
-        opened.push_back({target, showMode});
-    }
+    void ShellOpen(const std::string& target, int showMode) override { opened.push_back({target, showMode}); }
 
     // Without a queued or standing answer, a question fails the test and is answered No.
     bool AskYesNo(const std::string& text, const std::string& caption) override
