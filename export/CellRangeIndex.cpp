@@ -1,7 +1,5 @@
 #include "CellRangeIndex.h"
 
-#include "TvteXLSRange.h"
-
 #include <algorithm>
 
 namespace fendrel {
@@ -70,7 +68,8 @@ std::uint64_t CellRangeIndex::KeyOf(std::int32_t top, std::int32_t left)
 
 // The row picks a random base and the column is added to it, so the cells of one row sit
 // side by side: a sheet filled row by row touches a few cache lines per row instead of one
-// per cell.
+// per cell. The rows' runs merge into long clusters, but a walk through them reads only
+// slots, 16 to a cache line, thanks to the tags.
 std::size_t CellRangeIndex::Home(std::uint64_t key) const
 {
     const std::uint64_t row = key >> 32;
@@ -78,120 +77,173 @@ std::size_t CellRangeIndex::Home(std::uint64_t key) const
     return static_cast<std::size_t>(Mix(row) + column) & (slots_.size() - 1);
 }
 
-TvteXLSRange* CellRangeIndex::Lookup(std::int32_t top, std::int32_t left) const
+std::size_t CellRangeIndex::HomeOf(Slot slot) const
+{
+    const CellRect& place = PlaceOf(slot);
+    return Home(KeyOf(place.Top, place.Left));
+}
+
+// Six bits of the key kept in the slot: a probe reads a range only when they match. The
+// cells of one row differ in them, those of different rows at random.
+std::uint32_t CellRangeIndex::TagOf(std::uint64_t key)
+{
+    return static_cast<std::uint32_t>((Mix(key >> 32) >> 40) + (key & 0xFFFFFFFFu)) & kTagMask;
+}
+
+CellRangeIndex::Slot CellRangeIndex::MakeSlot(Number range, std::uint64_t key)
+{
+    return TagOf(key) << kNumberBits | (range + 1);
+}
+
+CellRangeIndex::Number CellRangeIndex::Lookup(std::int32_t top, std::int32_t left) const
 {
     if (count_ == 0)
-        return nullptr;
+        return kNone;
     const std::uint64_t key = KeyOf(top, left);
     if (missSlot_ != kNoSlot && missKey_ == key)
-        return nullptr;
+        return kNone;
     const std::size_t mask = slots_.size() - 1;
+    const std::uint32_t tag = TagOf(key);
     for (std::size_t i = Home(key);; i = (i + 1) & mask) {
-        if (slots_[i].range == nullptr) {
+        const Slot slot = slots_[i];
+        if (slot == 0) {
             missKey_ = key;
             missSlot_ = i;
-            return nullptr;
+            return kNone;
         }
-        if (slots_[i].key == key)
-            return slots_[i].range;
+        if (slot >> kNumberBits != tag)
+            continue;
+        const CellRect& place = PlaceOf(slot);
+        if (place.Top == top && place.Left == left)
+            return NumberOf(slot);
     }
 }
 
-void CellRangeIndex::Grow()
+// Rehashes into a table of `capacity` slots. The store is walked in number order, which
+// reads the ranges front to back; the old table is walked only when a small range lives
+// in the list, since the walk could not tell it from its indexed namesake.
+void CellRangeIndex::Grow(std::size_t capacity)
 {
-    SlotTable old(std::max(kFirstCapacity, slots_.size() * 2));
+    SlotTable old(capacity);
     old.swap(slots_);
     missSlot_ = kNoSlot;
-    // Rehash from the stored keys: reading each range's place would visit every range.
     const std::size_t mask = slots_.size() - 1;
-    for (const Slot& slot : old) {
-        if (!slot.range)
-            continue;
-        std::size_t i = Home(slot.key);
-        while (slots_[i].range != nullptr)
+    auto place = [&](Slot slot) {
+        std::size_t i = HomeOf(slot);
+        while (slots_[i] != 0)
             i = (i + 1) & mask;
         slots_[i] = slot;
+    };
+    if (smallOthers_ == 0 && count_ > 0) {
+        std::size_t left = count_;
+        for (Number n = 0; left > 0 && n < store_.Count(); ++n) {
+            const CellRect& p = store_.At(n).Place();
+            if (store_.Alive(n) && IsSmall(p)) {
+                place(MakeSlot(n, KeyOf(p.Top, p.Left)));
+                --left;
+            }
+        }
+        return;
     }
+    for (const Slot slot : old)
+        if (slot != 0)
+            place(slot);
 }
 
-bool CellRangeIndex::InsertSmall(TvteXLSRange* range)
+void CellRangeIndex::PrepareInsert()
 {
     if ((count_ + 1) * 4 > slots_.size() * 3)
-        Grow();
-    const CellRect& place = range->Place();
+        Grow(std::max(kFirstCapacity, slots_.size() * 2));
+    if (others_.size() == others_.capacity())
+        others_.reserve(2 * others_.size() + 4);
+}
+
+bool CellRangeIndex::InsertSmall(Number range)
+{
+    const CellRect& place = store_.At(range).Place();
     const std::uint64_t key = KeyOf(place.Top, place.Left);
     const std::size_t mask = slots_.size() - 1;
     std::size_t i = Home(key);
     if (missSlot_ != kNoSlot && missKey_ == key) {
         i = missSlot_; // the key is absent and this is the free slot its walk ends at
     } else {
-        for (; slots_[i].range != nullptr; i = (i + 1) & mask)
-            if (slots_[i].key == key)
+        const std::uint32_t tag = TagOf(key);
+        for (; slots_[i] != 0; i = (i + 1) & mask) {
+            if (slots_[i] >> kNumberBits != tag)
+                continue;
+            const CellRect& other = PlaceOf(slots_[i]);
+            if (other.Top == place.Top && other.Left == place.Left)
                 return false;
+        }
     }
     missSlot_ = kNoSlot;
-    slots_[i] = {key, range};
+    slots_[i] = MakeSlot(range, key);
     ++count_;
     maxHeight_ = std::max(maxHeight_, place.Bottom - place.Top + 1);
     maxWidth_ = std::max(maxWidth_, place.Right - place.Left + 1);
     return true;
 }
 
-void CellRangeIndex::Insert(TvteXLSRange* range)
+void CellRangeIndex::Insert(Number range) noexcept
 {
     // Two ranges never share a top-left cell through the sheet; should one ever arrive,
     // the list keeps it correct.
-    if (!IsSmall(range->Place()) || !InsertSmall(range))
-        others_.push_back(range);
+    const bool small = IsSmall(store_.At(range).Place());
+    if (small && InsertSmall(range))
+        return;
+    others_.push_back(range); // room made by PrepareInsert
+    smallOthers_ += small;
 }
 
-void CellRangeIndex::EraseSmall(const TvteXLSRange* range)
+void CellRangeIndex::EraseSmall(Number range)
 {
     const std::size_t mask = slots_.size() - 1;
-    std::size_t hole = Home(KeyOf(range->Place().Top, range->Place().Left));
-    while (slots_[hole].range != range)
+    std::size_t hole = HomeOf(range + 1);
+    while ((slots_[hole] & kNumberMask) != range + 1)
         hole = (hole + 1) & mask;
     // Backward-shift deletion: move up every later entry of the cluster whose home
     // position does not lie between the hole and itself, so no lookup stops too early.
-    for (std::size_t next = (hole + 1) & mask; slots_[next].range; next = (next + 1) & mask) {
-        const std::size_t home = Home(slots_[next].key);
+    for (std::size_t next = (hole + 1) & mask; slots_[next] != 0; next = (next + 1) & mask) {
+        const std::size_t home = HomeOf(slots_[next]);
         const bool stays = hole < next ? (hole < home && home <= next) : (hole < home || home <= next);
         if (!stays) {
             slots_[hole] = slots_[next];
             hole = next;
         }
     }
-    slots_[hole] = Slot {};
+    slots_[hole] = 0;
     --count_;
     missSlot_ = kNoSlot;
 }
 
-void CellRangeIndex::Erase(const TvteXLSRange* range)
+void CellRangeIndex::Erase(Number range)
 {
-    const CellRect& place = range->Place();
+    const CellRect& place = store_.At(range).Place();
     if (IsSmall(place) && Lookup(place.Top, place.Left) == range) {
         EraseSmall(range);
         return;
     }
     const auto it = std::find(others_.begin(), others_.end(), range);
-    if (it != others_.end())
+    if (it != others_.end()) {
+        smallOthers_ -= IsSmall(place);
         others_.erase(it);
+    }
 }
 
-TvteXLSRange* CellRangeIndex::FindExact(const CellRect& rect) const
+CellRangeIndex::Number CellRangeIndex::FindExact(const CellRect& rect) const
 {
     if (IsSmall(rect)) {
-        TvteXLSRange* range = Lookup(rect.Top, rect.Left);
-        if (range && range->Place() == rect)
+        const Number range = Lookup(rect.Top, rect.Left);
+        if (range != kNone && store_.At(range).Place() == rect)
             return range;
     }
-    for (TvteXLSRange* range : others_)
-        if (range->Place() == rect)
+    for (const Number range : others_)
+        if (store_.At(range).Place() == rect)
             return range;
-    return nullptr;
+    return kNone;
 }
 
-void CellRangeIndex::CollectSmall(const CellRect& rect, std::vector<TvteXLSRange*>& out) const
+void CellRangeIndex::CollectSmall(const CellRect& rect, std::vector<Number>& out) const
 {
     if (count_ == 0)
         return;
@@ -204,26 +256,26 @@ void CellRangeIndex::CollectSmall(const CellRect& rect, std::vector<TvteXLSRange
     const std::int64_t cols = b.right - firstLeft + 1;
     const auto capacity = static_cast<std::int64_t>(slots_.size());
     if (rows > capacity || cols > capacity || rows * cols > capacity) {
-        for (const Slot& slot : slots_)
-            if (slot.range && RectOverRect(slot.range->Place(), rect))
-                out.push_back(slot.range);
+        for (const Slot slot : slots_)
+            if (slot != 0 && RectOverRect(PlaceOf(slot), rect))
+                out.push_back(NumberOf(slot));
         return;
     }
     constexpr std::int64_t kMin = INT32_MIN, kMax = INT32_MAX;
     for (std::int64_t top = std::max(firstTop, kMin); top <= b.bottom; ++top)
         for (std::int64_t left = std::max(firstLeft, kMin); left <= b.right && left <= kMax; ++left) {
-            TvteXLSRange* range = Lookup(static_cast<std::int32_t>(top), static_cast<std::int32_t>(left));
-            if (range && RectOverRect(range->Place(), rect))
+            const Number range = Lookup(static_cast<std::int32_t>(top), static_cast<std::int32_t>(left));
+            if (range != kNone && RectOverRect(store_.At(range).Place(), rect))
                 out.push_back(range);
         }
 }
 
-std::vector<TvteXLSRange*> CellRangeIndex::Overlapping(const CellRect& rect) const
+std::vector<CellRangeIndex::Number> CellRangeIndex::Overlapping(const CellRect& rect) const
 {
-    std::vector<TvteXLSRange*> found;
+    std::vector<Number> found;
     CollectSmall(rect, found);
-    for (TvteXLSRange* range : others_)
-        if (RectOverRect(range->Place(), rect))
+    for (const Number range : others_)
+        if (RectOverRect(store_.At(range).Place(), rect))
             found.push_back(range);
     return found;
 }
@@ -232,6 +284,7 @@ void CellRangeIndex::Clear()
 {
     slots_.clear();
     count_ = 0;
+    smallOthers_ = 0;
     missSlot_ = kNoSlot;
     maxHeight_ = maxWidth_ = 1;
     others_.clear();

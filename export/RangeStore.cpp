@@ -1,84 +1,123 @@
 #include "RangeStore.h"
 
+#include "Error.h"
+
 #include <algorithm>
 #include <new>
+#include <string>
+#include <type_traits>
 
 namespace fendrel {
-namespace {
 
-// Blocks double from a few ranges (a report) to a huge page, so small sheets stay small
-// and big ones need few blocks and few page faults.
-constexpr std::size_t kFirstBlock = 16;
-constexpr std::size_t kLargeBlockBytes = LargeBlock::kHugePage;
+static_assert(std::is_trivially_destructible_v<TvteXLSRange>, "ranges are freed with their blocks");
+static_assert(sizeof(TvteXLSRange) <= 48, "a big sheet holds hundreds of thousands of ranges");
 
-} // namespace
-
-void RangeStore::BlockFree::operator()(Slot* slots) const noexcept
+void RangeStore::Free::operator()(void* p) const noexcept
 {
-    ::operator delete (static_cast<void*>(slots), std::align_val_t {alignof(Slot)});
+    ::operator delete (p, std::align_val_t {alignof(TvteXLSRange)});
 }
 
-RangeStore::~RangeStore() = default;
+RangeStore::~RangeStore() = default; // ranges are trivially destructible: freeing the blocks ends them
 
 void RangeStore::AddBlock()
 {
-    const std::size_t blocks = smallBlocks_.size() + largeBlocks_.size();
-    const std::size_t capacity = kFirstBlock << std::min<std::size_t>(blocks, 16);
-    if (capacity * sizeof(Slot) >= kLargeBlockBytes / 2) {
-        LargeBlock& block = largeBlocks_.emplace_back(kLargeBlockBytes);
-        block_ = static_cast<Slot*>(block.data());
-        capacity_ = block.size() / sizeof(Slot);
+    const std::size_t b = blocks_.size();
+    blocks_.reserve(b + 1);
+    if (b < kSmallBlocks) {
+        const std::size_t ranges = kFirstBlock << b;
+        smallBlocks_.reserve(smallBlocks_.size() + 1);
+        void* memory =
+            ::operator new (ranges * sizeof(TvteXLSRange), std::align_val_t {alignof(TvteXLSRange)});
+        blocks_.push_back(smallBlocks_.emplace_back(memory).get());
+        capacity_ += ranges;
     } else {
-        smallBlocks_.reserve(smallBlocks_.size() + 1); // so the push below cannot throw and leak
-        void* memory = ::operator new (capacity * sizeof(Slot), std::align_val_t {alignof(Slot)});
-        block_ = smallBlocks_.emplace_back(static_cast<Slot*>(memory)).get();
-        capacity_ = capacity;
+        largeBlocks_.reserve(largeBlocks_.size() + 1);
+        blocks_.push_back(largeBlocks_.emplace_back(LargeBlock::kHugePage).data());
+        capacity_ += kLargeBlockRanges;
     }
-    used_ = 0;
 }
 
-void* RangeStore::Allocate()
+RangeStore::Number RangeStore::Create(TvteXLSWorksheet* worksheet, const CellRect& place)
 {
+    Number number = 0;
     if (!free_.empty()) {
-        void* slot = free_.back();
+        number = free_.back();
         free_.pop_back();
-        return slot;
+        dead_[number] = false;
+    } else {
+        if (count_ >= kMaxRanges)
+            throw Error("A sheet holds at most " + std::to_string(kMaxRanges) + " cell ranges.");
+        if (count_ == capacity_)
+            AddBlock();
+        if (holes_)
+            dead_.push_back(false);
+        number = count_++;
     }
-    if (used_ == capacity_)
-        AddBlock();
-    return block_ + used_++;
+    new (&At(number)) TvteXLSRange(worksheet, place);
+    return number;
 }
 
-TvteXLSRange* RangeStore::Create(TvteXLSWorksheet* worksheet, const CellRect& place)
+void RangeStore::PrepareHoles()
 {
-    void* slot = Allocate();
+    if (!holes_) {
+        dead_.assign(count_, false);
+        holes_ = true;
+    }
+    // Every number could be destroyed: Destroy then never needs to allocate.
+    if (free_.capacity() < count_)
+        free_.reserve(std::max<std::size_t>(count_, 2 * free_.capacity()));
+}
+
+void RangeStore::Release(TvteXLSRange& range) noexcept
+{
+    if (range.HoldsText())
+        texts_.Release(range.payload_.text);
+    if (range.look_) {
+        looks_[range.look_ - 1].reset();
+        freeLooks_.push_back(range.look_ - 1); // room reserved by AddAppearance
+    }
+}
+
+void RangeStore::Destroy(Number number) noexcept
+{
+    TvteXLSRange& range = At(number);
+    Release(range);
+    range.~TvteXLSRange();
+    dead_[number] = true;
+    free_.push_back(number); // room reserved by PrepareHoles
+}
+
+std::uint32_t RangeStore::AddAppearance()
+{
+    auto look = std::make_unique<RangeAppearance>();
+    if (freeLooks_.capacity() < looks_.size() + 1) // so that Release never allocates
+        freeLooks_.reserve(2 * (looks_.size() + 1));
+    if (!freeLooks_.empty()) {
+        const std::uint32_t number = freeLooks_.back();
+        freeLooks_.pop_back();
+        looks_[number] = std::move(look);
+        return number;
+    }
+    looks_.push_back(std::move(look));
+    return static_cast<std::uint32_t>(looks_.size() - 1);
+}
+
+void RangeStore::CompactTextsIfWorthIt()
+{
+    if (!texts_.WantsCompaction())
+        return;
+    TextArena fresh;
     try {
-        return new (slot) TvteXLSRange(worksheet, place);
-    } catch (...) {
-        free_.push_back(slot);
-        throw;
+        fresh.Reserve(texts_.LiveBytes()); // the moves below then cannot fail
+    } catch (const std::bad_alloc&) {
+        return; // the released texts simply stay a while longer
     }
-}
-
-void RangeStore::Destroy(TvteXLSRange* range) noexcept
-{
-    range->~TvteXLSRange();
-    try {
-        free_.push_back(range);
-    } catch (...) {
-        // Without room in the list the slot stays unused until the sheet goes.
+    for (Number n = 0; n < count_; ++n) {
+        TvteXLSRange& range = At(n);
+        if (Alive(n) && range.HoldsText())
+            range.payload_.text = fresh.Store(TextArena::View(range.payload_.text));
     }
-}
-
-void RangeStore::DestroyAll(const RangeList& ranges) noexcept
-{
-    for (TvteXLSRange* range : ranges)
-        range->~TvteXLSRange();
-    smallBlocks_.clear();
-    largeBlocks_.clear();
-    free_.clear();
-    block_ = nullptr;
-    used_ = capacity_ = 0;
+    texts_ = std::move(fresh);
 }
 
 } // namespace fendrel

@@ -1,50 +1,95 @@
 #pragma once
 
 #include "LargeBlock.h"
+#include "RangeAppearance.h"
+#include "TextArena.h"
 #include "TvteXLSRange.h"
 
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 namespace fendrel {
 
 // The memory of a sheet's ranges: blocks of many ranges instead of one allocation per
-// range, so a sheet of half a million cells costs a few hundred allocations. A range keeps
-// its address until it is destroyed; the slot of a destroyed range is reused.
-// A sheet's ranges in their order.
-using RangeList = std::vector<TvteXLSRange*, LargeAllocator<TvteXLSRange*>>;
-
+// range, their texts in one arena and their formats, for the few ranges that have one.
+// A range is known by its number, the order of creation: numbers index the blocks
+// directly, so the sheet's index can hold 4-byte numbers instead of pointers. A range
+// keeps its address until it is destroyed. Numbers of destroyed ranges are reused once
+// the sheet has made ready for holes (PrepareHoles).
 class RangeStore {
 public:
+    using Number = std::uint32_t;
+    // The index keeps a number in 26 bits; 67 million ranges are some 3 GB of model.
+    static constexpr Number kMaxRanges = (Number {1} << 26) - 2;
+
     RangeStore() = default;
     RangeStore(const RangeStore&) = delete;
     RangeStore& operator=(const RangeStore&) = delete;
-    ~RangeStore(); // frees the blocks; the owner destroys the ranges first
+    ~RangeStore();
 
-    TvteXLSRange* Create(TvteXLSWorksheet* worksheet, const CellRect& place);
-    // Destroys one range and keeps its slot for the next.
-    void Destroy(TvteXLSRange* range) noexcept;
-    // Destroys the given ranges in their order and frees every block.
-    void DestroyAll(const RangeList& ranges) noexcept;
+    // Throws std::bad_alloc, or Error beyond kMaxRanges, with nothing changed.
+    Number Create(TvteXLSWorksheet* worksheet, const CellRect& place);
+    // Before the first Destroy: makes room for the marks of destroyed numbers.
+    void PrepareHoles();
+    void Destroy(Number number) noexcept;
+
+    TvteXLSRange& At(Number number) const
+    {
+        const Location at = Locate(number);
+        return reinterpret_cast<TvteXLSRange*>(blocks_[at.block])[at.offset];
+    }
+    // Numbers handed out so far, destroyed ones included.
+    Number Count() const { return count_; }
+    bool Alive(Number number) const { return !holes_ || !dead_[number]; }
+
+    TextArena& Texts() { return texts_; }
+    // Moves the live texts into a fresh arena when released ones outweigh them.
+    void CompactTextsIfWorthIt();
+
+    std::uint32_t AddAppearance(); // a default format; returns its number
+    RangeAppearance& Appearance(std::uint32_t number) const { return *looks_[number]; }
 
 private:
-    struct Slot {
-        alignas(TvteXLSRange) std::byte bytes[sizeof(TvteXLSRange)];
+    struct Location {
+        std::size_t block, offset;
     };
-    struct BlockFree {
-        void operator()(Slot* slots) const noexcept;
-    };
-
-    void* Allocate();
+    static Location Locate(Number number)
+    {
+        if (number < kSmallTotal) {
+            const std::size_t b = std::bit_width(std::size_t {number} / kFirstBlock + 1) - 1;
+            return {b, number - kFirstBlock * ((std::size_t {1} << b) - 1)};
+        }
+        const std::size_t m = number - kSmallTotal;
+        return {kSmallBlocks + m / kLargeBlockRanges, m % kLargeBlockRanges};
+    }
     void AddBlock();
+    void Release(TvteXLSRange& range) noexcept;
 
-    std::vector<std::unique_ptr<Slot, BlockFree>> smallBlocks_;
+    // Blocks double from 16 ranges (a report) up to kSmallBlocks of them; after that every
+    // block is one huge page.
+    static constexpr std::size_t kFirstBlock = 16;
+    static constexpr std::size_t kSmallBlocks = 11;
+    static constexpr std::size_t kSmallTotal = kFirstBlock * ((std::size_t {1} << kSmallBlocks) - 1);
+    static constexpr std::size_t kLargeBlockRanges = LargeBlock::kHugePage / sizeof(TvteXLSRange);
+
+    struct Free {
+        void operator()(void* p) const noexcept;
+    };
+
+    std::vector<void*> blocks_; // the first range of each block
+    std::vector<std::unique_ptr<void, Free>> smallBlocks_;
     std::vector<LargeBlock> largeBlocks_;
-    Slot* block_ = nullptr;    // the block slots are handed out from
-    std::size_t used_ = 0;     // slots handed out from it
-    std::size_t capacity_ = 0; // slots it holds
-    std::vector<void*> free_;  // slots of destroyed ranges
+    Number count_ = 0;
+    std::size_t capacity_ = 0; // ranges the blocks hold
+    bool holes_ = false;       // set by PrepareHoles
+    std::vector<bool> dead_;   // by number, from PrepareHoles on
+    std::vector<Number> free_; // destroyed numbers, reused first
+    TextArena texts_;
+    std::vector<std::unique_ptr<RangeAppearance>> looks_;
+    std::vector<std::uint32_t> freeLooks_;
 };
 
 } // namespace fendrel

@@ -52,11 +52,10 @@ bool ValidColumn(std::int32_t c) { return c >= 0 && c < TvteExcelWriter::kMaxCol
 void CheckTextLength(const TvteXLSWorksheet& sheet, const TvteXLSRange& range)
 {
     constexpr std::size_t kMaxCellText = 32767;
-    const CellValue& value = range.Value();
     // A UTF-8 text never has fewer bytes than UTF-16 units: only long ones need counting.
-    if (!value.Holds<std::string>() || value.Get<std::string>().size() <= kMaxCellText)
+    if (!range.HoldsText() || range.Text().size() <= kMaxCellText)
         return;
-    const std::size_t units = Utf8ToUtf16(value.Get<std::string>()).size();
+    const std::size_t units = Utf8ToUtf16(range.Text()).size();
     if (units > kMaxCellText)
         throw Error("Cannot export sheet \"" + sheet.Title() + "\": the text of the cell range with "
                     + DescribeRect(range.Place()) + " has " + std::to_string(units)
@@ -435,10 +434,9 @@ TvteExcelWriter::SharedStrings TvteExcelWriter::BuildSharedStrings(std::deque<st
         const TvteXLSRange& range = RangeAt(n);
         if (range.GetCellDataType() != vtecdtString)
             continue;
-        const CellValue& value = range.Value();
-        const std::string_view text = value.Holds<std::string>()
-            ? std::string_view(value.Get<std::string>())
-            : std::string_view(textForms.emplace_back(value.AsText()));
+        const std::string_view text = range.HoldsText()
+            ? range.Text()
+            : std::string_view(textForms.emplace_back(range.Value().AsText()));
         if (text.empty())
             continue; // written as a BLANK: an empty text has no shared string
         RangeRecs[n].SSTIndex = static_cast<std::int32_t>(strings.size());

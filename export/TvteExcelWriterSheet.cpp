@@ -335,7 +335,7 @@ void TvteExcelWriter::WriteRangeToStream(ByteStream& buffer, const TvteXLSRange&
     std::int32_t col = p.Left;
     if (row == p.Top) {
         if (range.GetCellDataType() == vtecdtNumber)
-            WriteNUMBER(buffer, row, col, xf, range.Value().AsNumber());
+            WriteNUMBER(buffer, row, col, xf, range.AsNumber());
         else if (rec.SSTIndex >= 0)
             WriteLABELSST(buffer, row, col, xf, rec.SSTIndex);
         else

@@ -1,55 +1,128 @@
 #include "TvteXLSRange.h"
 
+#include "RangeStore.h"
 #include "TextConversion.h"
 #include "TvteXLSWorksheet.h"
+
+#include <array>
+#include <cstring>
+#include <type_traits>
+#include <utility>
 
 namespace fendrel {
 namespace {
 
-std::string WithoutCrLf(std::string text)
+using Storage = CellValue::Storage;
+using Payload = unsigned char[8];
+
+// Every kind but the two texts is a plain value of at most 8 bytes, kept as its bytes.
+template <typename T>
+constexpr bool kKeptAsBytes = !std::is_same_v<T, std::string> && !std::is_same_v<T, std::u16string>;
+
+template <std::size_t I>
+CellValue FromBytes(const Payload& bytes)
 {
-    std::size_t out = 0;
-    for (std::size_t in = 0; in < text.size(); ++in) {
-        if (text[in] == '\r' && in + 1 < text.size() && text[in + 1] == '\n')
-            continue; // the LF that follows is kept
-        text[out++] = text[in];
+    using T = std::variant_alternative_t<I, Storage>;
+    if constexpr (kKeptAsBytes<T>) {
+        static_assert(std::is_trivially_copyable_v<T> && sizeof(T) <= sizeof(Payload));
+        T value;
+        std::memcpy(&value, bytes, sizeof(T));
+        return CellValue(value);
+    } else {
+        return CellValue(); // texts are read from the arena
     }
-    text.resize(out);
-    return text;
+}
+
+template <std::size_t... I>
+constexpr auto MakeReaders(std::index_sequence<I...>)
+{
+    return std::array<CellValue (*)(const Payload&), sizeof...(I)> {&FromBytes<I>...};
+}
+
+constexpr auto kReaders = MakeReaders(std::make_index_sequence<std::variant_size_v<Storage>>());
+
+// The text with every CR LF pair reduced to LF; `scratch` holds it when it had any.
+std::string_view WithoutCrLf(std::string_view text, std::string& scratch)
+{
+    if (text.find("\r\n") == std::string_view::npos)
+        return text;
+    scratch.clear();
+    for (std::size_t in = 0; in < text.size(); ++in)
+        if (!(text[in] == '\r' && in + 1 < text.size() && text[in + 1] == '\n'))
+            scratch += text[in]; // the LF that follows is kept
+    return scratch;
 }
 
 } // namespace
 
 TvteXLSRange::TvteXLSRange(TvteXLSWorksheet* worksheet, const CellRect& place)
-    : worksheet_(worksheet)
-    , place_(place)
+    : place_(place)
+    , worksheet_(worksheet)
 { }
-
-TvteXLSRange::~TvteXLSRange() = default;
 
 TvteXLSWorkbook* TvteXLSRange::GetWorkbook() const { return worksheet_ ? worksheet_->Workbook() : nullptr; }
 
-void TvteXLSRange::SetValue(CellValue value)
+RangeStore& TvteXLSRange::Store() const { return worksheet_->Store(); }
+
+CellValue TvteXLSRange::Value() const
 {
-    if (value.Holds<std::u16string>())
-        value_ = WithoutCrLf(Utf16ToUtf8(value.Get<std::u16string>()));
-    else if (value.Holds<std::string>())
-        value_ = WithoutCrLf(value.Get<std::string>());
-    else
-        value_ = std::move(value);
+    if (kind_ == kTextKind)
+        return CellValue(std::string(Text()));
+    return kReaders[kind_](payload_.bytes);
 }
 
-const TvteXLSRange::Appearance& TvteXLSRange::Current() const
+std::string_view TvteXLSRange::Text() const
 {
-    static const Appearance defaults;
-    return look_ ? *look_ : defaults;
+    return kind_ == kTextKind ? TextArena::View(payload_.text) : std::string_view();
 }
 
-TvteXLSRange::Appearance& TvteXLSRange::Edit()
+double TvteXLSRange::AsNumber() const { return kind_ == kTextKind ? 0.0 : Value().AsNumber(); }
+
+TvteCellDataType TvteXLSRange::GetCellDataType() const
+{
+    return kind_ == kTextKind ? vtecdtString : Value().GetCellDataType();
+}
+
+void TvteXLSRange::SetValue(const CellValue& value)
+{
+    RangeStore& store = Store();
+    if (value.Holds<std::string>() || value.Holds<std::u16string>()) {
+        std::string converted, scratch;
+        if (value.Holds<std::u16string>())
+            converted = Utf16ToUtf8(value.Get<std::u16string>());
+        const std::string_view text =
+            WithoutCrLf(value.Holds<std::string>() ? value.Get<std::string>() : converted, scratch);
+        const TextArena::Record record = store.Texts().Store(text);
+        if (kind_ == kTextKind)
+            store.Texts().Release(payload_.text);
+        payload_.text = record;
+        kind_ = kTextKind;
+        store.CompactTextsIfWorthIt();
+        return;
+    }
+    if (kind_ == kTextKind)
+        store.Texts().Release(payload_.text);
+    payload_ = {};
+    std::visit(
+        [this](const auto& v) {
+            if constexpr (kKeptAsBytes<std::decay_t<decltype(v)>>)
+                std::memcpy(payload_.bytes, &v, sizeof v);
+        },
+        value.Data());
+    kind_ = static_cast<std::uint8_t>(value.Data().index());
+}
+
+const RangeAppearance& TvteXLSRange::Current() const
+{
+    static const RangeAppearance defaults;
+    return look_ ? Store().Appearance(look_ - 1) : defaults;
+}
+
+RangeAppearance& TvteXLSRange::Edit()
 {
     if (!look_)
-        look_ = std::make_unique<Appearance>();
-    return *look_;
+        look_ = Store().AddAppearance() + 1;
+    return Store().Appearance(look_ - 1);
 }
 
 } // namespace fendrel

@@ -2,30 +2,33 @@
 
 #include "CellFont.h"
 #include "CellValue.h"
+#include "RangeAppearance.h"
 #include "TvteXLSBorders.h"
 #include "vteExcelTypes.h"
 
 #include <cstdint>
-#include <memory>
 #include <string>
+#include <string_view>
 
 namespace fendrel {
 
+class RangeStore;
 class TvteXLSWorkbook;
 class TvteXLSWorksheet;
 
 // A block of cells with one value and one format; more than one cell makes a merged cell.
 // Its Place is fixed at creation: the sheet indexes ranges by it.
 //
-// Most ranges of a big sheet keep the default format, so the format fields live in a
-// block that is allocated on the first change; reading through a const range never
-// allocates. A non-const Font() or Borders() counts as a change.
+// A big sheet holds hundreds of thousands of ranges, so a range is small: its text lives
+// in the sheet's text arena and its format fields in a block of their own that is made on
+// the first change (reading through a const range never makes one; a non-const Font() or
+// Borders() counts as a change). Ranges are made and destroyed only by their sheet.
 class TvteXLSRange {
 public:
     TvteXLSRange(TvteXLSWorksheet* worksheet, const CellRect& place);
     TvteXLSRange(const TvteXLSRange&) = delete;
     TvteXLSRange& operator=(const TvteXLSRange&) = delete;
-    virtual ~TvteXLSRange();
+    ~TvteXLSRange() = default; // the sheet's RangeStore frees the text and the format
 
     TvteXLSWorksheet* Worksheet() const { return worksheet_; }
     const CellRect& Place() const { return place_; }
@@ -34,7 +37,7 @@ public:
 
     // True until a format field is first changed (a setter, a non-const Font() or
     // Borders()); such ranges share one format, which lets writers skip comparing them.
-    bool HasDefaultFormat() const { return look_ == nullptr; }
+    bool HasDefaultFormat() const { return look_ == 0; }
 
     const TvteXLSBorders& Borders() const { return Current().Borders; }
     TvteXLSBorders& Borders() { return Edit().Borders; }
@@ -60,38 +63,42 @@ public:
     CellColor BackgroundFillPatternColor() const { return Current().BackgroundFillPatternColor; }
     void SetBackgroundFillPatternColor(CellColor v) { Edit().BackgroundFillPatternColor = v; }
 
-    const CellValue& Value() const { return value_; }
+    // A copy of the stored value.
+    CellValue Value() const;
     // Stores the value; text (8- or 16-bit) is stored as UTF-8 with every CR LF pair
     // reduced to LF.
-    void SetValue(CellValue value);
-    TvteCellDataType GetCellDataType() const { return value_.GetCellDataType(); }
+    void SetValue(const CellValue& value);
+    TvteCellDataType GetCellDataType() const;
+
+    // Without copying, for writers: whether the value is text, the text itself (valid until
+    // the next SetValue on the sheet; empty for other kinds) and the numeric form.
+    bool HoldsText() const { return kind_ == kTextKind; }
+    std::string_view Text() const;
+    double AsNumber() const;
 
     // A writer's own per-range record during a save; the model never reads it.
     void* ExportData() const { return exportData_; }
     void SetExportData(void* data) const { exportData_ = data; }
 
 private:
-    struct Appearance {
-        TvteXLSBorders Borders;
-        CellFont Font;
-        TvteXLSHorizontalAlignmentType HorizontalAlignment = vtexlHAlignGeneral;
-        TvteXLSVerticalAlignmentType VerticalAlignment = vtexlVAlignBottom;
-        bool WrapText = false;
-        std::uint8_t Rotation = 0;
-        std::string Format;
-        TvteXLSFillPattern FillPattern = vtefpNone;
-        CellColor ForegroundFillPatternColor = 0;
-        CellColor BackgroundFillPatternColor = 0;
-    };
+    friend class RangeStore;
+    static constexpr std::uint8_t kTextKind =
+        static_cast<std::uint8_t>(CellValue::Storage(std::in_place_type<std::string>).index());
 
-    const Appearance& Current() const;
-    Appearance& Edit();
+    const RangeAppearance& Current() const;
+    RangeAppearance& Edit();
+    RangeStore& Store() const;
 
-    TvteXLSWorksheet* worksheet_;
     CellRect place_;
-    CellValue value_;
-    std::unique_ptr<Appearance> look_;
+    // Text: the arena record; any other kind: its bytes.
+    union {
+        const char* text;
+        unsigned char bytes[8];
+    } payload_ {};
+    TvteXLSWorksheet* worksheet_;
     mutable void* exportData_ = nullptr;
+    std::uint32_t look_ = 0; // 0: the default format, else RangeStore's format number + 1
+    std::uint8_t kind_ = 0;  // the CellValue::Storage index of the value
 };
 
 } // namespace fendrel

@@ -35,7 +35,7 @@ TvteXLSWorksheet::TvteXLSWorksheet(TvteXLSWorkbook* workbook)
     SetTitle(DefaultTitle());
 }
 
-TvteXLSWorksheet::~TvteXLSWorksheet() { rangeStore_.DestroyAll(ranges_); }
+TvteXLSWorksheet::~TvteXLSWorksheet() = default;
 
 std::string TvteXLSWorksheet::DefaultTitle() const
 {
@@ -67,9 +67,19 @@ void TvteXLSWorksheet::SetTitle(std::string_view title)
     title_ = TrimText(Utf8Left(title, kTitleMaxChars));
 }
 
-TvteXLSRange& TvteXLSWorksheet::GetXLSRange(int position) { return At(ranges_, position); }
+RangeStore::Number TvteXLSWorksheet::NumberAt(int position) const
+{
+    if (position < 0 || position >= GetRangesCount())
+        throw std::out_of_range("List index out of bounds (" + std::to_string(position) + ")");
+    return listed_ ? order_[static_cast<std::size_t>(position)] : static_cast<RangeStore::Number>(position);
+}
 
-const TvteXLSRange& TvteXLSWorksheet::GetXLSRange(int position) const { return At(ranges_, position); }
+TvteXLSRange& TvteXLSWorksheet::GetXLSRange(int position) { return rangeStore_.At(NumberAt(position)); }
+
+const TvteXLSRange& TvteXLSWorksheet::GetXLSRange(int position) const
+{
+    return rangeStore_.At(NumberAt(position));
+}
 
 TvteXLSCol& TvteXLSWorksheet::GetColByIndex(int position) { return At(cols_, position); }
 
@@ -122,22 +132,31 @@ TvteXLSRow& TvteXLSWorksheet::GetRow(std::int32_t row)
 TvteXLSRange* TvteXLSWorksheet::FindRange(std::int32_t left, std::int32_t top, std::int32_t right,
                                           std::int32_t bottom) const
 {
-    return rangeIndex_.FindExact({left, top, right, bottom});
+    const RangeStore::Number range = rangeIndex_.FindExact({left, top, right, bottom});
+    return range == CellRangeIndex::kNone ? nullptr : &rangeStore_.At(range);
 }
 
 void TvteXLSWorksheet::DiscardOverlapped(const CellRect& rect)
 {
-    std::vector<TvteXLSRange*> doomed = rangeIndex_.Overlapping(rect);
+    std::vector<RangeStore::Number> doomed = rangeIndex_.Overlapping(rect);
     if (doomed.empty())
         return;
-    for (const TvteXLSRange* range : doomed)
-        rangeIndex_.Erase(range);
+    // Everything that can fail comes first, so the sheet stays whole when it does.
+    rangeStore_.PrepareHoles();
+    if (!listed_) {
+        order_.resize(rangeStore_.Count());
+        for (RangeStore::Number n = 0; n < rangeStore_.Count(); ++n)
+            order_[n] = n;
+        listed_ = true;
+    }
     std::sort(doomed.begin(), doomed.end());
+    for (const RangeStore::Number range : doomed)
+        rangeIndex_.Erase(range);
     // One pass keeps the order of the ranges that stay.
-    std::erase_if(ranges_, [&](const TvteXLSRange* range) {
+    std::erase_if(order_, [&](RangeStore::Number range) {
         return std::binary_search(doomed.begin(), doomed.end(), range);
     });
-    for (TvteXLSRange* range : doomed)
+    for (const RangeStore::Number range : doomed)
         rangeStore_.Destroy(range);
 }
 
@@ -152,21 +171,16 @@ TvteXLSRange& TvteXLSWorksheet::AddRange(std::int32_t left, std::int32_t top, st
 {
     const CellRect rect {left, top, right, bottom};
     DiscardOverlapped(rect);
-    TvteXLSRange& range = *rangeStore_.Create(this, rect);
-    try {
-        ranges_.push_back(&range);
-        try {
-            rangeIndex_.Insert(&range);
-        } catch (...) {
-            ranges_.pop_back(); // the index must never point at a freed range
-            throw;
-        }
-    } catch (...) {
-        rangeStore_.Destroy(&range);
-        throw;
-    }
+    // Room first: once the range exists, listing and indexing it cannot fail.
+    rangeIndex_.PrepareInsert();
+    if (listed_ && order_.size() == order_.capacity())
+        order_.reserve(2 * order_.size() + 16);
+    const RangeStore::Number range = rangeStore_.Create(this, rect);
+    if (listed_)
+        order_.push_back(range);
+    rangeIndex_.Insert(range);
     GrowDimensions(rect);
-    return range;
+    return rangeStore_.At(range);
 }
 
 TvteXLSRange& TvteXLSWorksheet::GetRange(std::int32_t left, std::int32_t top, std::int32_t right,

@@ -47,7 +47,7 @@ public:
     // It never shrinks, also not when ranges are discarded.
     const CellRect& Dimensions() const { return dimensions_; }
 
-    int GetRangesCount() const { return static_cast<int>(ranges_.size()); }
+    int GetRangesCount() const { return static_cast<int>(listed_ ? order_.size() : rangeStore_.Count()); }
     TvteXLSRange& GetXLSRange(int position);
     const TvteXLSRange& GetXLSRange(int position) const;
 
@@ -75,6 +75,9 @@ public:
     TvteXLSRange& GetRange(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom);
 
 private:
+    friend class TvteXLSRange; // its text and format live in rangeStore_
+    RangeStore& Store() { return rangeStore_; }
+    RangeStore::Number NumberAt(int position) const;
     std::string DefaultTitle() const;
     void DiscardOverlapped(const CellRect& rect);
     void GrowDimensions(const CellRect& rect);
@@ -89,9 +92,12 @@ private:
     std::unordered_map<std::int32_t, TvteXLSRow*> firstRow_;
     std::vector<std::unique_ptr<TvteXLSCol>> cols_;
     std::unordered_map<std::int32_t, TvteXLSCol*> firstCol_;
-    CellRangeIndex rangeIndex_;
     RangeStore rangeStore_;
-    RangeList ranges_; // in rangeStore_, destroyed by the destructor
+    CellRangeIndex rangeIndex_ {rangeStore_};
+    // Until a range is discarded, the ranges in their order are the store's numbers
+    // 0, 1, ...; from then on order_ lists them.
+    bool listed_ = false;
+    std::vector<RangeStore::Number, LargeAllocator<RangeStore::Number>> order_;
 };
 
 } // namespace fendrel

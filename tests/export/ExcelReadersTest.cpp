@@ -223,7 +223,7 @@ TEST(ExcelReaders, TenThousandCharactersComeBackWhole)
     book.SaveAsXLSToFile(dir.File("long.xls"));
     const CommandResult xlrd = RunPythonScript("xlrd_dump.py", {dir.File("long.xls")});
     ASSERT_EQ(xlrd.status, 0) << xlrd.output;
-    const std::string& text = book.GetXLSWorkSheet(0).GetXLSRange(0).Value().Get<std::string>();
+    const std::string text = book.GetXLSWorkSheet(0).GetXLSRange(0).Value().Get<std::string>();
     EXPECT_NE(xlrd.output.find("cell 0 0 0 text '" + text + "'\n"), std::string::npos);
 }
 
