@@ -242,6 +242,22 @@ void AtomicFile::Write(const void* data, std::size_t size)
     }
 }
 
+void AtomicFile::WriteAt(std::uint64_t offset, const void* data, std::size_t size)
+{
+    const auto* bytes = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t written = ::pwrite(fd_, bytes, size, static_cast<off_t>(offset));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            Fail(errno);
+        }
+        bytes += written;
+        offset += static_cast<std::uint64_t>(written);
+        size -= static_cast<std::size_t>(written);
+    }
+}
+
 void AtomicFile::Commit()
 {
     try {

@@ -3,6 +3,7 @@
 #include "Error.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -51,6 +52,10 @@ public:
 
     void Write(const void* data, std::size_t size); // throws FileError
     void Write(std::string_view data) { Write(data.data(), data.size()); }
+    // The temporary file can also be written at any offset; a file written in place (a
+    // device, a pipe) only in order.
+    bool CanWriteAt() const { return !inPlace_; }
+    void WriteAt(std::uint64_t offset, const void* data, std::size_t size); // throws FileError
     void Commit(); // throws FileError; the target is complete when it returns
 
     const std::string& path() const { return path_; }

@@ -1,5 +1,6 @@
 #include "CompoundFileWriter.h"
 
+#include "CompoundFileStream.h"
 #include "LittleEndian.h"
 
 #include <array>
@@ -182,13 +183,17 @@ void EmitTable(const std::vector<std::uint32_t>& table, const Cfw::Sink& sink)
     sink(bytes.data(), bytes.size());
 }
 
-void EmitPadded(const ChunkedStream* data, std::size_t sectors, const Cfw::Sink& sink)
+// The zeros that fill the last data sector, then the mini FAT, directory, DIFAT and FAT.
+void EmitTail(const SectorPlan& plan, std::u16string_view name, std::size_t size, const Cfw::Sink& sink)
 {
-    const std::size_t size = data ? data->Size() : 0;
-    if (data)
-        data->ForEachChunk(sink);
-    const std::vector<std::uint8_t> padding(sectors * Cfw::SECTOR_SIZE - size, 0);
+    const std::vector<std::uint8_t> padding(plan.dataSectors * Cfw::SECTOR_SIZE - size, 0);
     sink(padding.data(), padding.size());
+    EmitTable(BuildMiniFat(plan), sink);
+    const Sector directory = BuildDirectory(plan, name, size);
+    sink(directory.data(), directory.size());
+    for (const Sector& s : BuildDifat(plan))
+        sink(s.data(), s.size());
+    EmitTable(BuildFat(plan), sink);
 }
 
 } // namespace
@@ -199,13 +204,9 @@ void CompoundFileWriter::Layout(std::u16string_view name, const ChunkedStream* d
     const SectorPlan plan = PlanSectors(size);
     const Sector header = BuildHeader(plan);
     sink(header.data(), header.size());
-    EmitPadded(data, plan.dataSectors, sink);
-    EmitTable(BuildMiniFat(plan), sink);
-    const Sector directory = BuildDirectory(plan, name, size);
-    sink(directory.data(), directory.size());
-    for (const Sector& s : BuildDifat(plan))
-        sink(s.data(), s.size());
-    EmitTable(BuildFat(plan), sink);
+    if (data)
+        data->ForEachChunk(sink);
+    EmitTail(plan, name, size, sink);
 }
 
 std::int32_t CompoundFileWriter::StorageErrorCode(int systemError)
@@ -237,6 +238,11 @@ void CompoundFileWriter::Fail(const char* operation, std::int32_t code)
 }
 
 // The code the user knows, then what the system said and about which file.
+void CompoundFileWriter::FailToComplete(const FileError& error, const std::string& path)
+{
+    FailToCreate(error, path);
+}
+
 void CompoundFileWriter::FailToCreate(const FileError& error, const std::string& path)
 {
     throw Error("StgCreateDocFile error " + std::to_string(StorageErrorCode(error.systemError())) + ": "
@@ -252,6 +258,8 @@ CompoundFileWriter::CompoundFileWriter(std::string path)
     }
 }
 
+CompoundFileWriter::~CompoundFileWriter() = default;
+
 ByteStream& CompoundFileWriter::CreateStream(std::u16string_view name)
 {
     if (stream_)
@@ -260,15 +268,40 @@ ByteStream& CompoundFileWriter::CreateStream(std::u16string_view name)
         || name.find_first_of(u"/\\:!") != std::u16string_view::npos)
         Fail("CreateStream", STG_E_INVALIDNAME);
     streamName_ = name;
+    // The stream's sectors come first in the file: it is written into its place, unless
+    // the file can only be written in order (a pipe, a device) and must be kept until the
+    // end.
+    if (file_->CanWriteAt()) {
+        direct_ = std::make_unique<CompoundFileStream>(*file_, SECTOR_SIZE);
+        return *direct_;
+    }
     stream_ = std::make_unique<ChunkedStream>();
     return *stream_;
+}
+
+// The stream is in the file already: the header goes in front of it, the tables after.
+void CompoundFileWriter::FinishInPlace()
+{
+    direct_->Flush();
+    const std::size_t size = direct_->Size();
+    const SectorPlan plan = PlanSectors(size);
+    const Sector header = BuildHeader(plan);
+    file_->WriteAt(0, header.data(), header.size());
+    std::uint64_t offset = SECTOR_SIZE + size;
+    EmitTail(plan, streamName_, size, [&](const void* data, std::size_t bytes) {
+        file_->WriteAt(offset, data, bytes);
+        offset += bytes;
+    });
 }
 
 void CompoundFileWriter::Commit()
 {
     try {
-        Layout(streamName_, stream_.get(),
-               [this](const void* data, std::size_t size) { file_->Write(data, size); });
+        if (direct_)
+            FinishInPlace();
+        else
+            Layout(streamName_, stream_.get(),
+                   [this](const void* data, std::size_t size) { file_->Write(data, size); });
         file_->Commit();
     } catch (const FileError& e) {
         FailToCreate(e, file_->path());

@@ -13,14 +13,19 @@
 namespace fendrel {
 
 // Writes a compound file ([MS-CFB] version 3, 512-byte sectors) whose root storage holds
-// one stream. The stream is kept in memory until Commit(), so it can be patched freely;
-// Commit() lays the whole file out in one pass, writing the stream a chunk at a time. The file is written beside the target and
-// renamed into place, so a failed save leaves an earlier file exactly as it was.
+// one stream. The stream's sectors come first, so it is written straight into its place
+// in the file and patched there (CompoundFileStream); Commit() adds the header and the
+// tables. A file that can only be written in order (a pipe, a device) keeps the stream in
+// memory until Commit() lays the whole file out in one pass. The file is written beside
+// the target and renamed into place, so a failed save leaves an earlier file exactly as
+// it was.
 //
 // Failures raise Error with the storage messages the user knows, carrying the STG_E_* code
 // that matches the system error: "StgCreateDocFile error %d: <system reason> (<path>)" when
 // the file cannot be created or completed, "CreateStream error %d" when the stream cannot be
 // created.
+class CompoundFileStream;
+
 class CompoundFileWriter {
 public:
     static constexpr std::uint32_t MAXREGSECT = 0xFFFFFFFA;
@@ -52,6 +57,7 @@ public:
 
     // Creates (or prepares to replace) the file at `path`.
     explicit CompoundFileWriter(std::string path);
+    ~CompoundFileWriter();
     CompoundFileWriter(const CompoundFileWriter&) = delete;
     CompoundFileWriter& operator=(const CompoundFileWriter&) = delete;
 
@@ -64,14 +70,19 @@ public:
     static void Layout(std::u16string_view name, const ChunkedStream* data, const Sink& sink);
     // The STG_E_* code that matches a system error number.
     static std::int32_t StorageErrorCode(int systemError);
+    // Raises the error of a file that could not be written to the end.
+    [[noreturn]] static void FailToComplete(const FileError& error, const std::string& path);
 
 private:
     [[noreturn]] static void Fail(const char* operation, std::int32_t code);
     [[noreturn]] static void FailToCreate(const FileError& error, const std::string& path);
 
+    void FinishInPlace();
+
     std::unique_ptr<AtomicFile> file_;
     std::u16string streamName_;
-    std::unique_ptr<ChunkedStream> stream_;
+    std::unique_ptr<CompoundFileStream> direct_; // the stream in its place in the file
+    std::unique_ptr<ChunkedStream> stream_;      // or in memory, for a file written in order
 };
 
 } // namespace fendrel
