@@ -71,7 +71,7 @@ void RangeStore::PrepareHoles()
 void RangeStore::Release(TvteXLSRange& range) noexcept
 {
     if (range.HoldsText())
-        texts_.Release(range.payload_.text);
+        texts_.Release(range.payload_.text, range.textLength_);
     if (range.look_) {
         looks_[range.look_ - 1].reset();
         freeLooks_.push_back(range.look_ - 1); // room reserved by AddAppearance
@@ -115,7 +115,7 @@ void RangeStore::CompactTextsIfWorthIt()
     for (Number n = 0; n < count_; ++n) {
         TvteXLSRange& range = At(n);
         if (Alive(n) && range.HoldsText())
-            range.payload_.text = fresh.Store(TextArena::View(range.payload_.text));
+            range.payload_.text = fresh.Store(range.Text());
     }
     texts_ = std::move(fresh);
 }

@@ -9,7 +9,7 @@ namespace fendrel {
 namespace {
 
 constexpr std::size_t kFirstRun = 4096;
-constexpr std::size_t kLengthBytes = sizeof(std::uint32_t);
+constexpr std::size_t kLengthBytes = sizeof(std::uint64_t); // of a long text
 
 } // namespace
 
@@ -50,27 +50,30 @@ char* TextArena::Allocate(std::size_t bytes)
 
 TextArena::Record TextArena::Store(std::string_view text)
 {
-    if (text.size() > std::numeric_limits<std::uint32_t>::max())
-        throw std::bad_alloc();
-    char* record = Allocate(kLengthBytes + text.size());
-    const auto length = static_cast<std::uint32_t>(text.size());
-    std::memcpy(record, &length, kLengthBytes);
+    const std::size_t prefix = text.size() >= kLong ? kLengthBytes : 0;
+    char* record = Allocate(prefix + text.size()) + prefix;
+    if (prefix) {
+        const std::uint64_t length = text.size();
+        std::memcpy(record - prefix, &length, prefix);
+    }
     if (!text.empty())
-        std::memcpy(record + kLengthBytes, text.data(), text.size());
-    live_ += kLengthBytes + text.size();
+        std::memcpy(record, text.data(), text.size());
+    live_ += prefix + text.size();
     return record;
 }
 
-std::string_view TextArena::View(Record record)
+std::string_view TextArena::View(Record record, std::uint32_t shortLength)
 {
-    std::uint32_t length = 0;
-    std::memcpy(&length, record, kLengthBytes);
-    return {record + kLengthBytes, length};
+    if (shortLength < kLong)
+        return {record, shortLength};
+    std::uint64_t length = 0;
+    std::memcpy(&length, record - kLengthBytes, kLengthBytes);
+    return {record, static_cast<std::size_t>(length)};
 }
 
-void TextArena::Release(Record record) noexcept
+void TextArena::Release(Record record, std::uint32_t shortLength) noexcept
 {
-    const std::size_t bytes = kLengthBytes + View(record).size();
+    const std::size_t bytes = View(record, shortLength).size() + (shortLength < kLong ? 0 : kLengthBytes);
     live_ -= bytes;
     released_ += bytes;
 }

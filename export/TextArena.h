@@ -11,8 +11,9 @@
 namespace fendrel {
 
 // The texts of a sheet's cells, packed one after another in a few large runs instead of
-// one heap string per cell: a text is its 32-bit length followed by its bytes. A stored
-// text keeps its address until it is released or the arena is compacted. Released texts
+// one heap string per cell. The owner of a text keeps its length, in 24 bits: a text of
+// kLong bytes or more has its full length stored in front of it, and the owner keeps kLong.
+// A stored text keeps its address until it is released or the arena is compacted. Released texts
 // are only counted; the owner compacts when they outweigh the live ones, so replacing
 // texts again and again never grows the arena without bound.
 class TextArena {
@@ -23,10 +24,17 @@ public:
     TextArena(TextArena&&) noexcept = default;
     TextArena& operator=(TextArena&&) noexcept = default;
 
+    static constexpr std::uint32_t kLong = 0xFFFFFF;
+
+    // The length its owner keeps for a text.
+    static std::uint32_t ShortLength(std::string_view text)
+    {
+        return text.size() < kLong ? static_cast<std::uint32_t>(text.size()) : kLong;
+    }
     Record Store(std::string_view text); // throws std::bad_alloc
-    static std::string_view View(Record record);
-    void Release(Record record) noexcept;
-    // Makes room for `bytes` of texts (their lengths included) without further allocation.
+    static std::string_view View(Record record, std::uint32_t shortLength);
+    void Release(Record record, std::uint32_t shortLength) noexcept;
+    // Makes room for `bytes` of texts (long ones' lengths included) without further allocation.
     void Reserve(std::size_t bytes);
 
     // True when released bytes are worth a compaction: more than the live ones and more

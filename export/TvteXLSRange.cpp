@@ -73,7 +73,7 @@ CellValue TvteXLSRange::Value() const
 
 std::string_view TvteXLSRange::Text() const
 {
-    return kind_ == kTextKind ? TextArena::View(payload_.text) : std::string_view();
+    return kind_ == kTextKind ? TextArena::View(payload_.text, textLength_) : std::string_view();
 }
 
 double TvteXLSRange::AsNumber() const { return kind_ == kTextKind ? 0.0 : Value().AsNumber(); }
@@ -94,15 +94,17 @@ void TvteXLSRange::SetValue(const CellValue& value)
             WithoutCrLf(value.Holds<std::string>() ? value.Get<std::string>() : converted, scratch);
         const TextArena::Record record = store.Texts().Store(text);
         if (kind_ == kTextKind)
-            store.Texts().Release(payload_.text);
+            store.Texts().Release(payload_.text, textLength_);
         payload_.text = record;
+        textLength_ = TextArena::ShortLength(text);
         kind_ = kTextKind;
         store.CompactTextsIfWorthIt();
         return;
     }
     if (kind_ == kTextKind)
-        store.Texts().Release(payload_.text);
+        store.Texts().Release(payload_.text, textLength_);
     payload_ = {};
+    textLength_ = 0;
     std::visit(
         [this](const auto& v) {
             if constexpr (kKeptAsBytes<std::decay_t<decltype(v)>>)

@@ -97,8 +97,9 @@ private:
     } payload_ {};
     TvteXLSWorksheet* worksheet_;
     mutable void* exportData_ = nullptr;
-    std::uint32_t look_ = 0; // 0: the default format, else RangeStore's format number + 1
-    std::uint8_t kind_ = 0;  // the CellValue::Storage index of the value
+    std::uint32_t look_ = 0;            // 0: the default format, else RangeStore's format number + 1
+    std::uint32_t kind_ : 8 = 0;        // the CellValue::Storage index of the value
+    std::uint32_t textLength_ : 24 = 0; // TextArena's short length of a text
 };
 
 } // namespace fendrel

@@ -336,6 +336,12 @@ private:
     std::vector<CellRect> places_;
 };
 
+std::string NameOf(const CellRect& r)
+{
+    return std::to_string(r.Left) + "," + std::to_string(r.Top) + "," + std::to_string(r.Right) + ","
+        + std::to_string(r.Bottom);
+}
+
 TEST(Ranges, IndexAgreesWithAPlainListWalk)
 {
     std::mt19937 random(20261212);
@@ -361,9 +367,19 @@ TEST(Ranges, IndexAgreesWithAPlainListWalk)
         }
         if (expected < 0)
             plain.Add(r);
-        sheet.GetRange(r.Left, r.Top, r.Right, r.Bottom);
+        TvteXLSRange& range = sheet.GetRange(r.Left, r.Top, r.Right, r.Bottom);
+        // A range made where a discarded one lived starts empty and unformatted.
+        if (expected < 0) {
+            ASSERT_TRUE(range.Value().IsEmpty()) << "step " << step;
+            ASSERT_TRUE(range.HasDefaultFormat()) << "step " << step;
+            range.SetValue(NameOf(r));
+            if (shape == 7)
+                range.SetWrapText(true);
+        }
         ASSERT_EQ(PlacesOf(sheet), plain.places()) << "step " << step;
     }
+    for (int i = 0; i < sheet.GetRangesCount(); ++i)
+        ASSERT_EQ(sheet.GetXLSRange(i).Text(), NameOf(sheet.GetXLSRange(i).Place())) << "range " << i;
 }
 
 // ---- column and row records
@@ -444,6 +460,39 @@ TEST(SetValue, KeepsOtherKindsUnchanged)
     EXPECT_EQ(range.Value(), CellValue(std::int64_t {1} << 40));
 }
 
+// Replaced texts are compacted away once they outweigh the live ones: every cell must
+// still read its own text afterwards, through many compactions.
+TEST(SetValue, ReplacingTextsManyTimesKeepsEveryCellsText)
+{
+    TvteXLSWorkbook book;
+    TvteXLSWorksheet& sheet = book.AddSheet();
+    for (int r = 0; r < 100; ++r)
+        sheet.GetRange(0, r, 0, r).SetValue("cell " + std::to_string(r));
+    const std::string big(64 * 1024, 'b');
+    for (int round = 0; round < 200; ++round) {
+        sheet.GetRange(1, 0, 1, 0).SetValue(big + std::to_string(round));
+        sheet.GetRange(2, 0, 2, 0).SetValue(round % 2 ? CellValue(round * 1.5) : CellValue("short"));
+    }
+    EXPECT_EQ(sheet.GetRange(1, 0, 1, 0).Text(), big + "199");
+    EXPECT_EQ(sheet.GetRange(2, 0, 2, 0).Value(), CellValue(199 * 1.5));
+    for (int r = 0; r < 100; ++r)
+        EXPECT_EQ(sheet.GetRange(0, r, 0, r).Text(), "cell " + std::to_string(r));
+}
+
+// A cell keeps a text's length in 24 bits; a longer text keeps its full length elsewhere.
+TEST(SetValue, KeepsATextBeyondSixteenMebibytes)
+{
+    TvteXLSWorkbook book;
+    TvteXLSRange& range = book.AddSheet().GetRange(0, 0, 0, 0);
+    std::string text((std::size_t {1} << 24) + 3, 'x');
+    text.back() = 'y';
+    range.SetValue(text);
+    EXPECT_EQ(range.Text().size(), text.size());
+    EXPECT_EQ(range.Text().back(), 'y');
+    range.SetValue(text.substr(0, (std::size_t {1} << 24) - 1)); // just below: the short form
+    EXPECT_EQ(range.Text().size(), (std::size_t {1} << 24) - 1);
+}
+
 struct KindCase {
     const char* name;
     CellValue value;
@@ -462,6 +511,7 @@ TEST_P(ValueKinds, ClassifyAndConvert)
     EXPECT_EQ(range.GetCellDataType(), GetParam().type);
     EXPECT_EQ(range.Value().AsNumber(), GetParam().number);
     EXPECT_EQ(range.Value().AsText(), GetParam().text);
+    EXPECT_EQ(range.Value(), GetParam().value); // kind and value kept exactly
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ValueKinds,
