@@ -41,6 +41,18 @@ public:
         const Location at = Locate(number);
         return reinterpret_cast<TvteXLSRange*>(blocks_[at.block])[at.offset];
     }
+    // Calls f(range) for the ranges numbered 0 .. count - 1, block by block.
+    template <typename F>
+    void ForEachInNumberOrder(Number count, F&& f) const
+    {
+        Number n = 0;
+        for (std::size_t b = 0; n < count; ++b) {
+            auto* block = static_cast<TvteXLSRange*>(blocks_[b]);
+            const std::size_t size = b < kSmallBlocks ? kFirstBlock << b : kLargeBlockRanges;
+            for (std::size_t i = 0; i < size && n < count; ++i, ++n)
+                f(block[i]);
+        }
+    }
     // Numbers handed out so far, destroyed ones included.
     Number Count() const { return count_; }
     bool Alive(Number number) const { return !holes_ || !dead_[number]; }

@@ -64,14 +64,13 @@ void CheckTextLength(const TvteXLSWorksheet& sheet, const TvteXLSRange& range)
 
 void CheckSheet(const TvteXLSWorksheet& sheet)
 {
-    for (int i = 0; i < sheet.GetRangesCount(); ++i) {
-        const TvteXLSRange& range = sheet.GetXLSRange(i);
+    sheet.ForEachRange([&](const TvteXLSRange& range) {
         const CellRect& p = range.Place();
         if (!ValidColumn(p.Left) || !ValidColumn(p.Right) || !ValidRow(p.Top) || !ValidRow(p.Bottom)
             || p.Left > p.Right || p.Top > p.Bottom)
             CoordinateError(sheet, "the cell range with " + DescribeRect(p));
         CheckTextLength(sheet, range);
-    }
+    });
     for (int i = 0; i < sheet.GetColsCount(); ++i)
         if (!ValidColumn(sheet.GetColByIndex(i).Index))
             CoordinateError(sheet, "column " + std::to_string(sheet.GetColByIndex(i).Index));
@@ -216,11 +215,13 @@ void TvteExcelWriter::BeginSave(const TvteXLSWorkbook& workbook, ByteStream& str
 {
     Workbook = &workbook;
     ranges_.clear();
-    for (int s = 0; s < workbook.GetSheetsCount(); ++s) {
-        const TvteXLSWorksheet& sheet = workbook.GetXLSWorkSheet(s);
-        for (int r = 0; r < sheet.GetRangesCount(); ++r)
-            ranges_.push_back(&sheet.GetXLSRange(r));
-    }
+    std::size_t count = 0;
+    for (int s = 0; s < workbook.GetSheetsCount(); ++s)
+        count += static_cast<std::size_t>(workbook.GetXLSWorkSheet(s).GetRangesCount());
+    ranges_.reserve(count);
+    for (int s = 0; s < workbook.GetSheetsCount(); ++s)
+        workbook.GetXLSWorkSheet(s).ForEachRange(
+            [this](const TvteXLSRange& range) { ranges_.push_back(&range); });
     RangeRecs.assign(ranges_.size(), rXLSRangeRec {});
     for (std::size_t n = 0; n < ranges_.size(); ++n)
         ranges_[n]->SetExportData(&RangeRecs[n]);

@@ -36,16 +36,16 @@ public:
             for (std::int32_t r = std::max(p.Top, top); r <= std::min(p.Bottom, bottom); ++r)
                 visit(static_cast<std::size_t>(r - top));
         };
-        for (int i = 0; i < sheet.GetRangesCount(); ++i)
-            covered(sheet.GetXLSRange(i).Place(), [&](std::size_t row) { ++start_[row + 1]; });
+        sheet.ForEachRange([&](const TvteXLSRange& range) {
+            covered(range.Place(), [&](std::size_t row) { ++start_[row + 1]; });
+        });
         for (std::size_t row = 0; row < rows; ++row)
             start_[row + 1] += start_[row];
         ranges_.resize(start_[rows]);
         std::vector<std::size_t> fill(start_.begin(), start_.end() - 1);
-        for (int i = 0; i < sheet.GetRangesCount(); ++i) {
-            const TvteXLSRange* range = &sheet.GetXLSRange(i);
-            covered(range->Place(), [&](std::size_t row) { ranges_[fill[row]++] = range; });
-        }
+        sheet.ForEachRange([&](const TvteXLSRange& range) {
+            covered(range.Place(), [&](std::size_t row) { ranges_[fill[row]++] = &range; });
+        });
         for (std::size_t row = 0; row < rows; ++row)
             SortByLeft(ranges_.begin() + static_cast<std::ptrdiff_t>(start_[row]),
                        ranges_.begin() + static_cast<std::ptrdiff_t>(start_[row + 1]));
@@ -425,9 +425,10 @@ void TvteExcelWriter::WriteSELECTION(ByteStream& s)
 void TvteExcelWriter::WriteMERGEDCELLS(ByteStream& s, const TvteXLSWorksheet& sheet)
 {
     std::vector<CellRect> merged;
-    for (int i = 0; i < sheet.GetRangesCount(); ++i)
-        if (IsMergedCell(sheet.GetXLSRange(i).Place()))
-            merged.push_back(sheet.GetXLSRange(i).Place());
+    sheet.ForEachRange([&](const TvteXLSRange& range) {
+        if (IsMergedCell(range.Place()))
+            merged.push_back(range.Place());
+    });
     // One record holds at most 1,027 ranges; more go into further records.
     for (std::size_t first = 0; first < merged.size(); first += kMaxMergedPerRecord) {
         const std::size_t count = std::min(kMaxMergedPerRecord, merged.size() - first);

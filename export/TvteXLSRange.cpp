@@ -114,11 +114,9 @@ void TvteXLSRange::SetValue(const CellValue& value)
     kind_ = static_cast<std::uint8_t>(value.Data().index());
 }
 
-const RangeAppearance& TvteXLSRange::Current() const
-{
-    static const RangeAppearance defaults;
-    return look_ ? Store().Appearance(look_ - 1) : defaults;
-}
+const RangeAppearance TvteXLSRange::kDefaultLook;
+
+const RangeAppearance& TvteXLSRange::OwnLook() const { return Store().Appearance(look_ - 1); }
 
 RangeAppearance& TvteXLSRange::Edit()
 {

@@ -85,7 +85,9 @@ private:
     static constexpr std::uint8_t kTextKind =
         static_cast<std::uint8_t>(CellValue::Storage(std::in_place_type<std::string>).index());
 
-    const RangeAppearance& Current() const;
+    static const RangeAppearance kDefaultLook;
+    const RangeAppearance& Current() const { return look_ ? OwnLook() : kDefaultLook; }
+    const RangeAppearance& OwnLook() const;
     RangeAppearance& Edit();
     RangeStore& Store() const;
 

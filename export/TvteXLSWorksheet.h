@@ -51,6 +51,19 @@ public:
     TvteXLSRange& GetXLSRange(int position);
     const TvteXLSRange& GetXLSRange(int position) const;
 
+    // Calls f(range) for every range in list order; quicker than GetXLSRange for each
+    // position, for writers that walk them all.
+    template <typename F>
+    void ForEachRange(F&& f) const
+    {
+        if (!listed_) {
+            rangeStore_.ForEachInNumberOrder(rangeStore_.Count(), [&](const TvteXLSRange& r) { f(r); });
+            return;
+        }
+        for (const RangeStore::Number n : order_)
+            f(static_cast<const TvteXLSRange&>(rangeStore_.At(n)));
+    }
+
     int GetColsCount() const { return static_cast<int>(cols_.size()); }
     TvteXLSCol& GetColByIndex(int position);
     const TvteXLSCol& GetColByIndex(int position) const;

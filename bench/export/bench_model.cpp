@@ -1,7 +1,9 @@
 // Building a big sheet cell by cell and writing it as HTML.
-// Goals: 65,536 x 8 distinct text cells through GetRange + SetValue in at most 0.3 s and
-// 150 bytes per cell beyond the text; twice the rows in at most 2.2 times the time;
-// SaveSheet of that sheet in at most 0.5 s.
+// Goals: 65,536 x 8 distinct text cells through GetRange + SetValue in at most 60 ms and
+// 64 bytes per cell beyond the text (bytes_per_cell, counted by the allocator below;
+// rss_bytes_per_cell is the same from the resident set); twice the rows in at most 2.2
+// times the time; SaveSheet of that sheet in at most 0.5 s. excel_scaling reports the
+// build without the counting allocator.
 
 #include "LargeBlock.h"
 #include "TvteHTMLWriter.h"
@@ -60,13 +62,12 @@ std::vector<std::string> CellTexts(int rows)
     return texts;
 }
 
-// Heap bytes of the texts themselves; short texts live inside the value and count 0.
-long long TextHeapBytes(const std::vector<std::string>& texts)
+// Bytes of the texts themselves, which the sheet keeps in its text arena.
+long long TextBytes(const std::vector<std::string>& texts)
 {
     long long bytes = 0;
     for (const std::string& text : texts)
-        if (text.capacity() > 15)
-            bytes += static_cast<long long>(text.size() + 1);
+        bytes += static_cast<long long>(text.size());
     return bytes;
 }
 
@@ -108,9 +109,9 @@ void BM_BuildSheet(benchmark::State& state)
         Fill(sheet, texts, rows);
 
         state.PauseTiming();
-        bytesPerCell = static_cast<double>(LiveBytes() - before - TextHeapBytes(texts))
-            / static_cast<double>(texts.size());
-        rssPerCell = static_cast<double>(ResidentBytes() - rssBefore - TextHeapBytes(texts))
+        bytesPerCell =
+            static_cast<double>(LiveBytes() - before - TextBytes(texts)) / static_cast<double>(texts.size());
+        rssPerCell = static_cast<double>(ResidentBytes() - rssBefore - TextBytes(texts))
             / static_cast<double>(texts.size());
         benchmark::DoNotOptimize(sheet.GetRangesCount());
         book.reset();
