@@ -88,8 +88,9 @@ void MeasureMemory(const std::string& path)
     const double peak = StatusBytes("VmHWM") - start + model;
     const double file = static_cast<double>(std::filesystem::file_size(path));
     std::printf("one sheet of 65536 x 8 texts, first in a fresh process, no counting allocator:\n");
-    std::printf("  model build      %7.1f ms wall, %7.1f ms cpu                  (goal <= 60 ms)\n",
-                build.wall * 1e3, build.cpu * 1e3);
+    std::printf(
+        "  model build      %7.1f ms wall, %7.1f ms cpu, the texts made on the way (bench_model: without)\n",
+        build.wall * 1e3, build.cpu * 1e3);
     std::printf("  model            %7.1f MiB resident, %5.1f bytes per cell beyond the %4.1f bytes of text"
                 " (goal <= 64)\n",
                 model / kMiB, (model - text) / cells, text / cells);
