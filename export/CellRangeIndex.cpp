@@ -128,26 +128,40 @@ void CellRangeIndex::Grow(std::size_t capacity)
     old.swap(slots_);
     missSlot_ = kNoSlot;
     const std::size_t mask = slots_.size() - 1;
-    auto place = [&](Slot slot) {
-        std::size_t i = HomeOf(slot);
-        while (slots_[i] != 0)
-            i = (i + 1) & mask;
-        slots_[i] = slot;
+    auto place = [&](Slot slot, std::size_t home) {
+        while (slots_[home] != 0)
+            home = (home + 1) & mask;
+        slots_[home] = slot;
     };
     if (smallOthers_ == 0 && count_ > 0) {
-        std::size_t left = count_;
+        // Homes are found a few ranges ahead and their slots fetched meanwhile: the
+        // writes land all over the table, and waiting for each would dominate.
+        constexpr std::size_t kAhead = 16;
+        struct Pending {
+            Slot slot;
+            std::size_t home;
+        } pending[kAhead];
+        std::size_t queued = 0, left = count_;
         for (Number n = 0; left > 0 && n < store_.Count(); ++n) {
             const CellRect& p = store_.At(n).Place();
-            if (store_.Alive(n) && IsSmall(p)) {
-                place(MakeSlot(n, KeyOf(p.Top, p.Left)));
-                --left;
-            }
+            if (!store_.Alive(n) || !IsSmall(p))
+                continue;
+            const std::uint64_t key = KeyOf(p.Top, p.Left);
+            const std::size_t home = Home(key);
+            __builtin_prefetch(&slots_[home], 1);
+            Pending& next = pending[queued++ % kAhead];
+            if (queued > kAhead)
+                place(next.slot, next.home);
+            next = {MakeSlot(n, key), home};
+            --left;
         }
+        for (std::size_t i = queued > kAhead ? queued - kAhead : 0; i < queued; ++i)
+            place(pending[i % kAhead].slot, pending[i % kAhead].home);
         return;
     }
     for (const Slot slot : old)
         if (slot != 0)
-            place(slot);
+            place(slot, HomeOf(slot));
 }
 
 void CellRangeIndex::PrepareInsert()
