@@ -83,7 +83,7 @@ std::size_t CellRangeIndex::HomeOf(Slot slot) const
     return Home(KeyOf(place.Top, place.Left));
 }
 
-// Six bits of the key kept in the slot: a probe reads a range only when they match. The
+// Eight bits of the key kept in the slot: a probe reads a range only when they match. The
 // cells of one row differ in them, those of different rows at random.
 std::uint32_t CellRangeIndex::TagOf(std::uint64_t key)
 {

@@ -46,12 +46,12 @@ public:
     void Clear();
 
 private:
-    // The range's number + 1 in the low bits (0: free slot), six bits of its key above.
+    // The range's number + 1 in the low bits (0: free slot), eight bits of its key above.
     using Slot = std::uint32_t;
-    static constexpr unsigned kNumberBits = 26;
+    static constexpr unsigned kNumberBits = 24;
     static constexpr Slot kNumberMask = (Slot {1} << kNumberBits) - 1;
-    static constexpr std::uint32_t kTagMask = 63;
-    static_assert(RangeStore::kMaxRanges <= kNumberMask - 1);
+    static constexpr std::uint32_t kTagMask = 255;
+    static_assert(RangeStore::kMaxRanges <= kNumberMask);
 
     // All-zero slots: calloc for small tables, a LargeBlock for big ones. Fresh memory
     // arrives zeroed from the system, so growing the table writes each slot once, when it

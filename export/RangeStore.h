@@ -22,8 +22,9 @@ namespace fendrel {
 class RangeStore {
 public:
     using Number = std::uint32_t;
-    // The index keeps a number in 26 bits; 67 million ranges are some 3 GB of model.
-    static constexpr Number kMaxRanges = (Number {1} << 26) - 2;
+    // The index keeps a number + 1 in 24 bits: a sheet holds one range fewer than an
+    // Excel worksheet has cells.
+    static constexpr Number kMaxRanges = (Number {1} << 24) - 1;
 
     RangeStore() = default;
     RangeStore(const RangeStore&) = delete;
