@@ -427,23 +427,18 @@ void TvteExcelWriter::BuildXFList(XFList& xfs)
     }
 }
 
-TvteExcelWriter::SharedStrings TvteExcelWriter::BuildSharedStrings(std::deque<std::string>& textForms)
+std::size_t TvteExcelWriter::NumberSharedStrings()
 {
-    SharedStrings strings;
-    strings.reserve(ranges_.size());
+    std::size_t count = 0;
     for (std::size_t n = 0; n < ranges_.size(); ++n) {
         const TvteXLSRange& range = RangeAt(n);
         if (range.GetCellDataType() != vtecdtString)
             continue;
-        const std::string_view text = range.HoldsText()
-            ? range.Text()
-            : std::string_view(textForms.emplace_back(range.Value().AsText()));
-        if (text.empty())
+        if (range.HoldsText() ? range.Text().empty() : range.Value().AsText().empty())
             continue; // written as a BLANK: an empty text has no shared string
-        RangeRecs[n].SSTIndex = static_cast<std::int32_t>(strings.size());
-        strings.push_back(text);
+        RangeRecs[n].SSTIndex = static_cast<std::int32_t>(count++);
     }
-    return strings;
+    return count;
 }
 
 } // namespace fendrel

@@ -11,7 +11,6 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -71,7 +70,6 @@ public:
     using FontList = std::vector<CellFont>;
     using FormatList = std::vector<FormatEntry>;
     using XFList = std::vector<rb8XF::Bytes>;
-    using SharedStrings = std::vector<std::string_view, LargeAllocator<std::string_view>>;
 
     static const std::array<CellColor, 56> aDefaultColorPalette;
     static const std::array<CellColor, 16> aDefaultColors;
@@ -120,8 +118,11 @@ private:
     void EndSave();
     const TvteXLSRange& RangeAt(std::size_t n) const { return *ranges_[n]; }
     static const rXLSRangeRec& RecOf(const TvteXLSRange& range);
-    // The texts of the SST in entry order, UTF-8; `textForms` keeps texts made from other kinds.
-    SharedStrings BuildSharedStrings(std::deque<std::string>& textForms);
+    // Gives each text cell with non-empty text its SST entry; returns the number of entries.
+    std::size_t NumberSharedStrings();
+    // Calls add(text) for the SST's texts in entry order, UTF-8.
+    template <typename Add>
+    void ForEachSharedString(Add&& add) const;
 
     // Workbook globals, in stream order
     void WriteGlobals(ByteStream& s);
@@ -156,7 +157,7 @@ private:
     void WriteUSESELFS(ByteStream& s);
     void WriteBOUNDSHEET(ByteStream& s, const TvteXLSWorksheet& sheet, rXLSSheetRec& rec);
     void WriteCOUNTRY(ByteStream& s);
-    void WriteSSTAndEXTSST(ByteStream& s, const SharedStrings& strings);
+    void WriteSSTAndEXTSST(ByteStream& s, std::size_t strings);
     void WriteEOF(ByteStream& s);
 
     // Worksheet substream, in stream order

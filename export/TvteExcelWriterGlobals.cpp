@@ -5,7 +5,6 @@
 #include "TvteExcelWriter.h"
 
 #include <algorithm>
-#include <deque>
 #include <type_traits>
 
 namespace fendrel {
@@ -38,24 +37,26 @@ public:
         std::uint16_t recordOffset;   // from the start of the record holding it, header included
     };
 
-    SharedStringWriter(ByteStream& stream, const TvteExcelWriter::SharedStrings& strings,
-                       std::uint32_t stringsPerBucket)
+    // forEach(add) calls add(text) for each of the `count` texts in order.
+    template <typename ForEach>
+    SharedStringWriter(ByteStream& stream, std::size_t count, std::uint32_t stringsPerBucket,
+                       ForEach&& forEach)
         : stream_(stream)
     {
-        buckets_.reserve(strings.size() / stringsPerBucket + 1);
+        buckets_.reserve(count / stringsPerBucket + 1);
         Open(RecordType::SST);
-        PutU32(static_cast<std::uint32_t>(strings.size())); // total references
-        PutU32(static_cast<std::uint32_t>(strings.size())); // unique entries
-        for (std::size_t i = 0; i < strings.size(); ++i) {
-            const std::string_view text = strings[i];
-            const bool startsBucket = i % stringsPerBucket == 0;
+        PutU32(static_cast<std::uint32_t>(count)); // total references
+        PutU32(static_cast<std::uint32_t>(count)); // unique entries
+        std::size_t i = 0;
+        forEach([&](std::string_view text) {
+            const bool startsBucket = i++ % stringsPerBucket == 0;
             // ASCII needs no decoding: each byte is its own UTF-16 unit.
             if (std::all_of(text.begin(), text.end(),
                             [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
                 AddEntry(text, startsBucket);
             else
                 AddEntry(std::u16string_view(Utf8ToUtf16(text)), startsBucket);
-        }
+        });
         Close();
     }
 
@@ -166,9 +167,7 @@ void TvteExcelWriter::WriteGlobals(ByteStream& s)
     for (int i = 0; i < Workbook->GetSheetsCount(); ++i)
         WriteBOUNDSHEET(s, Workbook->GetXLSWorkSheet(i), SheetRecs[static_cast<std::size_t>(i)]);
     WriteCOUNTRY(s);
-    std::deque<std::string> textForms;
-    const SharedStrings strings = BuildSharedStrings(textForms);
-    if (!strings.empty())
+    if (const std::size_t strings = NumberSharedStrings())
         WriteSSTAndEXTSST(s, strings);
     WriteEOF(s);
 }
@@ -339,12 +338,23 @@ void TvteExcelWriter::WriteCOUNTRY(ByteStream& s)
     WriteRecord(s, RecordType::Country, BiffRecordData(4).U16(7).U16(7));
 }
 
-void TvteExcelWriter::WriteSSTAndEXTSST(ByteStream& s, const SharedStrings& strings)
+template <typename Add>
+void TvteExcelWriter::ForEachSharedString(Add&& add) const
+{
+    std::string form; // the text of a kind that is no text
+    for (std::size_t n = 0; n < ranges_.size(); ++n)
+        if (RangeRecs[n].SSTIndex >= 0) {
+            const TvteXLSRange& range = RangeAt(n);
+            add(range.HoldsText() ? range.Text() : std::string_view(form = range.Value().AsText()));
+        }
+}
+
+void TvteExcelWriter::WriteSSTAndEXTSST(ByteStream& s, std::size_t strings)
 {
     // Strings per bucket as [MS-XLS] requires it: 8, or more so that there are at most 128.
     const auto perBucket =
-        std::max<std::uint32_t>(static_cast<std::uint32_t>(strings.size() / 128 + 1), kStringsPerBucket);
-    const SharedStringWriter sst(s, strings, perBucket);
+        std::max<std::uint32_t>(static_cast<std::uint32_t>(strings / 128 + 1), kStringsPerBucket);
+    const SharedStringWriter sst(s, strings, perBucket, [this](auto&& add) { ForEachSharedString(add); });
     BiffRecordData extsst(2 + 8 * sst.Buckets().size());
     extsst.U16(static_cast<std::uint16_t>(perBucket));
     for (const SharedStringWriter::Bucket& b : sst.Buckets())
