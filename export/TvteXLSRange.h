@@ -9,11 +9,25 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <variant>
 
 namespace fendrel {
 
 class RangeStore;
 class TvteXLSWorkbook;
+
+// The position of T among a variant's kinds.
+template <typename T, typename... Kinds>
+constexpr std::uint8_t VariantIndexOf(const std::variant<Kinds...>*)
+{
+    constexpr bool same[] = {std::is_same_v<T, Kinds>...};
+    for (std::uint8_t i = 0; i < sizeof...(Kinds); ++i)
+        if (same[i])
+            return i;
+    return sizeof...(Kinds);
+}
+
 class TvteXLSWorksheet;
 
 // A block of cells with one value and one format; more than one cell makes a merged cell.
@@ -83,7 +97,7 @@ public:
 private:
     friend class RangeStore;
     static constexpr std::uint8_t kTextKind =
-        static_cast<std::uint8_t>(CellValue::Storage(std::in_place_type<std::string>).index());
+        VariantIndexOf<std::string>(static_cast<const CellValue::Storage*>(nullptr));
 
     static const RangeAppearance kDefaultLook;
     const RangeAppearance& Current() const { return look_ ? OwnLook() : kDefaultLook; }
