@@ -26,16 +26,19 @@
 #include "ReportPageControl.h"
 #include "SchedulePane.h"
 #include "SettingsStore.h"
+#include "StatusStrip.h"
 #include "SummaryPanel.h"
 #include "UiFont.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
 #include <QShortcut>
 #include <QSignalBlocker>
@@ -308,16 +311,7 @@ bool TMainForm::focusNextPrevChild(bool next)
 
 QWidget* TMainForm::buildStatusBar()
 {
-    // A plain strip rather than QStatusBar, which keeps three pixels above its items and
-    // would clip a 13-pixel line in the designed 16 pixels.
-    auto* bar = new QFrame;
-    bar->setObjectName(QStringLiteral("StatusBar"));
-    bar->setFixedHeight(16);
-    bar->setFont(UiFont(13));
-    Fill(bar, colours::MoneyGreen());
-    auto* layout = new QHBoxLayout(bar);
-    layout->setContentsMargins(0, 0, 0, 0);
-    Site = new QLabel(bar);
+    Site = new QLabel;
     Site->setObjectName(QStringLiteral("Site"));
     Site->setAlignment(Qt::AlignCenter);
     Site->setTextFormat(Qt::RichText);
@@ -325,8 +319,13 @@ QWidget* TMainForm::buildStatusBar()
         tr("<b>Fendrel is free. Rates, tools and news on <a href=\"%1/\">the Fendrel web site</a></b>")
             .arg(QString::fromUtf8(SiteBaseAddress)));
     ConnectGuarded(Site, &QLabel::linkActivated, this, &TMainForm::SiteLinkClick);
-    layout->addWidget(Site, 1);
-    return bar;
+    // A plain strip rather than QStatusBar, which keeps three pixels above its items and
+    // would clip a 13-pixel line in the designed 16 pixels.
+    StatusBar = new StatusStrip(Site);
+    StatusBar->setObjectName(QStringLiteral("StatusBar"));
+    StatusBar->setFixedHeight(16);
+    StatusBar->setFont(UiFont(13));
+    return StatusBar;
 }
 
 ExplorerBar* TMainForm::buildExplorerBar()
@@ -621,8 +620,17 @@ void TMainForm::actExportHTMLExecute() { exportReport(false); }
 // the grid's columns as they are shown now.
 void TMainForm::exportReport(bool excel)
 {
-    ExportReport(excel ? ReportKind::Excel : ReportKind::Html, *viewModel_, parameters_->captions(),
-                 *ReportPages->schedulePane()->PaymentSchedule(), desktop_);
+    // The desktop may answer after the window has gone.
+    const QPointer<TMainForm> window(this);
+    const std::string path = ExportReport(
+        excel ? ReportKind::Excel : ReportKind::Html, *viewModel_, parameters_->captions(),
+        *ReportPages->schedulePane()->PaymentSchedule(), desktop_, [window](const std::string& written) {
+            if (window)
+                ShowReportNotOpened(window, written, window->desktop_);
+        });
+    StatusBar->showMessage(
+        tr("Report saved to %1").arg(QDir::toNativeSeparators(QString::fromStdString(path))),
+        kStatusMessageMilliseconds);
 }
 
 // The four web panes: the information strip in pnlInfo and one pane on each content tab.

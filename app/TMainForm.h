@@ -30,6 +30,7 @@ class PageControl;
 class ParameterPanel;
 class ReportPageControl;
 class SettingsStore;
+class StatusStrip;
 class SummaryPanel;
 class WebPane;
 
@@ -49,6 +50,8 @@ public:
     // The summary group grows by this much for each extra-payment line it shows.
     static constexpr int kSummaryLineHeight = 20;
     static constexpr int kTabHeight = 24;
+    // How long the status bar says where a report went.
+    static constexpr int kStatusMessageMilliseconds = 6000;
 
     // Builds the window, then runs its creation handler (first calculation, settings,
     // consent, online start). The settings store is owned (its key stays open until the
@@ -155,6 +158,7 @@ private:
     QAction* actUpdate = nullptr;
     QAction* updateDivider = nullptr;
     QLabel* Site = nullptr;
+    StatusStrip* StatusBar = nullptr;
     ExplorerBar* barControl = nullptr;
     ExplorerGroup* grpParameters = nullptr;
     ExtraPaymentsGroup* grpExtras = nullptr;
