@@ -35,6 +35,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -252,16 +253,31 @@ void TMainForm::buildPageShortcuts()
     }
 }
 
-// Inputs, the grid, the report tabs, the online content, then back to the amount.
+// Inputs, the grid, the report tabs, the online content, the site link, then back to the
+// amount. Stops that are hidden now (the link once content is allowed, the pages of other
+// tabs) are passed over.
 std::vector<QWidget*> TMainForm::focusRing() const
 {
     std::vector<QWidget*> ring = parameters_->inputsInTabOrder();
     appendExtrasStops(ring);
     for (QWidget* stop : {static_cast<QWidget*>(ReportPages->schedulePane()->PaymentSchedule()),
                           static_cast<QWidget*>(ReportPages->tabBar()),
-                          static_cast<QWidget*>(lblAllowContent), static_cast<QWidget*>(pcContent->tabBar())})
+                          // The content tabs cover the link once content is allowed.
+                          pcContent->isHidden() ? static_cast<QWidget*>(lblAllowContent)
+                                                : static_cast<QWidget*>(pcContent->tabBar())})
         ring.push_back(stop);
+    appendWebViewStops(ring);
+    ring.push_back(Site);
     return ring;
+}
+
+// The web pages of the content tabs, then the information strip's, once they have one.
+// Tab inside a page first goes through its links; the page hands the focus on at its end.
+void TMainForm::appendWebViewStops(std::vector<QWidget*>& ring) const
+{
+    for (const WebPane* pane : {wbTools, wbArticles, wbLenders, wbInfo})
+        if (pane && pane->HasView() && pane->UnavailableReason().isEmpty())
+            ring.push_back(pane->ViewWidget());
 }
 
 // The extra-payment controls in their own order; a control inside another stop (the line
@@ -318,6 +334,10 @@ QWidget* TMainForm::buildStatusBar()
     Site->setText(
         tr("<b>Fendrel is free. Rates, tools and news on <a href=\"%1/\">the Fendrel web site</a></b>")
             .arg(QString::fromUtf8(SiteBaseAddress)));
+    // A stop of the Tab chain that shows its link focused; the window's filter takes Tab on
+    // (the label would keep it among its links) and follows the link on Enter or Space.
+    Site->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    Site->installEventFilter(this);
     ConnectGuarded(Site, &QLabel::linkActivated, this, &TMainForm::SiteLinkClick);
     // A plain strip rather than QStatusBar, which keeps three pixels above its items and
     // would clip a 13-pixel line in the designed 16 pixels.
@@ -546,7 +566,23 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == barControl && event->type() == QEvent::Resize)
         FormResize();
+    if (watched == Site && event->type() == QEvent::KeyPress)
+        return siteLinkKeyPress(static_cast<QKeyEvent*>(event));
     return QMainWindow::eventFilter(watched, event);
+}
+
+bool TMainForm::siteLinkKeyPress(QKeyEvent* event)
+{
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return false; // the page shortcuts and the menu
+    switch (event->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return focusNextPrevChild(event->key() == Qt::Key_Tab);
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space: SiteLinkClick(QString::fromUtf8(SiteBaseAddress) + QLatin1Char('/')); return true;
+    default: return false;
+    }
 }
 
 void TMainForm::FormResize()

@@ -12,6 +12,7 @@
 
 class QAction;
 class QFrame;
+class QKeyEvent;
 class QLabel;
 class QToolBar;
 
@@ -108,6 +109,7 @@ private:
     void buildPageShortcuts();
     std::vector<QWidget*> focusRing() const;
     void appendExtrasStops(std::vector<QWidget*>& ring) const;
+    void appendWebViewStops(std::vector<QWidget*>& ring) const;
     QWidget* buildStatusBar();
     ExplorerBar* buildExplorerBar();
     void buildParameters();
@@ -135,6 +137,7 @@ private:
     void exportReport(bool excel);
     void actUpdateExecute();
     void SiteLinkClick(const QString& href);
+    bool siteLinkKeyPress(QKeyEvent* event);
     void lblAllowContentLinkClick(const QString& href);
 
     std::unique_ptr<SettingsStore> settings_;
