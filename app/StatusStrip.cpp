@@ -18,6 +18,14 @@ StatusStrip::StatusStrip(QLabel* permanent, QWidget* parent)
     look.setColor(QPalette::Window, colours::MoneyGreen());
     look.setColor(QPalette::WindowText, colours::Text());
     setPalette(look);
+    // Set on the labels themselves: a desktop theme may give labels a palette of their own
+    // (GTK's dark theme a light link colour), which would win over the strip's.
+    QPalette text = permanent_->palette();
+    text.setColor(QPalette::WindowText, colours::Text());
+    text.setColor(QPalette::Link, colours::Link());
+    text.setColor(QPalette::LinkVisited, colours::Link());
+    permanent_->setPalette(text);
+    message_->setPalette(text);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(permanent_, 1);
