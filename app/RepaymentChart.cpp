@@ -1,37 +1,20 @@
 #include "RepaymentChart.h"
 
+#include "AmountAxis.h"
 #include "DesignColours.h"
 #include "LoanViewModel.h"
 
+#include <QCategoryAxis>
 #include <QChart>
+#include <QEvent>
 #include <QLegend>
+#include <QLocale>
 #include <QLineSeries>
 #include <QValueAxis>
 
 #include <algorithm>
-#include <cmath>
 
 namespace fendrel {
-
-namespace {
-
-constexpr int kAmountTicks = 5;
-
-// A round top for the amount axis (1, 2, 2.5 or 5 times a power of ten per interval), so
-// that most keystrokes leave the axis as it was: changing it re-lays every series.
-double RoundAmountTop(double highest)
-{
-    if (!(highest > 0))
-        return 1;
-    const double interval = highest / (kAmountTicks - 1);
-    const double magnitude = std::pow(10.0, std::floor(std::log10(interval)));
-    for (double step : {1.0, 2.0, 2.5, 5.0, 10.0})
-        if (step * magnitude >= interval)
-            return step * magnitude * (kAmountTicks - 1);
-    return 10 * magnitude * (kAmountTicks - 1);
-}
-
-} // namespace
 
 RepaymentChart::RepaymentChart(QWidget* parent)
     : QChartView(new QChart, parent)
@@ -40,7 +23,7 @@ RepaymentChart::RepaymentChart(QWidget* parent)
     , balance_(addSeries(QStringLiteral("Balance"), colours::Silver()))
     , plainInterest_(addSeries(QStringLiteral("Interest without extra payments"), colours::MoneyGreen()))
     , bottom_(new QValueAxis(chart()))
-    , left_(new QValueAxis(chart()))
+    , left_(new QCategoryAxis(chart()))
 {
     setObjectName(QStringLiteral("PaymentChart"));
     setRenderHint(QPainter::Antialiasing);
@@ -92,13 +75,15 @@ void RepaymentChart::configureAxes()
     bottom_->setLabelFormat(QStringLiteral("%d"));
     bottom_->setGridLineVisible(false);
     left_->setTitleText(QStringLiteral("Amount"));
-    left_->setLabelFormat(QStringLiteral("%.0f"));
+    left_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     left_->setGridLinePen(silverLine);
-    left_->setTickCount(kAmountTicks);
-    for (QValueAxis* axis : {bottom_, left_}) {
+    for (QValueAxis* axis : {bottom_, static_cast<QValueAxis*>(left_)}) {
         axis->setLinePen(silverLine);
         axis->setMin(0);
     }
+    // The period labels in the regional digits, as the grid numbers its periods.
+    chart()->setLocalizeNumbers(true);
+    chart()->setLocale(locale());
     chart()->addAxis(bottom_, Qt::AlignBottom);
     chart()->addAxis(left_, Qt::AlignLeft);
     for (QLineSeries* series : {principal_, interest_, balance_, plainInterest_}) {
@@ -140,12 +125,34 @@ void RepaymentChart::publish(const LoanViewModel& viewModel)
     }
     // The axis keeps the whole term, so a loan paid off early ends short of its right edge.
     bottom_->setMax(schedule.periodsWithoutExtras);
-    left_->setMax(RoundAmountTop(highest));
+    setAmountAxis(highest, viewModel.settings());
     principal_->replace(principal);
     interest_->replace(interest);
     balance_->replace(balance);
     plainInterest_->replace(plain);
     plainInterest_->setVisible(!plain.isEmpty());
+}
+
+void RepaymentChart::setAmountAxis(double highest, const RegionalSettings& settings)
+{
+    AmountAxis axis = AmountAxisOf(highest, settings);
+    if (axis.labels == amountLabels_)
+        return;
+    for (const QString& label : left_->categoriesLabels())
+        left_->remove(label);
+    // The first category ends where it starts, so that 0 is labelled too.
+    left_->setStartValue(0);
+    for (std::size_t i = 0; i < axis.labels.size(); ++i)
+        left_->append(QString::fromStdString(axis.labels[i]), axis.step * static_cast<double>(i));
+    left_->setRange(0, axis.top);
+    amountLabels_ = std::move(axis.labels);
+}
+
+void RepaymentChart::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LocaleChange)
+        chart()->setLocale(locale());
+    QChartView::changeEvent(event);
 }
 
 } // namespace fendrel

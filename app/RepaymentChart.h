@@ -2,17 +2,23 @@
 
 #include <QChartView>
 
+#include <string>
+#include <vector>
+
+class QCategoryAxis;
 class QLineSeries;
 class QValueAxis;
 
 namespace fendrel {
 
 class LoanViewModel;
+struct RegionalSettings;
 
 // The "Repayment chart" page `PaymentChart`: running principal and running interest over
 // the periods, plus the remaining balance, which is filled but never drawn. With extra
 // payments, the running interest the plain loan would have cost is drawn dashed beside
-// them, up to the end of the term, so the saving shows.
+// them, up to the end of the term, so the saving shows. The amount axis is labelled in the
+// regional money format in whole units, the period axis in the regional digits.
 class RepaymentChart : public QChartView {
     Q_OBJECT
 public:
@@ -26,12 +32,17 @@ public:
     QLineSeries* seBalance() const { return balance_; }
     QLineSeries* seInterestWithoutExtras() const { return plainInterest_; }
     QValueAxis* bottomAxis() const { return bottom_; }
-    QValueAxis* leftAxis() const { return left_; }
+    // Its ticks carry their labels as categories that end at the tick's value.
+    QCategoryAxis* leftAxis() const { return left_; }
+
+protected:
+    void changeEvent(QEvent* event) override;
 
 private:
     QLineSeries* addSeries(const QString& title, const QColor& colour);
     void configureChart();
     void configureAxes();
+    void setAmountAxis(double highest, const RegionalSettings& settings);
 
     // All owned by the chart, which this view owns.
     QLineSeries* principal_;
@@ -39,7 +50,8 @@ private:
     QLineSeries* balance_;
     QLineSeries* plainInterest_;
     QValueAxis* bottom_;
-    QValueAxis* left_;
+    QCategoryAxis* left_;
+    std::vector<std::string> amountLabels_;
 };
 
 } // namespace fendrel

@@ -1,8 +1,11 @@
+#include "AmountAxis.h"
 #include "GridTestSupport.h"
 #include "PieMark.h"
 #include "RepaymentChart.h"
 #include "SummaryPie.h"
 
+#include <QCategoryAxis>
+#include <QLabel>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
@@ -84,6 +87,40 @@ TEST(RepaymentChart, NPlusOnePointsFromPeriodZero)
         EXPECT_GE(chart.leftAxis()->max(), std::max(c.lastPrincipal, c.lastInterest)) << c.name;
         EXPECT_GT(chart.leftAxis()->max(), 0) << c.name;
         EXPECT_EQ(chart.leftAxis()->min(), 0) << c.name;
+    }
+}
+
+// The amount axis carries one label per tick, the money text of the tick in whole units,
+// placed on its value; a loan of nothing still reads 0 to 4 units.
+TEST(RepaymentChart, AmountAxisLabelsAreWholeMoneyTexts)
+{
+    struct Case {
+        const char* name;
+        Loan loan;
+        QStringList labels;
+    };
+    RegionalSettings german;
+    german.positiveCurrencyPattern = "#\u00a0¤";
+    german.currencySymbol = "€";
+    german.thousandSeparator = ".";
+    german.decimalSeparator = ",";
+    const Case cases[] = {
+        {"defaults", {}, {"$0", "$100,000", "$200,000", "$300,000", "$400,000"}},
+        {"nothingBorrowed", {.amount = 0}, {"$0", "$1", "$2", "$3", "$4"}},
+        {"german",
+         {.settings = german},
+         {"0\u00a0€", "100.000\u00a0€", "200.000\u00a0€", "300.000\u00a0€", "400.000\u00a0€"}},
+    };
+    RepaymentChart chart;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        chart.publish(*ViewModelOf(c.loan));
+        QCategoryAxis* axis = chart.leftAxis();
+        EXPECT_EQ(axis->categoriesLabels(), c.labels);
+        EXPECT_EQ(axis->labelsPosition(), QCategoryAxis::AxisLabelsPositionOnValue);
+        EXPECT_EQ(axis->min(), 0);
+        for (qsizetype i = 0; i < axis->categoriesLabels().size(); ++i)
+            EXPECT_EQ(axis->endValue(c.labels[i]), axis->max() * static_cast<double>(i) / 4) << i;
     }
 }
 
@@ -180,6 +217,25 @@ TEST(SummaryPie, MarksShowEachShareOfTheWhole)
             EXPECT_EQ(pie.legendLabel(i), names[i]) << c.name << " slice " << i;
         }
     }
+}
+
+// With every total zero there is no whole to share: no slice is drawn (Qt would draw one full
+// disk) and the page says so; the next loan brings the slices back.
+TEST(SummaryPie, NothingToShowWhenEveryTotalIsZero)
+{
+    SummaryPie pie;
+    pie.resize(400, 300);
+    pie.show();
+    pie.publish(*ViewModelOf({.amount = 0}));
+    EXPECT_FALSE(pie.sePie()->isVisible());
+    EXPECT_TRUE(pie.emptyNotice()->isVisible());
+    EXPECT_EQ(pie.emptyNotice()->text(), "Nothing to show");
+    EXPECT_EQ(pie.emptyNotice()->geometry(), pie.rect());
+
+    pie.publish(*ViewModelOf({}));
+    EXPECT_TRUE(pie.sePie()->isVisible());
+    EXPECT_FALSE(pie.emptyNotice()->isVisible());
+    EXPECT_EQ(pie.sePie()->slices().size(), 4);
 }
 
 TEST(SummaryPie, TurnsOnceOnTheFirstShowAndStopsAtZero)

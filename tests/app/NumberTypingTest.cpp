@@ -24,7 +24,7 @@ void TypeText(QWidget* widget, const QString& text)
 
 // Keystrokes typed into an emptied rate field: what the field shows and the value the
 // calculation reads. ".", "," and the regional separator all start the fraction, and the
-// field shows the regional one.
+// field shows the regional one; digits of any script show as the regional digits.
 TEST(NumberTyping, RateFieldsTakeEitherSeparatorAndRegionalDigits)
 {
     struct Case {
@@ -48,7 +48,10 @@ TEST(NumberTyping, RateFieldsTakeEitherSeparatorAndRegionalDigits)
          QStringLiteral("\u0667\u066B\u0662\u0665"), 7.25},
         {"ar_EG Arabic decimal separator", arEG, QStringLiteral("\u0663\u066B\u0665"),
          QStringLiteral("\u0663\u066B\u0665"), 3.5},
-        {"ar_EG ASCII digits", arEG, QStringLiteral("4.5"), QStringLiteral("4\u066B5"), 4.5},
+        {"ar_EG ASCII digits", arEG, QStringLiteral("4.5"), QStringLiteral("\u0664\u066B\u0665"), 4.5},
+        {"ar_EG mixed digits and comma", arEG, QStringLiteral("1\u0662,7"), QStringLiteral("\u0661\u0662\u066B\u0667"),
+         12.7},
+        {"en_US Arabic-Indic digits", enUS, QStringLiteral("\u0668.\u0665"), QStringLiteral("8.5"), 8.5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
