@@ -2,19 +2,44 @@
 
 #include "AmountAxis.h"
 #include "DesignColours.h"
+#include "DisplayFormat.h"
 #include "LoanViewModel.h"
 
 #include <QCategoryAxis>
 #include <QChart>
-#include <QEvent>
 #include <QLegend>
-#include <QLocale>
 #include <QLineSeries>
-#include <QValueAxis>
 
 #include <algorithm>
+#include <cmath>
 
 namespace fendrel {
+
+namespace {
+
+// Labels each tick of `axis` at its value (the first category ends where it starts, so 0 is
+// labelled too) and sets its range to 0..top. Unchanged ticks are left alone: replacing them
+// re-lays the whole chart.
+void SetTicks(QCategoryAxis& axis, const std::vector<double>& values, const std::vector<std::string>& labels,
+              double top)
+{
+    QStringList texts;
+    for (const std::string& label : labels)
+        texts << QString::fromStdString(label);
+    bool same = axis.categoriesLabels() == texts && axis.max() == top;
+    for (std::size_t i = 0; same && i < values.size(); ++i)
+        same = axis.endValue(texts[static_cast<qsizetype>(i)]) == values[i];
+    if (same)
+        return;
+    for (const QString& label : axis.categoriesLabels())
+        axis.remove(label);
+    axis.setStartValue(0);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        axis.append(texts[static_cast<qsizetype>(i)], values[i]);
+    axis.setRange(0, top);
+}
+
+} // namespace
 
 RepaymentChart::RepaymentChart(QWidget* parent)
     : QChartView(new QChart, parent)
@@ -22,7 +47,7 @@ RepaymentChart::RepaymentChart(QWidget* parent)
     , interest_(addSeries(QStringLiteral("Interest"), colours::MoneyGreen()))
     , balance_(addSeries(QStringLiteral("Balance"), colours::Silver()))
     , plainInterest_(addSeries(QStringLiteral("Interest without extra payments"), colours::MoneyGreen()))
-    , bottom_(new QValueAxis(chart()))
+    , bottom_(new QCategoryAxis(chart()))
     , left_(new QCategoryAxis(chart()))
 {
     setObjectName(QStringLiteral("PaymentChart"));
@@ -72,18 +97,14 @@ void RepaymentChart::configureAxes()
 {
     const QPen silverLine(colours::Silver(), 1);
     bottom_->setTitleText(QStringLiteral("Period"));
-    bottom_->setLabelFormat(QStringLiteral("%d"));
     bottom_->setGridLineVisible(false);
     left_->setTitleText(QStringLiteral("Amount"));
-    left_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     left_->setGridLinePen(silverLine);
-    for (QValueAxis* axis : {bottom_, static_cast<QValueAxis*>(left_)}) {
+    for (QCategoryAxis* axis : {bottom_, left_}) {
+        axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
         axis->setLinePen(silverLine);
         axis->setMin(0);
     }
-    // The period labels in the regional digits, as the grid numbers its periods.
-    chart()->setLocalizeNumbers(true);
-    chart()->setLocale(locale());
     chart()->addAxis(bottom_, Qt::AlignBottom);
     chart()->addAxis(left_, Qt::AlignLeft);
     for (QLineSeries* series : {principal_, interest_, balance_, plainInterest_}) {
@@ -124,7 +145,7 @@ void RepaymentChart::publish(const LoanViewModel& viewModel)
         highest = std::max(highest, plain.back().y());
     }
     // The axis keeps the whole term, so a loan paid off early ends short of its right edge.
-    bottom_->setMax(schedule.periodsWithoutExtras);
+    setPeriodAxis(schedule.periodsWithoutExtras, viewModel.settings());
     setAmountAxis(highest, viewModel.settings());
     principal_->replace(principal);
     interest_->replace(interest);
@@ -136,23 +157,25 @@ void RepaymentChart::publish(const LoanViewModel& viewModel)
 void RepaymentChart::setAmountAxis(double highest, const RegionalSettings& settings)
 {
     AmountAxis axis = AmountAxisOf(highest, settings);
-    if (axis.labels == amountLabels_)
-        return;
-    for (const QString& label : left_->categoriesLabels())
-        left_->remove(label);
-    // The first category ends where it starts, so that 0 is labelled too.
-    left_->setStartValue(0);
+    std::vector<double> values;
     for (std::size_t i = 0; i < axis.labels.size(); ++i)
-        left_->append(QString::fromStdString(axis.labels[i]), axis.step * static_cast<double>(i));
-    left_->setRange(0, axis.top);
-    amountLabels_ = std::move(axis.labels);
+        values.push_back(axis.step * static_cast<double>(i));
+    SetTicks(*left_, values, axis.labels, axis.top);
 }
 
-void RepaymentChart::changeEvent(QEvent* event)
+void RepaymentChart::setPeriodAxis(int periods, const RegionalSettings& settings)
 {
-    if (event->type() == QEvent::LocaleChange)
-        chart()->setLocale(locale());
-    QChartView::changeEvent(event);
+    // Quarters of the term, whole periods, in the digits the grid numbers its periods with.
+    std::vector<double> values;
+    std::vector<std::string> labels;
+    for (int i = 0; i < AmountAxis::kTicks; ++i) {
+        const long period = std::lround(static_cast<double>(periods) * i / (AmountAxis::kTicks - 1));
+        if (!values.empty() && period <= values.back())
+            continue;
+        values.push_back(static_cast<double>(period));
+        labels.push_back(RegionalDigits(std::to_string(period), settings));
+    }
+    SetTicks(*bottom_, values, labels, periods);
 }
 
 } // namespace fendrel

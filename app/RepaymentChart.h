@@ -2,12 +2,8 @@
 
 #include <QChartView>
 
-#include <string>
-#include <vector>
-
 class QCategoryAxis;
 class QLineSeries;
-class QValueAxis;
 
 namespace fendrel {
 
@@ -31,27 +27,24 @@ public:
     QLineSeries* seInterest() const { return interest_; }
     QLineSeries* seBalance() const { return balance_; }
     QLineSeries* seInterestWithoutExtras() const { return plainInterest_; }
-    QValueAxis* bottomAxis() const { return bottom_; }
-    // Its ticks carry their labels as categories that end at the tick's value.
+    // Both axes carry their tick labels as categories that end at the tick's value.
+    QCategoryAxis* bottomAxis() const { return bottom_; }
     QCategoryAxis* leftAxis() const { return left_; }
-
-protected:
-    void changeEvent(QEvent* event) override;
 
 private:
     QLineSeries* addSeries(const QString& title, const QColor& colour);
     void configureChart();
     void configureAxes();
     void setAmountAxis(double highest, const RegionalSettings& settings);
+    void setPeriodAxis(int periods, const RegionalSettings& settings);
 
     // All owned by the chart, which this view owns.
     QLineSeries* principal_;
     QLineSeries* interest_;
     QLineSeries* balance_;
     QLineSeries* plainInterest_;
-    QValueAxis* bottom_;
+    QCategoryAxis* bottom_;
     QCategoryAxis* left_;
-    std::vector<std::string> amountLabels_;
 };
 
 } // namespace fendrel

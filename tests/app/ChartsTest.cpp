@@ -5,12 +5,15 @@
 #include "SummaryPie.h"
 
 #include <QCategoryAxis>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
 #include <QLabel>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QPieSeries>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 #include <QValueAxis>
 
@@ -121,6 +124,50 @@ TEST(RepaymentChart, AmountAxisLabelsAreWholeMoneyTexts)
         EXPECT_EQ(axis->min(), 0);
         for (qsizetype i = 0; i < axis->categoriesLabels().size(); ++i)
             EXPECT_EQ(axis->endValue(c.labels[i]), axis->max() * static_cast<double>(i) / 4) << i;
+    }
+}
+
+// Every text the chart's scene draws: titles, legend and axis labels, as plain text.
+QStringList DrawnTexts(const RepaymentChart& chart)
+{
+    QStringList texts;
+    for (const QGraphicsItem* item : chart.scene()->items()) {
+        if (const auto* text = dynamic_cast<const QGraphicsTextItem*>(item))
+            texts << text->toPlainText();
+        else if (const auto* simple = dynamic_cast<const QGraphicsSimpleTextItem*>(item))
+            texts << simple->text();
+    }
+    return texts;
+}
+
+// Both axes draw their labels in the regional digits, the amounts as money texts.
+TEST(RepaymentChart, AxesDrawTheRegionalDigits)
+{
+    struct Case {
+        const char* locale;
+        QStringList periods;
+        QString amount;
+    };
+    RegionalSettings arabic;
+    arabic.digits = {"٠", "١", "٢", "٣", "٤", "٥", "٦", "٧", "٨", "٩"};
+    arabic.thousandSeparator = "٬";
+    const Case cases[] = {
+        {"en_US", {"0", "90", "180", "270", "360"}, "$200,000"},
+        {"ar_EG", {"٠", "٩٠", "١٨٠", "٢٧٠", "٣٦٠"}, "$٢٠٠٬٠٠٠"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale);
+        RepaymentChart chart;
+        chart.resize(800, 600);
+        chart.show();
+        chart.publish(
+            *ViewModelOf({.settings = c.locale == std::string("ar_EG") ? arabic : RegionalSettings {}}));
+        QTest::qWait(20);
+        const QStringList drawn = DrawnTexts(chart);
+        for (const QString& period : c.periods)
+            EXPECT_TRUE(drawn.contains(period))
+                << period.toStdString() << " in " << drawn.join(u'|').toStdString();
+        EXPECT_TRUE(drawn.contains(c.amount)) << drawn.join(u'|').toStdString();
     }
 }
 
