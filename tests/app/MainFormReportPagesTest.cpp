@@ -147,5 +147,19 @@ TEST_F(ReportPagesTest, OneDigitSystemUnderEgyptianArabic)
     EXPECT_EQ(chart()->bottomAxis()->categoriesLabels().last(), QStringLiteral("٣٦٠"));
 }
 
+// The window reads the regional settings once; a change of its locale rewrites the figures,
+// the fields and the charts in the new conventions at once, without a keystroke.
+TEST_F(ReportPagesTest, ALocaleChangeRewritesEveryFigure)
+{
+    Open();
+    EXPECT_EQ(Text("lblPaymentValue"), QStringLiteral("$1,944.75"));
+    form->setLocale(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(Text("lblPaymentValue"), QStringLiteral("1.944,75\u00a0€"));
+    EXPECT_EQ(grid()->model()->index(0, 2).data().toString(), QStringLiteral("1.354,17\u00a0€"));
+    EXPECT_EQ(Find<CurrencyEdit>("editAmount")->text(), QStringLiteral("250000,00"));
+    EXPECT_EQ(Find<QAbstractSpinBox>("editInterest")->text(), QStringLiteral("6,5"));
+    EXPECT_EQ(chart()->leftAxis()->categoriesLabels().last(), QStringLiteral("400.000\u00a0€"));
+}
+
 } // namespace
 } // namespace fendrel::test
