@@ -379,6 +379,7 @@ void TMainForm::fitSummaryGroup(int extraLines)
     const int height = kGroupHeight + kSummaryLineHeight * extraLines;
     if (grpSummary->height() != height) {
         barControl->setGroupHeight(grpSummary, height);
+        fitMinimumHeight();
         FormResize();
     }
 }
@@ -429,10 +430,23 @@ void TMainForm::connectInputs()
 {
     ConnectGuarded(parameters_, &ParameterPanel::changed, this, &TMainForm::btnCalculateClick);
     ConnectGuarded(grpExtras, &ExtraPaymentsGroup::changed, this, &TMainForm::btnCalculateClick);
-    connect(grpExtras, &ExtraPaymentsGroup::heightChanged, this, [this](int height) {
-        barControl->setGroupHeight(grpExtras, height);
-        FormResize();
-    });
+    connect(grpExtras, &ExtraPaymentsGroup::heightChanged, this, &TMainForm::extrasHeightChanged);
+    extrasHeightChanged(grpExtras->wantedHeight());
+}
+
+void TMainForm::extrasHeightChanged(int height)
+{
+    barControl->setGroupHeight(grpExtras, height);
+    fitMinimumHeight();
+    FormResize();
+}
+
+// The bar has no scroll bars: the window's minimum grows by what the open extras group and
+// the summary's extra lines add, so that the summary never leaves the bar.
+void TMainForm::fitMinimumHeight()
+{
+    setMinimumHeight(kMinimumHeight + grpExtras->height() - ExplorerGroup::kCaptionHeight
+                     + grpSummary->height() - kGroupHeight);
 }
 
 LoanParameters TMainForm::readParameters() const

@@ -115,6 +115,8 @@ private:
     void buildContent();
     QWidget* buildReportPages();
     void connectInputs();
+    void extrasHeightChanged(int height);
+    void fitMinimumHeight();
     void fitSummaryGroup(int extraLines);
 
     void FormCreate();

@@ -6,6 +6,7 @@
 # Usage: scripts/check-installed.sh [build folder]
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
+source "$source_dir/scripts/site-standin.sh"
 build=$(realpath -m "${1:-build-install-check}")
 port=${FENDREL_CHECK_PORT:-47614}
 parked="$build.away"
@@ -37,15 +38,8 @@ grep -q '^Monthly payment: *\$1,354.10$' "$work/report.txt" \
   || { echo "check-installed: unexpected report:" >&2; cat "$work/report.txt" >&2; exit 1; }
 
 # The window, online.
-python3 "$source_dir/tests/online/pane_site.py" "$work/requests.log" --port "$port" > "$work/port" &
-server_pid=$!
-until grep -q PORT "$work/port" 2>/dev/null; do
-  kill -0 "$server_pid" 2>/dev/null || { echo "check-installed: the site stand-in did not start (port $port taken?)" >&2; exit 1; }
-  sleep 0.05
-done
-mkdir -p "$work/home/.config/Fendrel"
-printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Fendrel]\r\n"AllowContent"=dword:00000001\r\n' \
-  > "$work/home/.config/Fendrel/settings.reg"
+start_site_standin "$work" "$port"
+write_consent_settings "$work/home/.config" 1
 HOME=$work/home XDG_CONFIG_HOME= XDG_CACHE_HOME= QT_QPA_PLATFORM=offscreen \
   QTWEBENGINE_DISABLE_SANDBOX=1 "$installed/bin/fendrel" > "$work/window.log" 2>&1 &
 window_pid=$!

@@ -8,6 +8,7 @@
 # Usage: bench/online/silent_site.sh [ignored] [runs]
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+source "$source_dir/scripts/site-standin.sh"
 build=${FENDREL_ONLINE_BENCH_BUILD:-build-online-startup}
 runs=${2:-15}
 port=${FENDREL_BENCH_PORT:-47613}
@@ -21,18 +22,8 @@ work=$(mktemp -d)
 server_pid=
 cleanup() { [[ -n "$server_pid" ]] && kill "$server_pid" 2>/dev/null; rm -rf "$work"; }
 trap cleanup EXIT
-python3 "$source_dir/tests/online/pane_site.py" "$work/requests.log" --port "$port" --silent > "$work/port" &
-server_pid=$!
-until grep -q PORT "$work/port" 2>/dev/null; do
-  kill -0 "$server_pid" 2>/dev/null || { echo "silent_site.sh: the site stand-in did not start (port $port taken?)" >&2; exit 1; }
-  sleep 0.05
-done
-
-for consent in 1 0; do
-  mkdir -p "$work/config$consent/Fendrel"
-  printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Fendrel]\r\n"AllowContent"=dword:0000000%s\r\n' \
-    "$consent" > "$work/config$consent/Fendrel/settings.reg"
-done
+start_site_standin "$work" "$port" --silent
+for consent in 1 0; do write_consent_settings "$work/config$consent" "$consent"; done
 
 # The web engine will not start its sandbox as root; the panes never load here anyway.
 [[ $(id -u) -ne 0 ]] || export QTWEBENGINE_DISABLE_SANDBOX=1

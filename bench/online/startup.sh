@@ -7,6 +7,7 @@
 # Usage: bench/online/startup.sh [build folder] [runs]
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+source "$source_dir/scripts/site-standin.sh"
 build=${1:-build-online-startup}
 runs=${2:-10}
 port=${FENDREL_BENCH_PORT:-47613}
@@ -20,16 +21,8 @@ work=$(mktemp -d)
 server_pid=
 cleanup() { [[ -n "$server_pid" ]] && kill "$server_pid" 2>/dev/null; rm -rf "$work"; }
 trap cleanup EXIT
-python3 "$source_dir/tests/online/pane_site.py" "$work/requests.log" --port "$port" > "$work/port" &
-server_pid=$!
-until grep -q PORT "$work/port" 2>/dev/null; do
-  kill -0 "$server_pid" 2>/dev/null || { echo "startup.sh: the site stand-in did not start (port $port taken?)" >&2; exit 1; }
-  sleep 0.05
-done
-
-mkdir -p "$work/config/Fendrel"
-printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Fendrel]\r\n"AllowContent"=dword:00000001\r\n"ActiveTab"=dword:00000002\r\n' \
-  > "$work/config/Fendrel/settings.reg"
+start_site_standin "$work" "$port"
+write_consent_settings "$work/config" 1 '"ActiveTab"=dword:00000002'
 
 # Sums the resident and proportional set sizes of a process and all its descendants every
 # 10 ms while it runs; prints the peaks in KiB.

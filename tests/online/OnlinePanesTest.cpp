@@ -1,3 +1,4 @@
+#include "EventLoopWait.h"
 #include "FakeSettingsStore.h"
 #include "MyDocHandler.h"
 #include "NetworkHelpers.h"
@@ -10,7 +11,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QMenu>
 #include <QTabWidget>
@@ -49,19 +49,6 @@ test::RecordingDesktopServices QuietDesktop()
     return desktop;
 }
 
-// Runs the event loop until the condition holds; false when it never did.
-bool WaitFor(const std::function<bool()>& condition, int limitMs = 20000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > limitMs)
-            return false;
-        QTest::qWait(20);
-    }
-    return true;
-}
-
 QVariant Eval(WebPane& pane, const QString& script)
 {
     QVariant result;
@@ -70,7 +57,7 @@ QVariant Eval(WebPane& pane, const QString& script)
         result = v;
         done = true;
     });
-    WaitFor([&] { return done; });
+    test::WaitUntil([&] { return done; });
     return result;
 }
 
@@ -227,7 +214,7 @@ TEST_F(WebPanes, ConsentLinkLoadsEveryPaneStyledAndWithoutUpdateCheck)
     ASSERT_EQ(w.settings.writes.size(), 1u);
     EXPECT_EQ(w.settings.writes[0], test::FakeSettingsStore::Write("AllowContent", 1));
     EXPECT_TRUE(w.pcContent->isVisible());
-    ASSERT_TRUE(WaitFor([&] { return w.AllSettled(); })) << w.State();
+    ASSERT_TRUE(test::WaitUntil([&] { return w.AllSettled(); })) << w.State();
     EXPECT_TRUE(w.errors.empty()) << w.errors.front();
     EXPECT_TRUE(WebEngineLoaded()) << "the engine comes with the first navigation";
 
@@ -279,7 +266,7 @@ TEST_F(WebPanes, ConsentLinkLoadsEveryPaneStyledAndWithoutUpdateCheck)
     // The user looks at another tab; a later load in any tabbed pane brings "Lenders" back.
     w.pcContent->setCurrentIndex(0);
     Eval(*w.wbTools, "location.href = '/software/tools.php?next'; 0");
-    EXPECT_TRUE(WaitFor([&] {
+    EXPECT_TRUE(test::WaitUntil([&] {
         return w.wbTools->Url().query() == "next" && w.content->ActivePageIndex() == 2;
     })) << w.State();
     EXPECT_EQ(w.pcContent->tabText(w.pcContent->currentIndex()), "Lenders");
@@ -291,7 +278,7 @@ TEST_F(WebPanes, FailedProbeKeepsOnlyThatPaneOffTheNetworkAndBlank)
     PaneWindow w(server.base());
     w.content->SetNetwork(ConnectedTo(true));
     w.content->StartOnlineContent();
-    ASSERT_TRUE(WaitFor([&] { return w.AllSettled() && IsBlank(w.wbInfo) && IsBlank(w.wbLenders); }))
+    ASSERT_TRUE(test::WaitUntil([&] { return w.AllSettled() && IsBlank(w.wbInfo) && IsBlank(w.wbLenders); }))
         << w.State();
 
     struct Outcome {
@@ -328,7 +315,7 @@ TEST_F(WebPanes, WithoutConnectionNothingIsProbedAndEveryPaneEndsBlank)
     int probes = 0;
     w.content->SetNetwork({[] { return false; }, [&](const std::string&) { return ++probes, true; }});
     w.content->StartOnlineContent();
-    ASSERT_TRUE(WaitFor([&] {
+    ASSERT_TRUE(test::WaitUntil([&] {
         return w.AllSettled() && IsBlank(w.wbInfo) && IsBlank(w.wbTools) && IsBlank(w.wbArticles)
             && IsBlank(w.wbLenders);
     })) << w.State();
@@ -357,7 +344,7 @@ TEST_F(WebPanes, ActiveTabIsBroughtToTheFrontAfterTabbedCompletions)
         w.pcContent->show();
         w.pcContent->setCurrentIndex(1);
         w.content->StartOnlineContent();
-        ASSERT_TRUE(WaitFor([&] { return w.AllSettled() && IsBlank(w.wbLenders); })) << w.State();
+        ASSERT_TRUE(test::WaitUntil([&] { return w.AllSettled() && IsBlank(w.wbLenders); })) << w.State();
         for (WebPane* pane : w.Tabbed())
             Eval(*pane, "0"); // after the styling scripts, so their completions have run
         EXPECT_EQ(w.content->ActivePageIndex(), c.selected);
@@ -370,9 +357,9 @@ TEST_F(WebPanes, StylingThatFailsEndsTheHandlerAndIsShown)
     PaneWindow w(server.base());
     w.content->SetNetwork(ConnectedTo(true));
     w.content->StartOnlineContent();
-    ASSERT_TRUE(WaitFor([&] { return !w.errors.empty(); }));
+    ASSERT_TRUE(test::WaitUntil([&] { return !w.errors.empty(); }));
     EXPECT_TRUE(w.errors[0].starts_with("The page could not be styled (row 2: TypeError")) << w.errors[0];
-    ASSERT_TRUE(WaitFor([&] {
+    ASSERT_TRUE(test::WaitUntil([&] {
         return !w.wbInfo->isHidden() && !w.wbArticles->isHidden() && !w.wbLenders->isHidden();
     })) << w.State();
     EXPECT_TRUE(w.wbTools->isHidden()) << "the failing handler never showed its pane";
@@ -387,7 +374,7 @@ TEST_F(WebPanes, RightClickShowsNoMenuOnTabbedPanesOnly)
     w.content->SetActiveTab(0);
     w.pcContent->show();
     w.content->StartOnlineContent();
-    ASSERT_TRUE(WaitFor([&] { return w.AllSettled(); })) << w.State();
+    ASSERT_TRUE(test::WaitUntil([&] { return w.AllSettled(); })) << w.State();
 
     struct Case {
         WebPane* pane;
@@ -399,11 +386,11 @@ TEST_F(WebPanes, RightClickShowsNoMenuOnTabbedPanesOnly)
         ASSERT_NE(target, nullptr);
         // Clicks until the page reports one (the first click into a fresh view may be spent on
         // activating it); then a further wait lets any menu request arrive.
-        ASSERT_TRUE(WaitFor([&] {
+        ASSERT_TRUE(test::WaitUntil([&] {
             QTest::mouseClick(target, Qt::RightButton, {}, QPoint(20, 20));
             return Eval(*c.pane, "document.title").toString() == "right-clicked";
         }));
-        const bool menuShown = WaitFor(
+        const bool menuShown = test::WaitUntil(
             [&] { return !c.pane->ViewWidget()->findChildren<QMenu*>().isEmpty(); }, c.menu ? 60000 : 1500);
         EXPECT_EQ(menuShown, c.menu);
         if (QWidget* popup = QApplication::activePopupWidget())
@@ -418,16 +405,16 @@ TEST_F(WebPanes, PagesOpenNoWindowsNoDialogsAndStayOnTheWeb)
     w.content->SetNetwork(ConnectedTo(true));
     w.pcContent->show();
     w.content->StartOnlineContent();
-    ASSERT_TRUE(WaitFor([&] { return w.AllSettled(); })) << w.State();
+    ASSERT_TRUE(test::WaitUntil([&] { return w.AllSettled(); })) << w.State();
     const auto topLevelsBefore = QApplication::topLevelWidgets().size();
 
     w.wbTools->Navigate(QString::fromStdString(server.base() + "/popup.html"));
-    ASSERT_TRUE(WaitFor([&] { return Eval(*w.wbTools, "document.title").toString() == "popup"; }))
+    ASSERT_TRUE(test::WaitUntil([&] { return Eval(*w.wbTools, "document.title").toString() == "popup"; }))
         << w.State();
     const std::string external = server.base() + "/software/articles.php?external";
     for (const std::string& address : {external, std::string("mailto:someone@example.invalid")})
         Eval(*w.wbTools, QString::fromStdString("openWindow('" + address + "')"));
-    ASSERT_TRUE(WaitFor([&] { return !w.desktop.opened.empty(); }));
+    ASSERT_TRUE(test::WaitUntil([&] { return !w.desktop.opened.empty(); }));
     Eval(*w.wbTools, "location.href = 'mailto:someone@example.invalid'; 0");
     Eval(*w.wbTools, "0");
     ASSERT_EQ(w.desktop.opened.size(), 1u) << "only web addresses go to the user's browser";
@@ -435,7 +422,8 @@ TEST_F(WebPanes, PagesOpenNoWindowsNoDialogsAndStayOnTheWeb)
     EXPECT_EQ(w.wbTools->Url().path(), "/popup.html") << "the pane left the web";
 
     w.wbArticles->Navigate(QString::fromStdString(server.base() + "/dialogs.html"));
-    ASSERT_TRUE(WaitFor([&] { return Eval(*w.wbArticles, "document.title").toString().startsWith("["); }));
+    ASSERT_TRUE(
+        test::WaitUntil([&] { return Eval(*w.wbArticles, "document.title").toString().startsWith("["); }));
     EXPECT_EQ(Eval(*w.wbArticles, "document.title").toString(), "[false,null]");
     EXPECT_EQ(QApplication::topLevelWidgets().size(), topLevelsBefore) << "no window or dialog appeared";
 }
@@ -488,12 +476,12 @@ TEST_F(WebPanes, CrashedPageIsReloadedOnceThenLeftBlankWithANotice)
     w.content->SetNetwork(ConnectedTo(true));
     w.pcContent->show();
     w.content->StartOnlineContent();
-    ASSERT_TRUE(WaitFor([&] { return w.AllSettled(); })) << w.State();
+    ASSERT_TRUE(test::WaitUntil([&] { return w.AllSettled(); })) << w.State();
     const auto pageRequests = [&] { return server.Requests().size(); };
 
     const std::size_t before = pageRequests();
     ASSERT_GT(KillRenderProcesses(), 0);
-    ASSERT_TRUE(WaitFor([&] { return pageRequests() >= before + 4 && w.AllSettled(); }))
+    ASSERT_TRUE(test::WaitUntil([&] { return pageRequests() >= before + 4 && w.AllSettled(); }))
         << w.State() << "requests " << before << " -> " << pageRequests();
     for (WebPane* pane : w.All())
         EXPECT_EQ(Eval(*pane, "document.title").toString(), pane->Url().path()) << "not reloaded";
@@ -501,7 +489,7 @@ TEST_F(WebPanes, CrashedPageIsReloadedOnceThenLeftBlankWithANotice)
         EXPECT_TRUE(pane->PlaceholderText().isEmpty());
 
     ASSERT_GT(KillRenderProcesses(), 0);
-    ASSERT_TRUE(WaitFor([&] {
+    ASSERT_TRUE(test::WaitUntil([&] {
         for (WebPane* pane : w.All())
             if (pane->UnavailableReason().isEmpty())
                 return false;

@@ -2,6 +2,7 @@
 // a site that does not answer never holds up the window, its late answers are carried out
 // as before, closing ends the transfers at once, and a web engine that cannot start
 // leaves the window up with a notice in the panes.
+#include "EventLoopWait.h"
 #include "FakeSettingsStore.h"
 #include "FendrelApplication.h"
 #include "LocalHttpServer.h"
@@ -83,18 +84,6 @@ public:
     }
     std::function<void()> onQuestion;
 };
-
-bool WaitFor(const std::function<bool()>& condition, int limitMs = 20000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > limitMs)
-            return false;
-        QTest::qWait(20);
-    }
-    return true;
-}
 
 // Requests under the path prefix in the server's log, which lists each header of each.
 int CountRequests(const std::string& log, const std::string& prefix)
@@ -214,14 +203,14 @@ TEST_F(SilentSite, WindowTakesInputAtOnceAndLateAnswersAreCarriedOutInOrder)
     EXPECT_NE(Text("lblPaymentValue"), payment) << "the 29-year term was not calculated";
     EXPECT_LT(sinceStart.elapsed(), 1000) << "the window was not taking input";
 
-    ASSERT_TRUE(WaitFor([&] { return PendingRequests() == kRequests; })) << server_.RequestLog();
+    ASSERT_TRUE(test::WaitUntil([&] { return PendingRequests() == kRequests; })) << server_.RequestLog();
     QTest::qWait(200);
     EXPECT_FALSE(AnyPaneNavigated()) << "a pane navigated before its probe answered";
     EXPECT_TRUE(desktop_.questions.empty());
     EXPECT_TRUE(settings_->writes.empty());
 
     server_.OpenGate();
-    ASSERT_TRUE(WaitFor([&] { return !desktop_.questions.empty(); }));
+    ASSERT_TRUE(test::WaitUntil([&] { return !desktop_.questions.empty(); }));
     EXPECT_TRUE(panesStartedBeforeQuestion) << "the update question came before the panes' start";
     EXPECT_EQ(desktop_.questions[0].caption, "Fendrel 1.1 is available");
     EXPECT_EQ(desktop_.questions[0].text,
@@ -243,7 +232,7 @@ TEST_F(SilentSite, WindowTakesInputAtOnceAndLateAnswersAreCarriedOutInOrder)
 TEST_F(SilentSite, ClosingWithRequestsPendingEndsAtOnceAndLeavesNoFile)
 {
     Open(GatedBase("1.1\n"));
-    ASSERT_TRUE(WaitFor([&] { return PendingRequests() == kRequests; })) << server_.RequestLog();
+    ASSERT_TRUE(test::WaitUntil([&] { return PendingRequests() == kRequests; })) << server_.RequestLog();
 
     QElapsedTimer closing;
     closing.start();
@@ -290,7 +279,7 @@ TEST_F(OnlineWindowTest, EngineThatCannotStartLeavesTheWindowUpAndSaysWhy)
         ShownErrors().clear();
         Open(server.base() + "/body/1.0");
 
-        ASSERT_TRUE(WaitFor([&] {
+        ASSERT_TRUE(test::WaitUntil([&] {
             for (WebPane* pane : Panes())
                 if (pane->isHidden())
                     return false;
