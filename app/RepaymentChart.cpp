@@ -17,6 +17,9 @@ namespace fendrel {
 
 namespace {
 
+// 0, the quarters of the term and its end.
+constexpr int kPeriodTicks = 5;
+
 // Labels each tick of `axis` at its value (the first category ends where it starts, so 0 is
 // labelled too) and sets its range to 0..top. Unchanged ticks are left alone: replacing them
 // re-lays the whole chart.
@@ -165,11 +168,11 @@ void RepaymentChart::setAmountAxis(double highest, const RegionalSettings& setti
 
 void RepaymentChart::setPeriodAxis(int periods, const RegionalSettings& settings)
 {
-    // Quarters of the term, whole periods, in the digits the grid numbers its periods with.
+    // Whole periods, in the digits the grid numbers its periods with.
     std::vector<double> values;
     std::vector<std::string> labels;
-    for (int i = 0; i < AmountAxis::kTicks; ++i) {
-        const long period = std::lround(static_cast<double>(periods) * i / (AmountAxis::kTicks - 1));
+    for (int i = 0; i < kPeriodTicks; ++i) {
+        const long period = std::lround(static_cast<double>(periods) * i / (kPeriodTicks - 1));
         if (!values.empty() && period <= values.back())
             continue;
         values.push_back(static_cast<double>(period));
