@@ -477,8 +477,9 @@ LoanParameters TMainForm::readParameters() const
 
 void TMainForm::btnCalculateClick()
 {
-    viewModel_ =
-        std::make_shared<const LoanViewModel>(readParameters(), RegionalSettingsFromLocale(QLocale()));
+    if (!regional_)
+        regional_ = std::make_shared<const RegionalSettings>(RegionalSettingsFromLocale(locale()));
+    viewModel_ = std::make_shared<const LoanViewModel>(readParameters(), *regional_);
     fitSummaryGroup(summary_->publish(*viewModel_));
     grpExtras->showResult(*viewModel_);
     ReportPages->publish(viewModel_);
@@ -490,6 +491,19 @@ void TMainForm::tabChartShow()
     // from the tabs keeps the focus there.
     if (!ReportPages->tabBar()->hasFocus())
         grpSummary->setFocus(Qt::OtherFocusReason);
+}
+
+void TMainForm::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::LocaleChange || !regional_)
+        return;
+    regional_.reset();
+    try {
+        btnCalculateClick();
+    } catch (...) {
+        FendrelApplication::ShowException(std::current_exception());
+    }
 }
 
 void TMainForm::FormCreate()

@@ -29,6 +29,7 @@ struct LoanParameters;
 class OnlineContent;
 class PageControl;
 class ParameterPanel;
+struct RegionalSettings;
 class ReportPageControl;
 class SettingsStore;
 class StatusStrip;
@@ -95,6 +96,8 @@ protected:
     UpdateSite updateSite_;
 
     void showEvent(QShowEvent* event) override;
+    // A change of the regional settings rewrites every figure in the new conventions.
+    void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -153,6 +156,8 @@ private:
     int ActiveTab = 0;
     bool shown_ = false;
     std::shared_ptr<const LoanViewModel> viewModel_;
+    // Read from the locale once, not on every keystroke; dropped when the locale changes.
+    std::shared_ptr<const RegionalSettings> regional_;
 
     // Controls, owned by their Qt parents.
     QFrame* TopPanel = nullptr;
