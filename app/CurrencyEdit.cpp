@@ -1,5 +1,6 @@
 #include "CurrencyEdit.h"
 
+#include "NumberText.h"
 #include "PocketCalculator.h"
 
 #include <QFocusEvent>
@@ -39,20 +40,39 @@ int CurrencyDigits(const QLocale& locale)
     return std::min(digits, 4);
 }
 
+// "." starts the fraction too, unless the locale groups digits with it (250.000 in Germany).
+QString FractionSeparators(const QLocale& locale)
+{
+    QString separators = locale.decimalPoint();
+    if (locale.groupSeparator() != QLatin1String("."))
+        separators += QLatin1Char('.');
+    return separators;
+}
+
+// The locale's digits and ASCII ones, up to `wholeDigits`, then a fraction of up to
+// `fractionDigits` after one of the separators.
+QRegularExpression AmountPattern(const QLocale& locale, int wholeDigits, int fractionDigits)
+{
+    const QList<uint> zero = locale.zeroDigit().toUcs4();
+    const uint first = zero.isEmpty() ? U'0' : zero.front();
+    const QString digit = QStringLiteral("[0-9\\x{%1}-\\x{%2}]").arg(first, 0, 16).arg(first + 9, 0, 16);
+    QString separators;
+    for (const QChar c : FractionSeparators(locale))
+        separators += QRegularExpression::escape(c);
+    const QString fraction = fractionDigits > 0
+        ? QStringLiteral("(?:[%1]%2{0,%3})?").arg(separators, digit).arg(fractionDigits)
+        : QString();
+    return QRegularExpression(QStringLiteral("^%1{0,%2}%3$").arg(digit).arg(wholeDigits).arg(fraction));
+}
+
 } // namespace
 
 CurrencyEdit::CurrencyEdit(QWidget* parent)
     : QLineEdit(parent)
-    , fractionDigits_(CurrencyDigits(locale()))
+    , validator_(new QRegularExpressionValidator(this))
 {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    const QString fraction = fractionDigits_ > 0
-        ? QStringLiteral("(?:%1\\d{0,%2})?")
-              .arg(QRegularExpression::escape(locale().decimalPoint()))
-              .arg(fractionDigits_)
-        : QString();
-    setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("^\\d{0,%1}%2$").arg(kMaxWholeDigits).arg(fraction)), this));
+    setValidator(validator_);
 
     symbol_ = new QLabel(currencySymbol(), this);
     symbol_->setObjectName(QStringLiteral("currencySymbol"));
@@ -69,6 +89,14 @@ CurrencyEdit::CurrencyEdit(QWidget* parent)
     connect(this, &QLineEdit::textEdited, this, &CurrencyEdit::textEdited);
     connect(button_, &QToolButton::clicked, this, &CurrencyEdit::showCalculator);
     connect(calculator_, &PocketCalculator::accepted, this, &CurrencyEdit::calculatorAccepted);
+    applyLocale();
+}
+
+void CurrencyEdit::applyLocale()
+{
+    fractionDigits_ = CurrencyDigits(locale());
+    validator_->setRegularExpression(AmountPattern(locale(), kMaxWholeDigits, fractionDigits_));
+    symbol_->setText(currencySymbol());
     setText(formatValue(value_));
     placeAdornments();
 }
@@ -93,20 +121,27 @@ QString CurrencyEdit::formatValue(std::int64_t tenThousandths) const
     while (fraction.size() > fractionDigits_ && fraction.endsWith(QLatin1Char('0')))
         fraction.chop(1);
     if (!fraction.isEmpty())
-        text += locale().decimalPoint() + fraction;
-    return text;
+        text += QLatin1Char('.') + fraction;
+    return RegionalNumber(text, locale());
 }
 
 std::int64_t CurrencyEdit::parse(const QString& text) const
 {
-    const QStringList parts = text.split(locale().decimalPoint());
+    const QStringList parts = AsciiNumber(text, locale()).split(QLatin1Char('.'));
     const std::int64_t whole = parts.value(0).toLongLong();
     const QString fraction = parts.value(1).left(4).leftJustified(4, QLatin1Char('0'));
     return whole * kUnit + fraction.toLongLong();
 }
 
-void CurrencyEdit::textEdited(const QString& text)
+void CurrencyEdit::textEdited(const QString& typed)
 {
+    // Typed ASCII digits and "." show as the locale writes them, one character for one.
+    const QString text = RegionalTyping(typed, locale(), FractionSeparators(locale()));
+    if (text != typed) {
+        const int cursor = cursorPosition();
+        setText(text);
+        setCursorPosition(cursor);
+    }
     const std::int64_t value = parse(text);
     if (value == value_)
         return;
@@ -146,6 +181,13 @@ void CurrencyEdit::focusOutEvent(QFocusEvent* event)
     if (event->reason() != Qt::PopupFocusReason)
         setText(formatValue(value_));
     QLineEdit::focusOutEvent(event);
+}
+
+void CurrencyEdit::changeEvent(QEvent* event)
+{
+    QLineEdit::changeEvent(event);
+    if (event->type() == QEvent::LocaleChange && symbol_)
+        applyLocale();
 }
 
 void CurrencyEdit::resizeEvent(QResizeEvent* event)

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class QLabel;
+class QRegularExpressionValidator;
 class QToolButton;
 
 namespace fendrel {
@@ -12,9 +13,10 @@ namespace fendrel {
 class PocketCalculator;
 
 // The amount edit: a fixed-point currency value with four decimals (a count of
-// ten-thousandths), never negative. It is typed as whole units, the regional decimal
-// separator and the regional number of fraction digits; the regional currency symbol stands
-// right of the number. The calculator button at the right edge and Alt+Down drop down a
+// ten-thousandths), never negative. It shows and takes the regional digits (ASCII digits are
+// taken too), the regional decimal separator ("." too where it does not group digits) and
+// the regional number of fraction digits; the regional currency symbol stands right of the
+// number. The calculator button at the right edge and Alt+Down drop down a
 // pocket calculator whose result becomes the amount.
 class CurrencyEdit : public QLineEdit {
     Q_OBJECT
@@ -38,6 +40,7 @@ signals:
     void changed();
 
 protected:
+    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -47,9 +50,11 @@ private:
     void calculatorAccepted(double result);
     std::int64_t parse(const QString& text) const;
     void placeAdornments();
+    void applyLocale();
 
     std::int64_t value_ = 0;
     int fractionDigits_ = 2;
+    QRegularExpressionValidator* validator_ = nullptr;
     QLabel* symbol_ = nullptr;
     QToolButton* button_ = nullptr;
     PocketCalculator* calculator_ = nullptr;

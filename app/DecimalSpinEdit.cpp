@@ -1,5 +1,7 @@
 #include "DecimalSpinEdit.h"
 
+#include "NumberText.h"
+
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -22,8 +24,6 @@ QString DecimalSpinEdit::FormatDecimal(double value, const QString& decimalSepar
         text = QStringLiteral("0");
     return text.replace(QLatin1Char('.'), decimalSeparator);
 }
-
-QString DecimalSpinEdit::decimalSeparator() const { return locale().decimalPoint(); }
 
 std::optional<double> DecimalSpinEdit::parseText(const QString& text) const
 {
@@ -49,14 +49,12 @@ std::optional<double> DecimalSpinEdit::parseText(const QString& text) const
 
 QString DecimalSpinEdit::shownWhileTyping(const QString& text) const
 {
-    QString shown = text;
-    for (QChar& c : shown) {
-        if (c == u'.' || c == u',')
-            c = decimalSeparator().at(0);
-    }
-    return shown;
+    return RegionalTyping(text, locale(), QStringLiteral(".,\u066B"));
 }
 
-QString DecimalSpinEdit::formatValue(double value) const { return FormatDecimal(value, decimalSeparator()); }
+QString DecimalSpinEdit::formatValue(double value) const
+{
+    return RegionalNumber(FormatDecimal(value, QStringLiteral(".")), locale());
+}
 
 } // namespace fendrel

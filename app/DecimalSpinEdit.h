@@ -5,8 +5,8 @@
 namespace fendrel {
 
 // A spin edit holding a double. Its text is the value in fixed notation with eight decimals
-// and the regional decimal separator, without trailing zeros and without a bare separator
-// (6.5, 1.25, 0.5, 7).
+// in the regional digits and decimal separator, without trailing zeros and without a bare
+// separator (6.5, 1.25, 0.5, 7; ٦٫٥ in Egypt).
 class DecimalSpinEdit : public LimitedSpinEdit {
     Q_OBJECT
 public:
@@ -22,9 +22,6 @@ protected:
     std::optional<double> parseText(const QString& text) const override;
     QString formatValue(double value) const override;
     QString shownWhileTyping(const QString& text) const override;
-
-private:
-    QString decimalSeparator() const;
 };
 
 } // namespace fendrel

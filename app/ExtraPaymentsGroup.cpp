@@ -1,7 +1,9 @@
 #include "ExtraPaymentsGroup.h"
 
 #include "CurrencyEdit.h"
+#include "DisplayFormat.h"
 #include "LoanViewModel.h"
+#include "LocaleSettings.h"
 #include "MonthYearDateEdit.h"
 #include "UiFont.h"
 
@@ -194,14 +196,15 @@ void ExtraPaymentsGroup::removeOneTime()
 
 void ExtraPaymentsGroup::refillList()
 {
-    const QLocale locale;
+    // Month and amount as the grid and the summary write them.
+    const RegionalSettings settings = RegionalSettingsFromLocale(locale());
     const int current = lstOneTime->currentRow();
     lstOneTime->clear();
     for (std::size_t i = 0; i < oneTime_.size(); ++i) {
         const OneTimePayment& payment = oneTime_[i];
-        QString text = QStringLiteral("%1  %2").arg(
-            locale.toString(QDate(payment.year, payment.month, 1), QStringLiteral("MMM yyyy")),
-            locale.toCurrencyString(static_cast<double>(payment.amount) / 10000.0));
+        QString text =
+            QString::fromStdString(FormatMonthYear({payment.year, payment.month, 1}, settings) + "  "
+                                   + FormatMoney(static_cast<Extended>(payment.amount) / 10000, settings));
         auto* item = new QListWidgetItem(lstOneTime);
         if (i < ignored_.size() && ignored_[i]) {
             text += QStringLiteral("  ") + tr("(ignored)");

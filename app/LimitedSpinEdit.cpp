@@ -1,8 +1,9 @@
 #include "LimitedSpinEdit.h"
 
+#include "NumberText.h"
+
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QLocale>
 
 #include <algorithm>
 
@@ -66,23 +67,9 @@ QValidator::State LimitedSpinEdit::validate(QString& input, int&) const
 
 void LimitedSpinEdit::fixup(QString& input) const { input = formatValue(value_); }
 
-QString LimitedSpinEdit::AsciiNumber(const QString& text, const QLocale& locale)
+QString LimitedSpinEdit::shownWhileTyping(const QString& text) const
 {
-    const QString decimal = locale.decimalPoint();
-    const QString minus = locale.negativeSign();
-    QString ascii;
-    ascii.reserve(text.size());
-    for (const QChar c : text) {
-        if (c.isDigit())
-            ascii += QChar(u'0' + c.digitValue());
-        else if (c == u'.' || c == u',' || c == u'\u066B' || QString(c) == decimal)
-            ascii += u'.';
-        else if (c == u'-' || c == u'\u2212' || QString(c) == minus)
-            ascii += u'-';
-        else
-            ascii += c;
-    }
-    return ascii;
+    return RegionalTyping(text, locale(), QString());
 }
 
 void LimitedSpinEdit::showEmpty(bool empty)
@@ -118,6 +105,13 @@ QAbstractSpinBox::StepEnabled LimitedSpinEdit::stepEnabled() const
     if (value_ > minimum_)
         enabled |= StepDownEnabled;
     return enabled;
+}
+
+void LimitedSpinEdit::changeEvent(QEvent* event)
+{
+    QAbstractSpinBox::changeEvent(event);
+    if (event->type() == QEvent::LocaleChange)
+        showValue();
 }
 
 void LimitedSpinEdit::keyPressEvent(QKeyEvent* event)

@@ -39,11 +39,6 @@ public:
     QValidator::State validate(QString& input, int& pos) const override;
     void fixup(QString& input) const override;
 
-    // The typed text in ASCII: any script's digits as 0-9; the regional decimal separator,
-    // the Arabic one, "." and "," as "." (no field holds numbers large enough to group);
-    // the minus signs as "-"; other characters stay.
-    static QString AsciiNumber(const QString& text, const QLocale& locale);
-
 signals:
     void changed();
 
@@ -51,12 +46,14 @@ protected:
     // The number the text stands for; empty when it is not a complete number.
     virtual std::optional<double> parseText(const QString& text) const = 0;
     virtual QString formatValue(double value) const = 0;
-    // The text as the field shows it while typing (e.g. "." turned into the regional separator).
-    virtual QString shownWhileTyping(const QString& text) const { return text; }
+    // The text as the field shows it while typing: the regional digits, and in a subclass
+    // e.g. "." turned into the regional separator. One character for one.
+    virtual QString shownWhileTyping(const QString& text) const;
     // Called by the subclass constructor once its formatting is available.
     void showValue();
 
     StepEnabled stepEnabled() const override;
+    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 

@@ -2,7 +2,10 @@
 
 #include "DesignColours.h"
 #include "LoanViewModel.h"
+#include "ScheduleGridAccessible.h"
 #include "ScheduleTableModel.h"
+
+#include <QAccessible>
 
 #include <QFocusEvent>
 #include <QHeaderView>
@@ -70,6 +73,11 @@ PaymentScheduleView::PaymentScheduleView(QWidget* parent)
     : QTableView(parent)
     , model_(new ScheduleTableModel(this))
 {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(ScheduleGridAccessible::Factory);
+        return true;
+    }();
+    (void)factoryInstalled;
     setObjectName(QStringLiteral("PaymentSchedule"));
     setModel(model_);
     configureLook();
@@ -206,6 +214,46 @@ void PaymentScheduleView::focusOutEvent(QFocusEvent* event)
     // Switching to another application or opening a menu is not leaving the grid.
     if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
         emit exited();
+}
+
+namespace {
+
+void NotifyCell(QTableView* grid, const QModelIndex& index, QAccessible::Event type)
+{
+    if (!QAccessible::isActive() || !index.isValid())
+        return;
+    const int child = ScheduleGridAccessible::ChildIndex(*grid, index.row(), index.column());
+    if (child < 0)
+        return;
+    QAccessibleEvent event(grid, type);
+    event.setChild(child);
+    QAccessible::updateAccessibility(&event);
+}
+
+// The first shown cell of a selection; whole rows are selected, hidden columns included.
+QModelIndex FirstShownCell(const QTableView& grid, const QItemSelection& selection)
+{
+    for (const QModelIndex& index : selection.indexes())
+        if (!grid.isColumnHidden(index.column()))
+            return index;
+    return {};
+}
+
+} // namespace
+
+// QTableView's own versions number the cells with the hidden columns; these skip its
+// notification and keep the rest of what the item view does.
+void PaymentScheduleView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    NotifyCell(this, current, QAccessible::Focus);
+    QAbstractItemView::currentChanged(current, previous);
+}
+
+void PaymentScheduleView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
+{
+    NotifyCell(this, FirstShownCell(*this, selected), QAccessible::SelectionAdd);
+    NotifyCell(this, FirstShownCell(*this, deselected), QAccessible::SelectionRemove);
+    QAbstractItemView::selectionChanged(selected, deselected);
 }
 
 bool PaymentScheduleView::viewportEvent(QEvent* event)

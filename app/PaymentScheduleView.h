@@ -41,6 +41,10 @@ protected:
     // Home and End go to the first and the last period, like Ctrl+Home and Ctrl+End.
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void focusOutEvent(QFocusEvent* event) override;
+    // Tell assistive technology about the current and selected cell by the children it
+    // sees, which leave out the hidden columns.
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
     bool viewportEvent(QEvent* event) override;
 
 private:

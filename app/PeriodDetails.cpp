@@ -6,9 +6,9 @@ namespace fendrel {
 
 namespace {
 
-std::string Counted(int count, const char* unit)
+std::string Counted(int count, const char* unit, const RegionalSettings& settings)
 {
-    return std::to_string(count) + " " + unit + (count > 1 ? "s" : "");
+    return RegionalDigits(std::to_string(count), settings) + " " + unit + (count > 1 ? "s" : "");
 }
 
 std::string RunningSum(const char* caption, Extended value, const RegionalSettings& settings)
@@ -19,7 +19,7 @@ std::string RunningSum(const char* caption, Extended value, const RegionalSettin
 
 } // namespace
 
-std::string ElapsedText(int period)
+std::string ElapsedText(int period, const RegionalSettings& settings)
 {
     if (period < 1)
         return {};
@@ -27,11 +27,11 @@ std::string ElapsedText(int period)
     const int months = period % 12;
     std::string text;
     if (years > 0)
-        text = Counted(years, "year");
+        text = Counted(years, "year", settings);
     if (months > 0) {
         if (years > 0)
             text += "<br>";
-        text += Counted(months, "month");
+        text += Counted(months, "month", settings);
     }
     return text;
 }
@@ -42,7 +42,7 @@ PeriodDetails PeriodDetailsOf(const LoanViewModel& viewModel, int row)
     const auto& settings = viewModel.settings();
     const auto i = static_cast<std::size_t>(row);
     return {
-        "<p align=\"center\"><b>" + ElapsedText(row + 1) + "</b></p>",
+        "<p align=\"center\"><b>" + ElapsedText(row + 1, settings) + "</b></p>",
         RunningSum("Total interest:", schedule.cumulativeInterest.at(i), settings),
         RunningSum("Total principal:", schedule.cumulativePrincipal.at(i), settings),
         RunningSum("Total paid:", schedule.cumulativePaid.at(i), settings),

@@ -7,8 +7,8 @@
 namespace fendrel {
 
 // How long the loan has run after `period` monthly payments: "1 year", "5 months",
-// "2 years<br>2 months". Empty for a period below 1.
-std::string ElapsedText(int period);
+// "2 years<br>2 months", the counts in the regional digits. Empty for a period below 1.
+std::string ElapsedText(int period, const RegionalSettings& settings);
 
 // The HTML texts of the details strip for grid row `row` (0-based): the elapsed time
 // and the running sums of interest, principal and both (tax and PMI are not included).

@@ -1,12 +1,14 @@
 #include "RepaymentChart.h"
 
+#include "AmountAxis.h"
 #include "DesignColours.h"
+#include "DisplayFormat.h"
 #include "LoanViewModel.h"
 
+#include <QCategoryAxis>
 #include <QChart>
 #include <QLegend>
 #include <QLineSeries>
-#include <QValueAxis>
 
 #include <algorithm>
 #include <cmath>
@@ -15,20 +17,29 @@ namespace fendrel {
 
 namespace {
 
-constexpr int kAmountTicks = 5;
+// 0, the quarters of the term and its end.
+constexpr int kPeriodTicks = 5;
 
-// A round top for the amount axis (1, 2, 2.5 or 5 times a power of ten per interval), so
-// that most keystrokes leave the axis as it was: changing it re-lays every series.
-double RoundAmountTop(double highest)
+// Labels each tick of `axis` at its value (the first category ends where it starts, so 0 is
+// labelled too) and sets its range to 0..top. Unchanged ticks are left alone: replacing them
+// re-lays the whole chart.
+void SetTicks(QCategoryAxis& axis, const std::vector<double>& values, const std::vector<std::string>& labels,
+              double top)
 {
-    if (!(highest > 0))
-        return 1;
-    const double interval = highest / (kAmountTicks - 1);
-    const double magnitude = std::pow(10.0, std::floor(std::log10(interval)));
-    for (double step : {1.0, 2.0, 2.5, 5.0, 10.0})
-        if (step * magnitude >= interval)
-            return step * magnitude * (kAmountTicks - 1);
-    return 10 * magnitude * (kAmountTicks - 1);
+    QStringList texts;
+    for (const std::string& label : labels)
+        texts << QString::fromStdString(label);
+    bool same = axis.categoriesLabels() == texts && axis.max() == top;
+    for (std::size_t i = 0; same && i < values.size(); ++i)
+        same = axis.endValue(texts[static_cast<qsizetype>(i)]) == values[i];
+    if (same)
+        return;
+    for (const QString& label : axis.categoriesLabels())
+        axis.remove(label);
+    axis.setStartValue(0);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        axis.append(texts[static_cast<qsizetype>(i)], values[i]);
+    axis.setRange(0, top);
 }
 
 } // namespace
@@ -39,8 +50,8 @@ RepaymentChart::RepaymentChart(QWidget* parent)
     , interest_(addSeries(QStringLiteral("Interest"), colours::MoneyGreen()))
     , balance_(addSeries(QStringLiteral("Balance"), colours::Silver()))
     , plainInterest_(addSeries(QStringLiteral("Interest without extra payments"), colours::MoneyGreen()))
-    , bottom_(new QValueAxis(chart()))
-    , left_(new QValueAxis(chart()))
+    , bottom_(new QCategoryAxis(chart()))
+    , left_(new QCategoryAxis(chart()))
 {
     setObjectName(QStringLiteral("PaymentChart"));
     setRenderHint(QPainter::Antialiasing);
@@ -89,13 +100,11 @@ void RepaymentChart::configureAxes()
 {
     const QPen silverLine(colours::Silver(), 1);
     bottom_->setTitleText(QStringLiteral("Period"));
-    bottom_->setLabelFormat(QStringLiteral("%d"));
     bottom_->setGridLineVisible(false);
     left_->setTitleText(QStringLiteral("Amount"));
-    left_->setLabelFormat(QStringLiteral("%.0f"));
     left_->setGridLinePen(silverLine);
-    left_->setTickCount(kAmountTicks);
-    for (QValueAxis* axis : {bottom_, left_}) {
+    for (QCategoryAxis* axis : {bottom_, left_}) {
+        axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
         axis->setLinePen(silverLine);
         axis->setMin(0);
     }
@@ -139,13 +148,37 @@ void RepaymentChart::publish(const LoanViewModel& viewModel)
         highest = std::max(highest, plain.back().y());
     }
     // The axis keeps the whole term, so a loan paid off early ends short of its right edge.
-    bottom_->setMax(schedule.periodsWithoutExtras);
-    left_->setMax(RoundAmountTop(highest));
+    setPeriodAxis(schedule.periodsWithoutExtras, viewModel.settings());
+    setAmountAxis(highest, viewModel.settings());
     principal_->replace(principal);
     interest_->replace(interest);
     balance_->replace(balance);
     plainInterest_->replace(plain);
     plainInterest_->setVisible(!plain.isEmpty());
+}
+
+void RepaymentChart::setAmountAxis(double highest, const RegionalSettings& settings)
+{
+    AmountAxis axis = AmountAxisOf(highest, settings);
+    std::vector<double> values;
+    for (std::size_t i = 0; i < axis.labels.size(); ++i)
+        values.push_back(axis.step * static_cast<double>(i));
+    SetTicks(*left_, values, axis.labels, axis.top);
+}
+
+void RepaymentChart::setPeriodAxis(int periods, const RegionalSettings& settings)
+{
+    // Whole periods, in the digits the grid numbers its periods with.
+    std::vector<double> values;
+    std::vector<std::string> labels;
+    for (int i = 0; i < kPeriodTicks; ++i) {
+        const long period = std::lround(static_cast<double>(periods) * i / (kPeriodTicks - 1));
+        if (!values.empty() && period <= values.back())
+            continue;
+        values.push_back(static_cast<double>(period));
+        labels.push_back(RegionalDigits(std::to_string(period), settings));
+    }
+    SetTicks(*bottom_, values, labels, periods);
 }
 
 } // namespace fendrel

@@ -2,17 +2,19 @@
 
 #include <QChartView>
 
+class QCategoryAxis;
 class QLineSeries;
-class QValueAxis;
 
 namespace fendrel {
 
 class LoanViewModel;
+struct RegionalSettings;
 
 // The "Repayment chart" page `PaymentChart`: running principal and running interest over
 // the periods, plus the remaining balance, which is filled but never drawn. With extra
 // payments, the running interest the plain loan would have cost is drawn dashed beside
-// them, up to the end of the term, so the saving shows.
+// them, up to the end of the term, so the saving shows. The amount axis is labelled in the
+// regional money format in whole units, the period axis in the regional digits.
 class RepaymentChart : public QChartView {
     Q_OBJECT
 public:
@@ -25,21 +27,24 @@ public:
     QLineSeries* seInterest() const { return interest_; }
     QLineSeries* seBalance() const { return balance_; }
     QLineSeries* seInterestWithoutExtras() const { return plainInterest_; }
-    QValueAxis* bottomAxis() const { return bottom_; }
-    QValueAxis* leftAxis() const { return left_; }
+    // Both axes carry their tick labels as categories that end at the tick's value.
+    QCategoryAxis* bottomAxis() const { return bottom_; }
+    QCategoryAxis* leftAxis() const { return left_; }
 
 private:
     QLineSeries* addSeries(const QString& title, const QColor& colour);
     void configureChart();
     void configureAxes();
+    void setAmountAxis(double highest, const RegionalSettings& settings);
+    void setPeriodAxis(int periods, const RegionalSettings& settings);
 
     // All owned by the chart, which this view owns.
     QLineSeries* principal_;
     QLineSeries* interest_;
     QLineSeries* balance_;
     QLineSeries* plainInterest_;
-    QValueAxis* bottom_;
-    QValueAxis* left_;
+    QCategoryAxis* bottom_;
+    QCategoryAxis* left_;
 };
 
 } // namespace fendrel

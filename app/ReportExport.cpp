@@ -5,6 +5,11 @@
 #include "UserFolders.h"
 
 #include <QAbstractItemModel>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTableView>
 
 namespace fendrel {
@@ -42,9 +47,9 @@ std::vector<ReportGridColumn> GridReportColumns(const QTableView& grid)
     return columns;
 }
 
-void ExportReport(ReportKind kind, const LoanViewModel& model,
-                  const std::array<std::string, 6>& inputCaptions, const QTableView& grid,
-                  DesktopServices& desktop)
+std::string ExportReport(ReportKind kind, const LoanViewModel& model,
+                         const std::array<std::string, 6>& inputCaptions, const QTableView& grid,
+                         DesktopServices& desktop, std::function<void(const std::string& path)> notOpened)
 {
     ReportSource source;
     source.viewModel = &model;
@@ -53,7 +58,34 @@ void ExportReport(ReportKind kind, const LoanViewModel& model,
     const std::string folder = CreateUserFileFolder(UserFile::Report, desktop.ExecutableFolder());
     const std::string path = folder + ReportFileName(kind);
     WriteReport(source, kind, path);
-    desktop.ShellOpen(path, kShowNormal);
+    std::function<void()> failed;
+    if (notOpened)
+        failed = [notOpened = std::move(notOpened), path] { notOpened(path); };
+    desktop.ShellOpenChecked(path, kShowNormal, std::move(failed));
+    return path;
+}
+
+void ShowReportNotOpened(QWidget* owner, const std::string& path, DesktopServices& desktop)
+{
+    const QFileInfo file(QString::fromStdString(path));
+    const QString text =
+        QCoreApplication::translate(
+            "ReportExport", "The report was saved to %1, but no application is set to open .%2 files.")
+            .arg(QDir::toNativeSeparators(file.absoluteFilePath()), file.suffix());
+    auto* box = new QMessageBox(QMessageBox::Information, QCoreApplication::applicationName(), text,
+                                QMessageBox::Ok, owner);
+    box->setObjectName(QStringLiteral("ReportNotOpened"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setTextFormat(Qt::PlainText); // a path is never markup
+    QPushButton* openFolder =
+        box->addButton(QCoreApplication::translate("ReportExport", "&Open Folder"), QMessageBox::ActionRole);
+    openFolder->setObjectName(QStringLiteral("btnOpenFolder"));
+    box->setDefaultButton(openFolder);
+    box->setEscapeButton(QMessageBox::Ok);
+    const std::string folder = file.absolutePath().toStdString();
+    QObject::connect(openFolder, &QPushButton::clicked, box,
+                     [&desktop, folder] { desktop.ShellOpen(folder, kShowNormal); });
+    box->open();
 }
 
 } // namespace fendrel

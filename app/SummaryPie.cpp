@@ -5,6 +5,7 @@
 #include "PieMark.h"
 
 #include <QChart>
+#include <QLabel>
 #include <QLegend>
 #include <QPieLegendMarker>
 #include <QPieSeries>
@@ -46,6 +47,7 @@ SummaryPie::SummaryPie(QWidget* parent)
     : QChartView(new QChart, parent)
     , pie_(new QPieSeries(chart()))
     , timer_(new QTimer(this))
+    , empty_(new QLabel(tr("Nothing to show"), this))
 {
     setObjectName(QStringLiteral("chTotal"));
     setRenderHint(QPainter::Antialiasing);
@@ -57,6 +59,13 @@ SummaryPie::SummaryPie(QWidget* parent)
     timer_->setObjectName(QStringLiteral("PieTimer"));
     timer_->setInterval(10);
     connect(timer_, &QTimer::timeout, this, &SummaryPie::PieTimerTimer);
+    empty_->setObjectName(QStringLiteral("emptyNotice"));
+    empty_->setAlignment(Qt::AlignCenter);
+    empty_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QPalette text = empty_->palette();
+    text.setColor(QPalette::WindowText, colours::Text());
+    empty_->setPalette(text);
+    empty_->hide();
 }
 
 void SummaryPie::configureChart()
@@ -106,6 +115,9 @@ void SummaryPie::publish(const LoanViewModel& viewModel)
     double total = 0;
     for (double value : values)
         total += value;
+    // A pie of nothing would be drawn as one full disk of the last slice.
+    pie_->setVisible(total > 0);
+    empty_->setVisible(!(total > 0));
     const auto slices = pie_->slices();
     for (int i = 0; i < static_cast<int>(slices.size()); ++i) {
         slices[i]->setValue(values[i]);
@@ -113,6 +125,12 @@ void SummaryPie::publish(const LoanViewModel& viewModel)
             QString::fromStdString(FormatPieMark(PercentOf(values[i], total), viewModel.settings())));
     }
     relabelLegend();
+}
+
+void SummaryPie::resizeEvent(QResizeEvent* event)
+{
+    QChartView::resizeEvent(event);
+    empty_->setGeometry(rect());
 }
 
 void SummaryPie::relabelLegend()

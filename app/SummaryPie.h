@@ -4,6 +4,7 @@
 
 #include <array>
 
+class QLabel;
 class QPieSeries;
 class QPieSlice;
 class QTimer;
@@ -14,7 +15,9 @@ class LoanViewModel;
 
 // The "Summary chart" page `chTotal`: what the whole loan costs, as a pie of principal,
 // interest, tax and PMI with each slice's share in percent. With extra payments a fifth
-// slice "Extra" takes the principal they repaid out of the "Principal" slice.
+// slice "Extra" takes the principal they repaid out of the "Principal" slice. When every
+// total is zero there is no whole to share: the slices are hidden and the page says
+// "Nothing to show".
 class SummaryPie : public QChartView {
     Q_OBJECT
 public:
@@ -34,6 +37,11 @@ public:
     int rotationAngle() const { return angle_; }
     // The slice's name as its legend entry shows it.
     QString legendLabel(int slice) const;
+    // The notice shown instead of an empty pie.
+    QLabel* emptyNotice() const { return empty_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void configureChart();
@@ -45,6 +53,7 @@ private:
     QPieSeries* pie_;            // owned by the chart
     QPieSlice* extra_ = nullptr; // owned by the pie while shown
     QTimer* timer_;              // child of this view
+    QLabel* empty_;              // child of this view
     int angle_ = 0;
     bool turned_ = false;
 };

@@ -26,16 +26,20 @@
 #include "ReportPageControl.h"
 #include "SchedulePane.h"
 #include "SettingsStore.h"
+#include "StatusStrip.h"
 #include "SummaryPanel.h"
 #include "UiFont.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
 #include <QShortcut>
 #include <QSignalBlocker>
@@ -249,16 +253,31 @@ void TMainForm::buildPageShortcuts()
     }
 }
 
-// Inputs, the grid, the report tabs, the online content, then back to the amount.
+// Inputs, the grid, the report tabs, the online content, the site link, then back to the
+// amount. Stops that are hidden now (the link once content is allowed, the pages of other
+// tabs) are passed over.
 std::vector<QWidget*> TMainForm::focusRing() const
 {
     std::vector<QWidget*> ring = parameters_->inputsInTabOrder();
     appendExtrasStops(ring);
     for (QWidget* stop : {static_cast<QWidget*>(ReportPages->schedulePane()->PaymentSchedule()),
                           static_cast<QWidget*>(ReportPages->tabBar()),
-                          static_cast<QWidget*>(lblAllowContent), static_cast<QWidget*>(pcContent->tabBar())})
+                          // The content tabs cover the link once content is allowed.
+                          pcContent->isHidden() ? static_cast<QWidget*>(lblAllowContent)
+                                                : static_cast<QWidget*>(pcContent->tabBar())})
         ring.push_back(stop);
+    appendWebViewStops(ring);
+    ring.push_back(Site);
     return ring;
+}
+
+// The web pages of the content tabs, then the information strip's, once they have one.
+// Tab inside a page first goes through its links; the page hands the focus on at its end.
+void TMainForm::appendWebViewStops(std::vector<QWidget*>& ring) const
+{
+    for (const WebPane* pane : {wbTools, wbArticles, wbLenders, wbInfo})
+        if (pane && pane->HasView() && pane->UnavailableReason().isEmpty())
+            ring.push_back(pane->ViewWidget());
 }
 
 // The extra-payment controls in their own order; a control inside another stop (the line
@@ -308,25 +327,25 @@ bool TMainForm::focusNextPrevChild(bool next)
 
 QWidget* TMainForm::buildStatusBar()
 {
-    // A plain strip rather than QStatusBar, which keeps three pixels above its items and
-    // would clip a 13-pixel line in the designed 16 pixels.
-    auto* bar = new QFrame;
-    bar->setObjectName(QStringLiteral("StatusBar"));
-    bar->setFixedHeight(16);
-    bar->setFont(UiFont(13));
-    Fill(bar, colours::MoneyGreen());
-    auto* layout = new QHBoxLayout(bar);
-    layout->setContentsMargins(0, 0, 0, 0);
-    Site = new QLabel(bar);
+    Site = new QLabel;
     Site->setObjectName(QStringLiteral("Site"));
     Site->setAlignment(Qt::AlignCenter);
     Site->setTextFormat(Qt::RichText);
     Site->setText(
         tr("<b>Fendrel is free. Rates, tools and news on <a href=\"%1/\">the Fendrel web site</a></b>")
             .arg(QString::fromUtf8(SiteBaseAddress)));
+    // A stop of the Tab chain that shows its link focused; the window's filter takes Tab on
+    // (the label would keep it among its links) and follows the link on Enter or Space.
+    Site->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    Site->installEventFilter(this);
     ConnectGuarded(Site, &QLabel::linkActivated, this, &TMainForm::SiteLinkClick);
-    layout->addWidget(Site, 1);
-    return bar;
+    // A plain strip rather than QStatusBar, which keeps three pixels above its items and
+    // would clip a 13-pixel line in the designed 16 pixels.
+    StatusBar = new StatusStrip(Site);
+    StatusBar->setObjectName(QStringLiteral("StatusBar"));
+    StatusBar->setFixedHeight(16);
+    StatusBar->setFont(UiFont(13));
+    return StatusBar;
 }
 
 ExplorerBar* TMainForm::buildExplorerBar()
@@ -458,8 +477,9 @@ LoanParameters TMainForm::readParameters() const
 
 void TMainForm::btnCalculateClick()
 {
-    viewModel_ =
-        std::make_shared<const LoanViewModel>(readParameters(), RegionalSettingsFromLocale(QLocale()));
+    if (!regional_)
+        regional_ = std::make_shared<const RegionalSettings>(RegionalSettingsFromLocale(locale()));
+    viewModel_ = std::make_shared<const LoanViewModel>(readParameters(), *regional_);
     fitSummaryGroup(summary_->publish(*viewModel_));
     grpExtras->showResult(*viewModel_);
     ReportPages->publish(viewModel_);
@@ -471,6 +491,19 @@ void TMainForm::tabChartShow()
     // from the tabs keeps the focus there.
     if (!ReportPages->tabBar()->hasFocus())
         grpSummary->setFocus(Qt::OtherFocusReason);
+}
+
+void TMainForm::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::LocaleChange || !regional_)
+        return;
+    regional_.reset();
+    try {
+        btnCalculateClick();
+    } catch (...) {
+        FendrelApplication::ShowException(std::current_exception());
+    }
 }
 
 void TMainForm::FormCreate()
@@ -561,7 +594,23 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == barControl && event->type() == QEvent::Resize)
         FormResize();
+    if (watched == Site && event->type() == QEvent::KeyPress)
+        return siteLinkKeyPress(static_cast<QKeyEvent*>(event));
     return QMainWindow::eventFilter(watched, event);
+}
+
+bool TMainForm::siteLinkKeyPress(QKeyEvent* event)
+{
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return false; // the page shortcuts and the menu
+    switch (event->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return focusNextPrevChild(event->key() == Qt::Key_Tab);
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space: SiteLinkClick(QString::fromUtf8(SiteBaseAddress) + QLatin1Char('/')); return true;
+    default: return false;
+    }
 }
 
 void TMainForm::FormResize()
@@ -635,8 +684,17 @@ void TMainForm::actExportHTMLExecute() { exportReport(false); }
 // the grid's columns as they are shown now.
 void TMainForm::exportReport(bool excel)
 {
-    ExportReport(excel ? ReportKind::Excel : ReportKind::Html, *viewModel_, parameters_->captions(),
-                 *ReportPages->schedulePane()->PaymentSchedule(), desktop_);
+    // The desktop may answer after the window has gone.
+    const QPointer<TMainForm> window(this);
+    const std::string path = ExportReport(
+        excel ? ReportKind::Excel : ReportKind::Html, *viewModel_, parameters_->captions(),
+        *ReportPages->schedulePane()->PaymentSchedule(), desktop_, [window](const std::string& written) {
+            if (window)
+                ShowReportNotOpened(window, written, window->desktop_);
+        });
+    StatusBar->showMessage(
+        tr("Report saved to %1").arg(QDir::toNativeSeparators(QString::fromStdString(path))),
+        kStatusMessageMilliseconds);
 }
 
 // The four web panes: the information strip in pnlInfo and one pane on each content tab.

@@ -12,6 +12,7 @@
 
 class QAction;
 class QFrame;
+class QKeyEvent;
 class QLabel;
 class QToolBar;
 
@@ -28,8 +29,10 @@ struct LoanParameters;
 class OnlineContent;
 class PageControl;
 class ParameterPanel;
+struct RegionalSettings;
 class ReportPageControl;
 class SettingsStore;
+class StatusStrip;
 class SummaryPanel;
 class WebPane;
 
@@ -49,6 +52,8 @@ public:
     // The summary group grows by this much for each extra-payment line it shows.
     static constexpr int kSummaryLineHeight = 20;
     static constexpr int kTabHeight = 24;
+    // How long the status bar says where a report went.
+    static constexpr int kStatusMessageMilliseconds = 6000;
 
     // Builds the window, then runs its creation handler (first calculation, settings,
     // consent, online start). The settings store is owned (its key stays open until the
@@ -91,6 +96,8 @@ protected:
     UpdateSite updateSite_;
 
     void showEvent(QShowEvent* event) override;
+    // A change of the regional settings rewrites every figure in the new conventions.
+    void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -105,6 +112,7 @@ private:
     void buildPageShortcuts();
     std::vector<QWidget*> focusRing() const;
     void appendExtrasStops(std::vector<QWidget*>& ring) const;
+    void appendWebViewStops(std::vector<QWidget*>& ring) const;
     QWidget* buildStatusBar();
     ExplorerBar* buildExplorerBar();
     void buildParameters();
@@ -134,6 +142,7 @@ private:
     void exportReport(bool excel);
     void actUpdateExecute();
     void SiteLinkClick(const QString& href);
+    bool siteLinkKeyPress(QKeyEvent* event);
     void lblAllowContentLinkClick(const QString& href);
 
     std::unique_ptr<SettingsStore> settings_;
@@ -147,6 +156,8 @@ private:
     int ActiveTab = 0;
     bool shown_ = false;
     std::shared_ptr<const LoanViewModel> viewModel_;
+    // Read from the locale once, not on every keystroke; dropped when the locale changes.
+    std::shared_ptr<const RegionalSettings> regional_;
 
     // Controls, owned by their Qt parents.
     QFrame* TopPanel = nullptr;
@@ -157,6 +168,7 @@ private:
     QAction* actUpdate = nullptr;
     QAction* updateDivider = nullptr;
     QLabel* Site = nullptr;
+    StatusStrip* StatusBar = nullptr;
     ExplorerBar* barControl = nullptr;
     ExplorerGroup* grpParameters = nullptr;
     ExtraPaymentsGroup* grpExtras = nullptr;

@@ -1,5 +1,7 @@
 #include "WholeSpinEdit.h"
 
+#include "NumberText.h"
+
 #include <QRegularExpression>
 
 namespace fendrel {
@@ -22,7 +24,7 @@ std::optional<double> WholeSpinEdit::parseText(const QString& text) const
 
 QString WholeSpinEdit::formatValue(double value) const
 {
-    return QString::number(static_cast<long long>(value));
+    return RegionalNumber(QString::number(static_cast<long long>(value)), locale());
 }
 
 } // namespace fendrel

@@ -4,7 +4,7 @@
 
 namespace fendrel {
 
-// A spin edit holding a whole number, shown in plain decimal digits.
+// A spin edit holding a whole number, shown in the regional digits without grouping.
 class WholeSpinEdit : public LimitedSpinEdit {
     Q_OBJECT
 public:

@@ -1,5 +1,6 @@
 #include "FendrelApplication.h"
 #include "QtDesktopServices.h"
+#include "ScreenshotTour.h"
 #include "SettingsStore.h"
 #include "TMainForm.h"
 
@@ -19,6 +20,14 @@ int main(int argc, char** argv)
         const auto form = fendrel::TMainForm::Create(fendrel::CreateUserSettingsStore(), desktop);
         // The consent question comes up over the window, owned by it.
         desktop.SetOwner(form.get());
+        // Hidden, for scripts/screenshots.sh: the designed size, pictures, then quit.
+        const QStringList arguments = QCoreApplication::arguments();
+        if (const qsizetype at = arguments.indexOf(QStringLiteral("--screenshots"));
+            at > 0 && at + 2 < arguments.size()) {
+            form->show();
+            fendrel::StartScreenshotTour(*form, arguments[at + 1], arguments[at + 2]);
+            return app.exec();
+        }
         form->showMaximized();
         return app.exec();
     } catch (...) {

@@ -20,8 +20,9 @@ Extended CurrencyUnits(Extended x)
     return std::rint(static_cast<Extended>(rounded) * 10000);
 }
 
-// Decimal digits of a whole number of cents, at least three ("005" for five cents).
-struct CentsDigits {
+// Decimal digits of a rounded amount: at least one whole digit, then its decimals
+// ("005" for five cents, "0" for nothing in whole units).
+struct RoundedDigits {
     char buffer[48];
     std::size_t first = sizeof buffer;
 
@@ -29,31 +30,35 @@ struct CentsDigits {
     bool isZero() const { return digits().find_first_not_of('0') == std::string_view::npos; }
 };
 
-// |units| / 100 rounded to whole cents, ties to even. Sums of a large loan can exceed 64 bits
-// of ten-thousandths, hence the wide path; the common case stays in 64-bit arithmetic.
-template <typename Unsigned>
-void WriteCents(Unsigned units, CentsDigits& out)
+// |units| ten-thousandths rounded to `Decimals` decimals, ties to even. Sums of a large loan
+// can exceed 64 bits of ten-thousandths, hence the wide path; the common case stays in
+// 64-bit arithmetic. The divisor is a constant so that the division stays cheap.
+template <int Decimals, typename Unsigned>
+void WriteRounded(Unsigned units, RoundedDigits& out)
 {
-    Unsigned cents = units / 100;
-    const unsigned remainder = static_cast<unsigned>(units % 100);
-    if (remainder > 50 || (remainder == 50 && cents % 2 == 1))
-        ++cents;
+    static_assert(Decimals == 0 || Decimals == 2);
+    constexpr unsigned divisor = Decimals == 2 ? 100 : 10000;
+    Unsigned kept = units / divisor;
+    const unsigned remainder = static_cast<unsigned>(units % divisor);
+    if (remainder > divisor / 2 || (remainder == divisor / 2 && kept % 2 == 1))
+        ++kept;
     do {
-        out.buffer[--out.first] = static_cast<char>('0' + static_cast<unsigned>(cents % 10));
-        cents /= 10;
-    } while (cents != 0);
-    while (sizeof out.buffer - out.first < 3)
+        out.buffer[--out.first] = static_cast<char>('0' + static_cast<unsigned>(kept % 10));
+        kept /= 10;
+    } while (kept != 0);
+    while (sizeof out.buffer - out.first < Decimals + 1)
         out.buffer[--out.first] = '0';
 }
 
-CentsDigits RoundedCents(Extended units)
+template <int Decimals>
+RoundedDigits Rounded(Extended units)
 {
     const Extended magnitude = std::fabs(units);
-    CentsDigits out;
+    RoundedDigits out;
     if (magnitude < 0x1p64L)
-        WriteCents(static_cast<std::uint64_t>(magnitude), out);
+        WriteRounded<Decimals>(static_cast<std::uint64_t>(magnitude), out);
     else if (magnitude < 0x1p126L)
-        WriteCents(static_cast<Wide>(magnitude), out);
+        WriteRounded<Decimals>(static_cast<Wide>(magnitude), out);
     else
         throw Error("The amount is too large to show.");
     return out;
@@ -82,36 +87,40 @@ bool IsGrouped(std::size_t wholeDigits, const RegionalSettings& settings)
 }
 
 // Visits the pieces of "1,944.75" in order: whole digits grouped as the region groups them,
-// the decimal separator, two decimals, every digit in the region's own digit system. Once to
-// measure, once to write, so the text is allocated once: a recalculation writes thousands.
+// then the decimal separator and the decimals if there are any, every digit in the region's
+// own digit system. Once to measure, once to write, so the text is allocated once: a
+// recalculation writes thousands.
 template <typename Piece>
-void VisitNumber(std::string_view digits, const RegionalSettings& settings, Piece&& piece)
+void VisitNumber(std::string_view digits, std::size_t decimals, const RegionalSettings& settings,
+                 Piece&& piece)
 {
-    const std::size_t whole = digits.size() - 2;
+    const std::size_t whole = digits.size() - decimals;
     const bool grouped = IsGrouped(whole, settings);
     for (std::size_t i = 0; i < whole; ++i) {
         if (grouped && i != 0 && IsGroupBoundary(whole - i, settings))
             piece(settings.thousandSeparator);
         piece(Digit(digits[i], settings));
     }
+    if (decimals == 0)
+        return;
     piece(settings.decimalSeparator);
-    piece(Digit(digits[whole], settings));
-    piece(Digit(digits[whole + 1], settings));
+    for (std::size_t i = whole; i < digits.size(); ++i)
+        piece(Digit(digits[i], settings));
 }
 
 // Stands for the currency symbol in a pattern; "#" stands for the number.
 constexpr std::string_view kSymbolMark = "\u00a4";
 
 template <typename Piece>
-void VisitMoney(std::string_view pattern, std::string_view digits, const RegionalSettings& settings,
-                Piece&& piece)
+void VisitMoney(std::string_view pattern, std::string_view digits, std::size_t decimals,
+                const RegionalSettings& settings, Piece&& piece)
 {
     for (std::size_t i = 0; i < pattern.size();) {
         if (pattern.compare(i, kSymbolMark.size(), kSymbolMark) == 0) {
             piece(settings.currencySymbol);
             i += kSymbolMark.size();
         } else if (pattern[i] == '#') {
-            VisitNumber(digits, settings, piece);
+            VisitNumber(digits, decimals, settings, piece);
             ++i;
         } else {
             const std::size_t literal = std::min(pattern.find_first_of("#\xC2", i + 1), pattern.size());
@@ -119,6 +128,25 @@ void VisitMoney(std::string_view pattern, std::string_view digits, const Regiona
             i = literal;
         }
     }
+}
+
+template <int Decimals>
+std::string MoneyText(Extended x, const RegionalSettings& settings)
+{
+    const Extended units = CurrencyUnits(x);
+    const RoundedDigits rounded = Rounded<Decimals>(units);
+    const std::string_view digits = rounded.digits();
+    const bool negative = units < 0 && !rounded.isZero();
+    const std::string_view pattern =
+        negative ? settings.negativeCurrencyPattern : settings.positiveCurrencyPattern;
+
+    std::size_t length = 0;
+    VisitMoney(pattern, digits, Decimals, settings, [&](std::string_view piece) { length += piece.size(); });
+    std::string text(length, '\0');
+    char* out = text.data();
+    VisitMoney(pattern, digits, Decimals, settings,
+               [&](std::string_view piece) { out = std::copy(piece.begin(), piece.end(), out); });
+    return text;
 }
 
 } // namespace
@@ -131,22 +159,11 @@ std::int64_t ToCurrency(Extended x)
     return static_cast<std::int64_t>(units);
 }
 
-std::string FormatMoney(Extended x, const RegionalSettings& settings)
-{
-    const Extended units = CurrencyUnits(x);
-    const CentsDigits cents = RoundedCents(units);
-    const std::string_view digits = cents.digits();
-    const bool negative = units < 0 && !cents.isZero();
-    const std::string_view pattern =
-        negative ? settings.negativeCurrencyPattern : settings.positiveCurrencyPattern;
+std::string FormatMoney(Extended x, const RegionalSettings& settings) { return MoneyText<2>(x, settings); }
 
-    std::size_t length = 0;
-    VisitMoney(pattern, digits, settings, [&](std::string_view piece) { length += piece.size(); });
-    std::string text(length, '\0');
-    char* out = text.data();
-    VisitMoney(pattern, digits, settings,
-               [&](std::string_view piece) { out = std::copy(piece.begin(), piece.end(), out); });
-    return text;
+std::string FormatWholeMoney(Extended x, const RegionalSettings& settings)
+{
+    return MoneyText<0>(x, settings);
 }
 
 std::string FormatMonthYear(const Date& date, const RegionalSettings& settings)

@@ -18,6 +18,9 @@ std::int64_t ToCurrency(Extended x);
 // Cents are rounded half to even; a value whose cents come to zero never shows a minus sign.
 std::string FormatMoney(Extended x, const RegionalSettings& settings);
 
+// The same money text rounded to whole units (half to even), without the decimal separator.
+std::string FormatWholeMoney(Extended x, const RegionalSettings& settings);
+
 // "mmm yyyy": the regional abbreviated month name, one space, the four-digit year.
 std::string FormatMonthYear(const Date& date, const RegionalSettings& settings);
 

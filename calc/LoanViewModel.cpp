@@ -39,9 +39,9 @@ Extended FromCurrency(std::int64_t tenThousandths)
     return static_cast<Extended>(tenThousandths) * static_cast<Extended>(0.0001);
 }
 
-std::string Counted(int count, const char* unit)
+std::string Counted(int count, const char* unit, const RegionalSettings& settings)
 {
-    return std::to_string(count) + " " + unit + (count == 1 ? "" : "s");
+    return RegionalDigits(std::to_string(count), settings) + " " + unit + (count == 1 ? "" : "s");
 }
 
 std::vector<CaptionedText> ExtraSummaryOf(const LoanParameters& p, const AmortizationSchedule& s,
@@ -52,7 +52,7 @@ std::vector<CaptionedText> ExtraSummaryOf(const LoanParameters& p, const Amortiz
         lines.push_back({"Extra payments:", FormatMoney(s.totalExtra, settings)});
         lines.push_back(
             {"Interest saved:", FormatMoney(s.interestWithoutExtras - s.totalInterest, settings)});
-        lines.push_back({"Time saved:", DurationText(s.periodsWithoutExtras - s.periodCount)});
+        lines.push_back({"Time saved:", DurationText(s.periodsWithoutExtras - s.periodCount, settings)});
     }
     if (p.extras.homeValue > 0) {
         const std::size_t last = static_cast<std::size_t>(s.lastPmiPeriod);
@@ -94,15 +94,15 @@ std::vector<CaptionedText> ExtraInputsOf(const LoanParameters& p, const Amortiza
 
 } // namespace
 
-std::string DurationText(int months)
+std::string DurationText(int months, const RegionalSettings& settings)
 {
     if (months <= 0)
-        return "0 months";
+        return Counted(0, "month", settings);
     std::string text;
     if (months >= 12)
-        text = Counted(months / 12, "year");
+        text = Counted(months / 12, "year", settings);
     if (months % 12 != 0)
-        text += (text.empty() ? "" : " ") + Counted(months % 12, "month");
+        text += (text.empty() ? "" : " ") + Counted(months % 12, "month", settings);
     return text;
 }
 

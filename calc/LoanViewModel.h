@@ -39,8 +39,9 @@ inline constexpr const char* kExtraYearlyCaption = "Extra each year";
 inline constexpr const char* kOneTimeCaption = "One-time payments";
 inline constexpr const char* kHomeValueCaption = "Home value";
 
-// "5 years 5 months", "1 year", "3 months"; "0 months" for nothing.
-std::string DurationText(int months);
+// "5 years 5 months", "1 year", "3 months"; "0 months" for nothing. The counts are in the
+// regional digits.
+std::string DurationText(int months, const RegionalSettings& settings);
 
 // Everything the window shows for one set of inputs, computed once per recalculation.
 // The summary, the grid, the charts, the CLI and the reports all read this one object,

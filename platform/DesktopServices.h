@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace fendrel {
@@ -13,6 +14,15 @@ public:
     // Opens a file path or an http/https address with the desktop's associated application.
     // Returns at once; failures are not reported. showMode: 0 hidden, 1 normal, 5 shown.
     virtual void ShellOpen(const std::string& target, int showMode) = 0;
+    // ShellOpen for a caller that tells the user when nothing opened the target (no
+    // application for the file type). Returns at once as well; `failed` runs later on the
+    // GUI thread, at most once, and only when the desktop said it could not open the target.
+    // A desktop that cannot tell never calls it.
+    virtual void ShellOpenChecked(const std::string& target, int showMode, std::function<void()> failed)
+    {
+        (void)failed;
+        ShellOpen(target, showMode);
+    }
     // Modal Yes/No question with the question icon; true exactly when the user chose Yes.
     virtual bool AskYesNo(const std::string& text, const std::string& caption) = 0;
     // The running executable's folder, ending in a path separator.

@@ -5,7 +5,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTimer>
 
 namespace fendrel {
 
@@ -39,6 +42,69 @@ void QtDesktopServices::ShellOpen(const std::string& target, int /*showMode*/)
 {
     if (auto url = OpenableUrl(target))
         QDesktopServices::openUrl(*url);
+}
+
+namespace {
+
+void ReportLater(std::function<void()> failed)
+{
+    if (failed)
+        QTimer::singleShot(0, qApp, std::move(failed));
+}
+
+// xdg-open ends with 0 once an application has the file and with another status when
+// none is set for its type or it failed; the window never waits for it. The process
+// object deletes itself when xdg-open ends; one still running when the program quits is
+// left to run, so that the opened application is not taken down with us.
+bool OpenWithXdgOpen(const QString& file, std::function<void()> failed)
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty())
+        return false;
+    auto* process = new QProcess;
+    process->setProgram(opener);
+    process->setArguments({file});
+    process->setStandardInputFile(QProcess::nullDevice());
+    // What the opened application prints goes where ours goes, not into memory.
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, failed](int code, QProcess::ExitStatus status) {
+                         if ((status != QProcess::NormalExit || code != 0) && failed)
+                             failed();
+                         process->deleteLater();
+                     });
+    QObject::connect(process, &QProcess::errorOccurred, process,
+                     [process, failed](QProcess::ProcessError error) {
+                         if (error != QProcess::FailedToStart)
+                             return;
+                         if (failed)
+                             failed();
+                         process->deleteLater();
+                     });
+    process->start();
+    return true;
+#else
+    (void)file;
+    (void)failed;
+    return false;
+#endif
+}
+
+} // namespace
+
+void QtDesktopServices::ShellOpenChecked(const std::string& target, int /*showMode*/,
+                                         std::function<void()> failed)
+{
+    const auto url = OpenableUrl(target);
+    if (!url) {
+        ReportLater(std::move(failed));
+        return;
+    }
+    if (url->isLocalFile() && OpenWithXdgOpen(url->toLocalFile(), failed))
+        return;
+    if (!QDesktopServices::openUrl(*url))
+        ReportLater(std::move(failed));
 }
 
 bool QtDesktopServices::AskYesNo(const std::string& text, const std::string& caption)

@@ -24,6 +24,9 @@ public:
     // (file: or javascript: addresses, other schemes) is dropped without a word. The show mode
     // has no counterpart on this desktop: the opened application decides how it shows itself.
     void ShellOpen(const std::string& target, int showMode) override;
+    // A local file goes to xdg-open, whose exit status says whether an application took it;
+    // elsewhere only a desktop that refuses at once is reported. A refused target is reported.
+    void ShellOpenChecked(const std::string& target, int showMode, std::function<void()> failed) override;
     bool AskYesNo(const std::string& text, const std::string& caption) override;
     std::string ExecutableFolder() override;
 

@@ -1,13 +1,19 @@
+#include "AmountAxis.h"
 #include "GridTestSupport.h"
 #include "PieMark.h"
 #include "RepaymentChart.h"
 #include "SummaryPie.h"
 
+#include <QCategoryAxis>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
+#include <QLabel>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QPieSeries>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 #include <QValueAxis>
 
@@ -84,6 +90,84 @@ TEST(RepaymentChart, NPlusOnePointsFromPeriodZero)
         EXPECT_GE(chart.leftAxis()->max(), std::max(c.lastPrincipal, c.lastInterest)) << c.name;
         EXPECT_GT(chart.leftAxis()->max(), 0) << c.name;
         EXPECT_EQ(chart.leftAxis()->min(), 0) << c.name;
+    }
+}
+
+// The amount axis carries one label per tick, the money text of the tick in whole units,
+// placed on its value; a loan of nothing still reads 0 to 4 units.
+TEST(RepaymentChart, AmountAxisLabelsAreWholeMoneyTexts)
+{
+    struct Case {
+        const char* name;
+        Loan loan;
+        QStringList labels;
+    };
+    RegionalSettings german;
+    german.positiveCurrencyPattern = "#\u00a0¤";
+    german.currencySymbol = "€";
+    german.thousandSeparator = ".";
+    german.decimalSeparator = ",";
+    const Case cases[] = {
+        {"defaults", {}, {"$0", "$100,000", "$200,000", "$300,000", "$400,000"}},
+        {"nothingBorrowed", {.amount = 0}, {"$0", "$1", "$2", "$3", "$4"}},
+        {"german",
+         {.settings = german},
+         {"0\u00a0€", "100.000\u00a0€", "200.000\u00a0€", "300.000\u00a0€", "400.000\u00a0€"}},
+    };
+    RepaymentChart chart;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        chart.publish(*ViewModelOf(c.loan));
+        QCategoryAxis* axis = chart.leftAxis();
+        EXPECT_EQ(axis->categoriesLabels(), c.labels);
+        EXPECT_EQ(axis->labelsPosition(), QCategoryAxis::AxisLabelsPositionOnValue);
+        EXPECT_EQ(axis->min(), 0);
+        for (qsizetype i = 0; i < axis->categoriesLabels().size(); ++i)
+            EXPECT_EQ(axis->endValue(c.labels[i]), axis->max() * static_cast<double>(i) / 4) << i;
+    }
+}
+
+// Every text the chart's scene draws: titles, legend and axis labels, as plain text.
+QStringList DrawnTexts(const RepaymentChart& chart)
+{
+    QStringList texts;
+    for (const QGraphicsItem* item : chart.scene()->items()) {
+        if (const auto* text = dynamic_cast<const QGraphicsTextItem*>(item))
+            texts << text->toPlainText();
+        else if (const auto* simple = dynamic_cast<const QGraphicsSimpleTextItem*>(item))
+            texts << simple->text();
+    }
+    return texts;
+}
+
+// Both axes draw their labels in the regional digits, the amounts as money texts.
+TEST(RepaymentChart, AxesDrawTheRegionalDigits)
+{
+    struct Case {
+        const char* locale;
+        QStringList periods;
+        QString amount;
+    };
+    RegionalSettings arabic;
+    arabic.digits = {"٠", "١", "٢", "٣", "٤", "٥", "٦", "٧", "٨", "٩"};
+    arabic.thousandSeparator = "٬";
+    const Case cases[] = {
+        {"en_US", {"0", "90", "180", "270", "360"}, "$200,000"},
+        {"ar_EG", {"٠", "٩٠", "١٨٠", "٢٧٠", "٣٦٠"}, "$٢٠٠٬٠٠٠"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale);
+        RepaymentChart chart;
+        chart.resize(800, 600);
+        chart.show();
+        chart.publish(
+            *ViewModelOf({.settings = c.locale == std::string("ar_EG") ? arabic : RegionalSettings {}}));
+        QTest::qWait(20);
+        const QStringList drawn = DrawnTexts(chart);
+        for (const QString& period : c.periods)
+            EXPECT_TRUE(drawn.contains(period))
+                << period.toStdString() << " in " << drawn.join(u'|').toStdString();
+        EXPECT_TRUE(drawn.contains(c.amount)) << drawn.join(u'|').toStdString();
     }
 }
 
@@ -180,6 +264,25 @@ TEST(SummaryPie, MarksShowEachShareOfTheWhole)
             EXPECT_EQ(pie.legendLabel(i), names[i]) << c.name << " slice " << i;
         }
     }
+}
+
+// With every total zero there is no whole to share: no slice is drawn (Qt would draw one full
+// disk) and the page says so; the next loan brings the slices back.
+TEST(SummaryPie, NothingToShowWhenEveryTotalIsZero)
+{
+    SummaryPie pie;
+    pie.resize(400, 300);
+    pie.show();
+    pie.publish(*ViewModelOf({.amount = 0}));
+    EXPECT_FALSE(pie.sePie()->isVisible());
+    EXPECT_TRUE(pie.emptyNotice()->isVisible());
+    EXPECT_EQ(pie.emptyNotice()->text(), "Nothing to show");
+    EXPECT_EQ(pie.emptyNotice()->geometry(), pie.rect());
+
+    pie.publish(*ViewModelOf({}));
+    EXPECT_TRUE(pie.sePie()->isVisible());
+    EXPECT_FALSE(pie.emptyNotice()->isVisible());
+    EXPECT_EQ(pie.sePie()->slices().size(), 4);
 }
 
 TEST(SummaryPie, TurnsOnceOnTheFirstShowAndStopsAtZero)

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QListWidget>
+#include <QLocale>
 #include <QPieSeries>
 #include <QTest>
 
@@ -189,6 +190,8 @@ TEST_F(ExtraPaymentsWindowTest, OneTimeListAddsAndRemovesByKeyboard)
     EXPECT_FALSE(list->item(1)->text().contains(QStringLiteral("(ignored)")));
     EXPECT_FALSE(list->item(2)->text().contains(QStringLiteral("(ignored)")));
     EXPECT_TRUE(list->item(3)->text().contains(QStringLiteral("(ignored)")));
+    EXPECT_EQ(list->item(1)->text(),
+              QLocale().toString(start.addMonths(24), QStringLiteral("MMM yyyy")) + "  $5,000.00");
     EXPECT_EQ(FormatMoney(form->currentViewModel()->schedule().totalExtra, RegionalSettings {}), "$7,500.00");
 
     list->setFocus(Qt::TabFocusReason);

@@ -1,9 +1,11 @@
 #include "WindowTestSupport.h"
 
 #include "LinkLabel.h"
+#include "ProgramVersion.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QLabel>
 #include <QMenuBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -35,37 +37,63 @@ void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 }
 
 // Tab visits every stop in reading order (the term second, as designed) and always leaves
-// the grid; Shift+Tab walks back the same way.
+// the grid; Shift+Tab walks back the same way. The online content is the link until content
+// is allowed, then the content tabs; the site link in the status bar comes last.
 TEST_F(KeyboardTest, TabAndShiftTabWalkTheWholeWindow)
 {
-    const QStringList stops {QStringLiteral("editAmount"),       QStringLiteral("editTerm"),
-                             QStringLiteral("editInterest"),     QStringLiteral("editDate"),
-                             QStringLiteral("editTax"),          QStringLiteral("editPMI"),
-                             QStringLiteral("btnExtrasToggle"),  QStringLiteral("PaymentSchedule"),
-                             QStringLiteral("ReportPages.tabs"), QStringLiteral("lblAllowContent")};
+    const QStringList inputs {QStringLiteral("editAmount"),      QStringLiteral("editTerm"),
+                              QStringLiteral("editInterest"),    QStringLiteral("editDate"),
+                              QStringLiteral("editTax"),         QStringLiteral("editPMI"),
+                              QStringLiteral("btnExtrasToggle"), QStringLiteral("PaymentSchedule"),
+                              QStringLiteral("ReportPages.tabs")};
     struct Case {
         const char* name;
-        Qt::KeyboardModifiers modifiers;
-        QStringList expected;
+        bool allowContent;
+        QStringList stops;
     };
-    QStringList backwards(stops.rbegin(), stops.rend());
-    backwards.prepend(stops.front());
-    backwards.removeLast();
     const Case cases[] = {
-        {"Tab", Qt::NoModifier, stops + QStringList {stops.front()}},
-        {"Shift+Tab", Qt::ShiftModifier, backwards + QStringList {stops.front()}},
+        {"content not allowed", false,
+         inputs + QStringList {QStringLiteral("lblAllowContent"), QStringLiteral("Site")}},
+        {"content allowed", true,
+         inputs + QStringList {QStringLiteral("pcContent.tabs"), QStringLiteral("Site")}},
     };
-    Open();
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Find("editAmount")->setFocus(Qt::OtherFocusReason);
-        QStringList walk {FocusName()};
-        for (qsizetype i = 1; i < c.expected.size(); ++i) {
-            Press(c.modifiers & Qt::ShiftModifier ? Qt::Key_Backtab : Qt::Key_Tab, c.modifiers);
-            walk << FocusName();
+        WriteSettings(std::string("Windows Registry Editor Version 5.00\r\n\r\n"
+                                  "[HKEY_CURRENT_USER\\Software\\Fendrel]\r\n\"AllowContent\"=dword:0000000")
+                      + (c.allowContent ? "1" : "0") + "\r\n");
+        Open({});
+        QStringList backwards(c.stops.rbegin(), c.stops.rend());
+        backwards.prepend(c.stops.front());
+        backwards.removeLast();
+        const std::pair<Qt::KeyboardModifiers, QStringList> directions[] = {
+            {Qt::NoModifier, c.stops + QStringList {c.stops.front()}},
+            {Qt::ShiftModifier, backwards + QStringList {c.stops.front()}},
+        };
+        for (const auto& [modifiers, expected] : directions) {
+            SCOPED_TRACE(std::string(c.name) + (modifiers ? ", Shift+Tab" : ", Tab"));
+            Find("editAmount")->setFocus(Qt::OtherFocusReason);
+            QStringList walk {FocusName()};
+            for (qsizetype i = 1; i < expected.size(); ++i) {
+                Press(modifiers & Qt::ShiftModifier ? Qt::Key_Backtab : Qt::Key_Tab, modifiers);
+                walk << FocusName();
+            }
+            EXPECT_EQ(walk, expected);
         }
-        EXPECT_EQ(walk, c.expected);
+        Close();
     }
+}
+
+// Enter on the focused site link follows it, as a click does.
+TEST_F(KeyboardTest, SiteLinkIsFollowedWithEnter)
+{
+    Open({true});
+    auto* site = Find<QLabel>("Site");
+    site->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(site->hasFocus());
+    Press(Qt::Key_Return);
+    const std::vector<RecordingDesktopServices::Opened> expected {
+        {std::string(SiteBaseAddress) + "/?ref=Fendrel&version=" + VersionText(), 0}};
+    EXPECT_EQ(desktop.opened, expected);
 }
 
 // The page shortcuts work wherever the focus is, the grid included, and wrap around.
@@ -209,7 +237,7 @@ TEST(LinkLabel, IsFollowedByEveryWayALinkIs)
 
 // What a screen reader learns about the inputs: value, range and step of each spin field,
 // its unit in the description.
-TEST_F(KeyboardTest, ScreenReadersReadValuesRangesUnitsAndVisibleColumns)
+TEST_F(KeyboardTest, ScreenReadersReadValuesRangesAndUnits)
 {
     Open();
     struct Case {
@@ -235,6 +263,112 @@ TEST_F(KeyboardTest, ScreenReadersReadValuesRangesUnitsAndVisibleColumns)
         EXPECT_DOUBLE_EQ(value->minimumStepSize().toDouble(), c.step);
         EXPECT_EQ(field->text(QAccessible::Description), QString::fromUtf8(c.unit));
     }
+}
+
+// The grid is a table of the columns it shows: headers first, then the cells row by row;
+// the hidden period, tax, PMI and "id" columns are not there for a screen reader.
+TEST_F(KeyboardTest, ScreenReadersSeeOnlyTheGridsVisibleColumns)
+{
+    Open();
+    auto* grid = Find<QTableView>("PaymentSchedule");
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(grid);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->role(), QAccessible::Table);
+    QAccessibleTableInterface* cells = table->tableInterface();
+    ASSERT_NE(cells, nullptr);
+    const QStringList headers {QStringLiteral("Date"), QStringLiteral("Interest paid"),
+                               QStringLiteral("Principal paid"), QStringLiteral("Remaining balance")};
+    ASSERT_EQ(cells->columnCount(), headers.size());
+    EXPECT_EQ(cells->rowCount(), 360);
+    EXPECT_EQ(table->childCount(), 361 * 4);
+    for (int c = 0; c < 4; ++c) {
+        SCOPED_TRACE(c);
+        EXPECT_EQ(cells->columnDescription(c), headers[c]);
+        QAccessibleInterface* header = table->child(c);
+        ASSERT_NE(header, nullptr);
+        EXPECT_EQ(header->role(), QAccessible::ColumnHeader);
+        EXPECT_EQ(header->text(QAccessible::Name), headers[c]);
+    }
+    struct Case {
+        const char* name;
+        int row, column;
+        QString text;
+    };
+    const Case cases[] = {
+        {"first interest", 0, 1, QStringLiteral("$1,354.17")},
+        {"first principal", 0, 2, QStringLiteral("$226.00")},
+        {"first balance", 0, 3, QStringLiteral("$249,774.00")},
+        {"last balance", 359, 3, QStringLiteral("$0.00")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QAccessibleInterface* cell = cells->cellAt(c.row, c.column);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->role(), QAccessible::Cell);
+        EXPECT_EQ(cell->text(QAccessible::Name), c.text);
+        EXPECT_EQ(table->indexOfChild(cell), (c.row + 1) * 4 + c.column);
+        EXPECT_EQ(table->child((c.row + 1) * 4 + c.column), cell);
+        ASSERT_NE(cell->tableCellInterface(), nullptr);
+        EXPECT_EQ(cell->tableCellInterface()->columnIndex(), c.column);
+        EXPECT_EQ(cell->tableCellInterface()->rowIndex(), c.row);
+    }
+    EXPECT_EQ(cells->cellAt(0, 4), nullptr);
+
+    // Selection and focus as the grid has them.
+    grid->setFocus(Qt::TabFocusReason);
+    grid->selectRow(2);
+    EXPECT_EQ(cells->selectedRows(), QList<int> {2});
+    QAccessibleInterface* selected = cells->cellAt(2, 0);
+    EXPECT_TRUE(selected->state().selected);
+    EXPECT_TRUE(selected->state().focused);
+    EXPECT_EQ(table->focusChild(), selected);
+    EXPECT_FALSE(cells->cellAt(3, 0)->state().selected);
+}
+
+// A report tab is "focused" only while the tabs have the keyboard focus; the current one is
+// "selected" either way, and a press action switches to a tab.
+TEST_F(KeyboardTest, ReportTabsReportFocusOnlyWhenTheyHaveIt)
+{
+    Open();
+    auto* pages = Find<QTabWidget>("ReportPages");
+    QAccessibleInterface* tabs = QAccessible::queryAccessibleInterface(pages->tabBar());
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->role(), QAccessible::PageTabList);
+    ASSERT_EQ(tabs->childCount(), 3);
+    const QStringList names {QStringLiteral("Amortization schedule"), QStringLiteral("Repayment chart"),
+                             QStringLiteral("Summary chart")};
+    struct Case {
+        const char* name;
+        const char* focus; // null: the tabs
+        int current;
+        int focusedTab; // -1: none
+    };
+    const Case cases[] = {
+        {"focus in the amount", "editAmount", 0, -1},
+        {"focus in the grid", "PaymentSchedule", 0, -1},
+        {"focus on the tabs", nullptr, 0, 0},
+        {"focus on the tabs, second page", nullptr, 1, 1},
+        {"focus back in the amount, second page", "editAmount", 1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pages->setCurrentIndex(c.current);
+        (c.focus ? Find(c.focus) : pages->tabBar())->setFocus(Qt::OtherFocusReason);
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            QAccessibleInterface* tab = tabs->child(i);
+            ASSERT_NE(tab, nullptr);
+            EXPECT_EQ(tab->role(), QAccessible::PageTab);
+            EXPECT_EQ(tab->text(QAccessible::Name), names[i]);
+            EXPECT_EQ(tab->state().focused, i == c.focusedTab);
+            EXPECT_EQ(tab->state().selected, i == c.current);
+            EXPECT_EQ(tabs->indexOfChild(tab), i);
+        }
+        EXPECT_EQ(tabs->focusChild(), c.focusedTab < 0 ? nullptr : tabs->child(c.focusedTab));
+    }
+    ASSERT_NE(tabs->child(2)->actionInterface(), nullptr);
+    tabs->child(2)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(pages->currentIndex(), 2);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "CurrencyEdit.h"
 #include "HtmlStatusBar.h"
 #include "LimitedSpinEdit.h"
 #include "MonthYearDateEdit.h"
@@ -8,6 +9,7 @@
 #include "SummaryPie.h"
 #include "WindowTestSupport.h"
 
+#include <QCategoryAxis>
 #include <QLabel>
 #include <QLineSeries>
 #include <QLocale>
@@ -117,8 +119,9 @@ public:
     DefaultLocale& operator=(const DefaultLocale&) = delete;
 };
 
-// Egyptian Arabic writes Arabic-Indic digits: the picker, the summary, the grid and the pie
-// marks all show them, and the picker names a month as the grid does.
+// Egyptian Arabic writes Arabic-Indic digits: the input fields, the picker, the summary, the
+// grid, the pie marks and both chart axes all show them, and the picker names a month as the
+// grid does.
 TEST_F(ReportPagesTest, OneDigitSystemUnderEgyptianArabic)
 {
     const DefaultLocale arabic("ar_EG");
@@ -136,6 +139,26 @@ TEST_F(ReportPagesTest, OneDigitSystemUnderEgyptianArabic)
     EXPECT_EQ(Text("lblPeriodsValue"), QStringLiteral("٣٦٠"));
     EXPECT_EQ(Text("lblPaymentValue"), QStringLiteral("١٬٩٤٤٫٧٥\u00a0ج.م.\u200f"));
     EXPECT_EQ(pie()->sePie()->slices().at(0)->label(), QStringLiteral("٣٥٫٧١%"));
+
+    EXPECT_EQ(Find<CurrencyEdit>("editAmount")->text(), QStringLiteral("٢٥٠٠٠٠٫٠٠"));
+    EXPECT_EQ(Find<QAbstractSpinBox>("editInterest")->text(), QStringLiteral("٦٫٥"));
+    EXPECT_EQ(Find<QAbstractSpinBox>("editTerm")->text(), QStringLiteral("٣٠"));
+    EXPECT_EQ(chart()->leftAxis()->categoriesLabels().last(), QStringLiteral("٤٠٠٬٠٠٠\u00a0ج.م.\u200f"));
+    EXPECT_EQ(chart()->bottomAxis()->categoriesLabels().last(), QStringLiteral("٣٦٠"));
+}
+
+// The window reads the regional settings once; a change of its locale rewrites the figures,
+// the fields and the charts in the new conventions at once, without a keystroke.
+TEST_F(ReportPagesTest, ALocaleChangeRewritesEveryFigure)
+{
+    Open();
+    EXPECT_EQ(Text("lblPaymentValue"), QStringLiteral("$1,944.75"));
+    form->setLocale(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(Text("lblPaymentValue"), QStringLiteral("1.944,75\u00a0€"));
+    EXPECT_EQ(grid()->model()->index(0, 2).data().toString(), QStringLiteral("1.354,17\u00a0€"));
+    EXPECT_EQ(Find<CurrencyEdit>("editAmount")->text(), QStringLiteral("250000,00"));
+    EXPECT_EQ(Find<QAbstractSpinBox>("editInterest")->text(), QStringLiteral("6,5"));
+    EXPECT_EQ(chart()->leftAxis()->categoriesLabels().last(), QStringLiteral("400.000\u00a0€"));
 }
 
 } // namespace

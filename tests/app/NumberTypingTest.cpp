@@ -1,5 +1,6 @@
 #include "WindowTestSupport.h"
 
+#include "CurrencyEdit.h"
 #include "DecimalSpinEdit.h"
 #include "PocketCalculator.h"
 #include "WholeSpinEdit.h"
@@ -24,7 +25,7 @@ void TypeText(QWidget* widget, const QString& text)
 
 // Keystrokes typed into an emptied rate field: what the field shows and the value the
 // calculation reads. ".", "," and the regional separator all start the fraction, and the
-// field shows the regional one.
+// field shows the regional one; digits of any script show as the regional digits.
 TEST(NumberTyping, RateFieldsTakeEitherSeparatorAndRegionalDigits)
 {
     struct Case {
@@ -48,7 +49,10 @@ TEST(NumberTyping, RateFieldsTakeEitherSeparatorAndRegionalDigits)
          QStringLiteral("\u0667\u066B\u0662\u0665"), 7.25},
         {"ar_EG Arabic decimal separator", arEG, QStringLiteral("\u0663\u066B\u0665"),
          QStringLiteral("\u0663\u066B\u0665"), 3.5},
-        {"ar_EG ASCII digits", arEG, QStringLiteral("4.5"), QStringLiteral("4\u066B5"), 4.5},
+        {"ar_EG ASCII digits", arEG, QStringLiteral("4.5"), QStringLiteral("\u0664\u066B\u0665"), 4.5},
+        {"ar_EG mixed digits and comma", arEG, QStringLiteral("1\u0662,7"),
+         QStringLiteral("\u0661\u0662\u066B\u0667"), 12.7},
+        {"en_US Arabic-Indic digits", enUS, QStringLiteral("\u0668.\u0665"), QStringLiteral("8.5"), 8.5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -76,6 +80,101 @@ TEST(NumberTyping, TermTakesRegionalDigits)
     term.selectAll();
     TypeText(&term, QStringLiteral("\u0661\u0665"));
     EXPECT_EQ(term.value(), 15);
+}
+
+// Keystrokes typed into an emptied amount field: the regional separator starts the fraction,
+// "." too unless the locale groups digits with it; digits of any script show as the regional
+// digits. Leaving the field writes the regional number of decimals.
+TEST(NumberTyping, AmountTakesRegionalDigitsAndSeparator)
+{
+    struct Case {
+        const char* name;
+        QLocale locale;
+        QString typed;
+        QString shown;
+        std::int64_t value;
+        QString left;
+    };
+    const QLocale enUS(QLocale::English, QLocale::UnitedStates);
+    const QLocale deDE(QLocale::German, QLocale::Germany);
+    const QLocale frFR(QLocale::French, QLocale::France);
+    const QLocale arEG(QLocale::Arabic, QLocale::Egypt);
+    const Case cases[] = {
+        {"en_US point", enUS, QStringLiteral("1234.5"), QStringLiteral("1234.5"), 12'345'000,
+         QStringLiteral("1234.50")},
+        {"en_US comma is refused", enUS, QStringLiteral("12,5"), QStringLiteral("125"), 1'250'000,
+         QStringLiteral("125.00")},
+        {"de_DE comma", deDE, QStringLiteral("1234,5"), QStringLiteral("1234,5"), 12'345'000,
+         QStringLiteral("1234,50")},
+        {"de_DE point groups, so it is refused", deDE, QStringLiteral("250.000"), QStringLiteral("250000"),
+         2'500'000'000, QStringLiteral("250000,00")},
+        {"fr_FR point", frFR, QStringLiteral("12.5"), QStringLiteral("12,5"), 125'000,
+         QStringLiteral("12,50")},
+        {"ar_EG ASCII digits and point", arEG, QStringLiteral("12.5"),
+         QStringLiteral("\u0661\u0662\u066B\u0665"), 125'000,
+         QStringLiteral("\u0661\u0662\u066B\u0665\u0660")},
+        {"ar_EG Arabic-Indic digits", arEG, QStringLiteral("\u0663\u0660\u066B\u0662\u0665"),
+         QStringLiteral("\u0663\u0660\u066B\u0662\u0665"), 302'500,
+         QStringLiteral("\u0663\u0660\u066B\u0662\u0665")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        auto* amount = new CurrencyEdit(&window);
+        auto* other = new CurrencyEdit(&window);
+        other->move(0, 40);
+        amount->setLocale(c.locale);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        amount->setFocus();
+        amount->selectAll();
+        QTest::keyClick(amount, Qt::Key_Delete);
+        TypeText(amount, c.typed);
+        EXPECT_EQ(amount->text(), c.shown);
+        EXPECT_EQ(amount->value(), c.value);
+        other->setFocus();
+        EXPECT_EQ(amount->text(), c.left);
+    }
+}
+
+// Every field shows its value in the regional digits and decimal separator, as the grid and
+// the summary write numbers, and follows a change of its locale.
+TEST(NumberTyping, FieldsShowTheRegionalDigits)
+{
+    struct Case {
+        const char* locale;
+        QString rate;   // 6.5
+        QString term;   // 30
+        QString amount; // 250000
+    };
+    const Case cases[] = {
+        {"en_US", QStringLiteral("6.5"), QStringLiteral("30"), QStringLiteral("250000.00")},
+        {"de_DE", QStringLiteral("6,5"), QStringLiteral("30"), QStringLiteral("250000,00")},
+        {"ar_EG", QStringLiteral("\u0666\u066B\u0665"), QStringLiteral("\u0663\u0660"),
+         QStringLiteral("\u0662\u0665\u0660\u0660\u0660\u0660\u066B\u0660\u0660")},
+        {"fa_IR", QStringLiteral("\u06F6\u066B\u06F5"), QStringLiteral("\u06F3\u06F0"),
+         QStringLiteral("\u06F2\u06F5\u06F0\u06F0\u06F0\u06F0")},
+        {"hi_IN", QStringLiteral("6.5"), QStringLiteral("30"), QStringLiteral("250000.00")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale);
+        DecimalSpinEdit rate;
+        WholeSpinEdit term;
+        CurrencyEdit amount;
+        rate.setLimits(0, 50);
+        term.setLimits(1, 50);
+        rate.setValue(6.5);
+        term.setValue(30);
+        amount.setValue(2'500'000'000);
+        const QLocale locale(QString::fromLatin1(c.locale));
+        rate.setLocale(locale);
+        term.setLocale(locale);
+        amount.setLocale(locale);
+        EXPECT_EQ(rate.text(), c.rate);
+        EXPECT_EQ(term.text(), c.term);
+        EXPECT_EQ(amount.text(), c.amount);
+    }
 }
 
 // An emptied field says so, keeps the last value for the figures and gets it back on leaving.

@@ -1,5 +1,8 @@
 #include "PeriodDetails.h"
 #include "GridTestSupport.h"
+#include "LocaleSettings.h"
+
+#include <QLocale>
 
 #include <gtest/gtest.h>
 
@@ -28,7 +31,34 @@ TEST(ElapsedText, YearsAndMonthsWithPluralsAndALineBreak)
         {0, ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ElapsedText(c.period), c.text) << "period " << c.period;
+        EXPECT_EQ(ElapsedText(c.period, {}), c.text) << "period " << c.period;
+}
+
+// The counts of the elapsed and the saved time use the locale's own digits, as the figures
+// beside them do (Qt 6.4's CLDR v41: Arabic-Indic in Egypt, extended Arabic-Indic in Iran,
+// Latin digits for Hindi in India).
+TEST(TimeTexts, CountInTheRegionalDigits)
+{
+    struct Case {
+        const char* locale;
+        const char* elapsed;  // after 26 periods
+        const char* duration; // 65 months saved
+        const char* nothing;  // no month saved
+    };
+    const Case cases[] = {
+        {"en_US", "2 years<br>2 months", "5 years 5 months", "0 months"},
+        {"ar_EG", "٢ years<br>٢ months", "٥ years ٥ months", "٠ months"},
+        {"fa_IR", "۲ years<br>۲ months", "۵ years ۵ months", "۰ months"},
+        {"hi_IN", "2 years<br>2 months", "5 years 5 months", "0 months"},
+        {"th_TH", "2 years<br>2 months", "5 years 5 months", "0 months"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale);
+        const RegionalSettings settings = RegionalSettingsFromLocale(QLocale(QString::fromLatin1(c.locale)));
+        EXPECT_EQ(ElapsedText(26, settings), c.elapsed);
+        EXPECT_EQ(DurationText(65, settings), c.duration);
+        EXPECT_EQ(DurationText(0, settings), c.nothing);
+    }
 }
 
 TEST(PeriodDetailsOf, RunningSumsOfTheDefaults)

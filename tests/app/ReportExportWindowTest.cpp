@@ -4,14 +4,20 @@
 #include "PaymentScheduleView.h"
 #include "ReportBuilder.h"
 #include "SettingsStore.h"
+#include "StatusStrip.h"
 #include "WholeSpinEdit.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QFile>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTest>
 
+#include <cstring>
 #include <filesystem>
 
 namespace fendrel::test {
@@ -101,6 +107,75 @@ TEST_F(ReportExportWindowTest, ReportFollowsTheInputsAndTheGridsVisibleColumns)
     EXPECT_TRUE(html.contains("Principal paid"));
     EXPECT_FALSE(html.contains("Interest paid"));
     EXPECT_TRUE(html.contains(QByteArray::fromStdString(form->currentViewModel()->cellText(11, 1))));
+}
+
+// The status bar says where the report went; when no application opens it, a box says so
+// too and offers its folder. Neither is an error.
+TEST_F(ReportExportWindowTest, StatusBarTellsWhereTheReportWentAndABoxWhenNothingOpensIt)
+{
+    std::filesystem::create_directory(reports);
+    struct Case {
+        const char* name;
+        const char* action;
+        const char* file;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"Excel opened", "actExportXLS", "Report.xls", true},
+        {"HTML opened", "actExportHTML", "Report.html", true},
+        {"no application for xls", "actExportXLS", "Report.xls", false},
+        {"no application for html", "actExportHTML", "Report.html", false},
+    };
+    Open();
+    auto* status = Find<StatusStrip>("StatusBar");
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->currentMessage(), QString());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        desktop.opened.clear();
+        desktop.failToOpen = !c.opens;
+        Trigger(c.action);
+        EXPECT_EQ(ShownErrors(), QStringList {});
+        const QString path = QString::fromStdString(reports + c.file);
+        EXPECT_EQ(status->currentMessage(), QStringLiteral("Report saved to ") + path);
+        auto* box = form->findChild<QMessageBox*>(QStringLiteral("ReportNotOpened"));
+        if (c.opens) {
+            EXPECT_EQ(box, nullptr);
+            continue;
+        }
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->isVisible());
+        const QString extension = QString::fromLatin1(std::strchr(c.file, '.'));
+        EXPECT_EQ(box->text(),
+                  QStringLiteral("The report was saved to ") + path
+                      + QStringLiteral(", but no application is set to open ") + extension
+                      + QStringLiteral(" files."));
+        auto* openFolder = box->findChild<QPushButton*>(QStringLiteral("btnOpenFolder"));
+        ASSERT_NE(openFolder, nullptr);
+        EXPECT_EQ(openFolder->text(), QStringLiteral("&Open Folder"));
+        QTest::mouseClick(openFolder, Qt::LeftButton);
+        const std::vector<RecordingDesktopServices::Opened> expected {
+            {reports + c.file, 1}, {exeFolder.path().toStdString() + "/Reports", 1}};
+        EXPECT_EQ(desktop.opened, expected);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [this] { return form->findChild<QMessageBox*>(QStringLiteral("ReportNotOpened")) == nullptr; }));
+    }
+    // The window keeps working.
+    EXPECT_EQ(Text("lblPaymentValue"), QStringLiteral("$1,944.75"));
+}
+
+// A message gives way to the permanent text once its time is up.
+TEST(StatusStrip, MessageGivesWayToThePermanentLabelWhenItsTimeIsUp)
+{
+    auto* site = new QLabel(QStringLiteral("site"));
+    StatusStrip strip(site);
+    strip.show();
+    strip.showMessage(QStringLiteral("first"), 60000);
+    strip.showMessage(QStringLiteral("second"), 20);
+    EXPECT_EQ(strip.currentMessage(), QStringLiteral("second"));
+    EXPECT_FALSE(site->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return strip.currentMessage().isEmpty(); }));
+    EXPECT_TRUE(site->isVisible());
 }
 
 // An installed program has no Reports folder of its own: the reports go to the user's

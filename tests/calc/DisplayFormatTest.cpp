@@ -221,6 +221,39 @@ TEST(FormatMoney, CentsRoundHalfToEvenAndZeroHasNoSign)
     }
 }
 
+// Whole units in the same pattern, grouping and digits as the money texts, without decimals.
+TEST(FormatWholeMoney, WholeUnitsHalfToEvenInTheRegionalFormat)
+{
+    const RegionalSettings us {};
+    const RegionalSettings germany = Regional("#\u00a0¤", "-#\u00a0¤", "€", ".", ",");
+    const RegionalSettings indian = Grouping(3, 2, 1);
+    RegionalSettings arabic = Regional("#\u00a0¤", "\u061c-#\u00a0¤", "ج.م.\u200f", "٬", "٫");
+    arabic.digits = {"٠", "١", "٢", "٣", "٤", "٥", "٦", "٧", "٨", "٩"};
+    struct {
+        const char* name;
+        const RegionalSettings& settings;
+        Extended x;
+        const char* expected;
+    } const cases[] = {
+        {"zero", us, 0.0L, "$0"},
+        {"thousands", us, 400000.0L, "$400,000"},
+        {"tieToEvenDown", us, 2.5L, "$2"},
+        {"tieToEvenUp", us, 3.5L, "$4"},
+        {"belowHalf", us, 0.49L, "$0"},
+        {"negativeRoundsToZeroWithoutSign", us, -0.4L, "$0"},
+        {"negative", us, -1944.75L, "-$1,945"},
+        {"beyond64Bits", us, 1e16L, "$10,000,000,000,000,000"},
+        {"germany", germany, 250000.0L, "250.000\u00a0€"},
+        {"indian", indian, 12345678.0L, "$1,23,45,678"},
+        {"arabic", arabic, 400000.0L, "٤٠٠٬٠٠٠\u00a0ج.م.\u200f"},
+        {"arabicNegative", arabic, -7.0L, "\u061c-٧\u00a0ج.م.\u200f"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(FormatWholeMoney(c.x, c.settings), c.expected);
+    }
+}
+
 TEST(FormatMonthYear, AbbreviatedMonthAndFourDigitYear)
 {
     RegionalSettings german;

@@ -114,7 +114,7 @@ TEST(DurationText, YearsAndMonths)
         {13, "1 year 1 month"}, {65, "5 years 5 months"}, {600, "50 years"},
     };
     for (const auto& [months, text] : cases)
-        EXPECT_EQ(DurationText(months), text) << months;
+        EXPECT_EQ(DurationText(months, {}), text) << months;
 }
 
 LoanParameters WithExtras(void (*change)(ExtraPayments&))
@@ -199,7 +199,7 @@ TEST(LoanViewModel, ExtrasShowInTheSummaryAndTheGrid)
     EXPECT_EQ(model.summary()[0].text, plain.summary()[0].text);
     EXPECT_EQ(model.summary()[2].text, std::to_string(s.periodCount));
     EXPECT_EQ(model.summary()[1].text, model.cellText(model.rowCount() - 1, 1));
-    EXPECT_EQ(model.extraSummary()[2].text, DurationText(360 - s.periodCount));
+    EXPECT_EQ(model.extraSummary()[2].text, DurationText(360 - s.periodCount, {}));
     EXPECT_EQ(model.cellText(0, kExtraPaidColumn), "$500.00");
     EXPECT_EQ(model.cellText(0, kBalanceColumn), "$249,274.00");
     EXPECT_EQ(model.cellText(model.rowCount() - 1, kBalanceColumn), "$0.00");

@@ -15,9 +15,12 @@
 #include "WholeSpinEdit.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -241,6 +244,46 @@ TEST_F(SilentSite, ClosingWithRequestsPendingEndsAtOnceAndLeavesNoFile)
     EXPECT_LT(closing.elapsed(), 1000) << "closing waited for the network";
     EXPECT_EQ(FolderEntries(executableFolder_.path()), std::vector<std::string> {"Reports"});
     EXPECT_TRUE(desktop_.questions.empty());
+}
+
+// Once the panes have pages, Tab goes from the content tabs into the shown content page, and
+// Shift+Tab from the site link into the information strip's page.
+TEST_F(SilentSite, LoadedWebPagesAreStopsOfTheTabRing)
+{
+    Open(server_.base() + "/body/1.0");
+    form_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+    ASSERT_TRUE(test::WaitUntil([&] {
+        for (WebPane* pane : Panes())
+            if (!pane->HasView() || pane->IsLoading() || pane->isHidden())
+                return false;
+        return true;
+    })) << server_.RequestLog();
+    const auto* tools = form_->findChild<WebPane*>(QStringLiteral("wbTools"));
+    const auto* info = form_->findChild<WebPane*>(QStringLiteral("wbInfo"));
+    struct Case {
+        const char* name;
+        QWidget* from;
+        Qt::Key key;
+        const WebPane* expected;
+    };
+    const Case cases[] = {
+        {"Tab from the content tabs", form_->findChild<QTabWidget*>(QStringLiteral("pcContent"))->tabBar(),
+         Qt::Key_Tab, tools},
+        {"Shift+Tab from the site link", form_->findChild<QLabel*>(QStringLiteral("Site")), Qt::Key_Backtab,
+         info},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.from->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(c.from->hasFocus());
+        QTest::keyClick(c.from, c.key, c.key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        const QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_TRUE(c.expected->ViewWidget() == focus || c.expected->ViewWidget()->isAncestorOf(focus))
+            << focus->metaObject()->className();
+    }
+    EXPECT_TRUE(ShownErrors().isEmpty()) << ShownErrors().join(QStringLiteral("\n")).toStdString();
 }
 
 // The engine ends the whole process when it cannot start, so this test's process living

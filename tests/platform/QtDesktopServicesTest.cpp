@@ -3,8 +3,11 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QFile>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -84,6 +87,72 @@ TEST_F(QtDesktopServicesTest, ShellOpenPassesOnlyFilesAndWebAddresses)
             ASSERT_EQ(recorder_.urls.size(), 1);
             EXPECT_EQ(recorder_.urls[0].toString().toStdString(), c.opened.toStdString());
         }
+    }
+}
+
+// xdg-open's exit status decides whether a file counts as opened. A stand-in xdg-open on the
+// PATH records what it was given and ends with the status of the case.
+TEST_F(QtDesktopServicesTest, ShellOpenCheckedReportsWhatXdgOpenCouldNotOpen)
+{
+    struct Case {
+        const char* label;
+        std::string target;
+        const char* opener; // the stand-in's exit status; null: no xdg-open on the PATH
+        bool failed;
+        QStringList openerArguments;
+        QList<QUrl> openedByQt;
+    };
+    const Case cases[] = {
+        {"applicationTookIt",
+         "/tmp/Reports/Report.xls",
+         "0",
+         false,
+         {QStringLiteral("/tmp/Reports/Report.xls")},
+         {}},
+        {"noApplicationForTheType", "/tmp/Report.html", "3", true, {QStringLiteral("/tmp/Report.html")}, {}},
+        {"openerFailed", "/tmp/Report.html", "4", true, {QStringLiteral("/tmp/Report.html")}, {}},
+        {"withoutXdgOpenQtsOwnService",
+         "/tmp/Report.xls",
+         nullptr,
+         false,
+         {},
+         {QUrl(QStringLiteral("file:///tmp/Report.xls"))}},
+        {"refusedTarget", "javascript:alert(1)", "0", true, {}, {}},
+    };
+    const QByteArray path = qgetenv("PATH");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        QTemporaryDir bin;
+        const QString record = bin.filePath(QStringLiteral("arguments"));
+        if (c.opener) {
+            QFile script(bin.filePath(QStringLiteral("xdg-open")));
+            ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+            script.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + record.toUtf8() + ".part\"\nmv \""
+                         + record.toUtf8() + ".part\" \"" + record.toUtf8() + "\"\nexit " + c.opener + "\n");
+            script.close();
+            script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        // Without the stand-in, nothing else on the PATH either (the real xdg-open).
+        qputenv("PATH", c.opener ? bin.path().toUtf8() + ':' + path : bin.path().toUtf8());
+        recorder_.urls.clear();
+        int failures = 0;
+        QtDesktopServices().ShellOpenChecked(c.target, 1, [&failures] { ++failures; });
+        qputenv("PATH", path);
+        if (c.failed) {
+            EXPECT_TRUE(QTest::qWaitFor([&failures] { return failures > 0; }));
+        }
+        if (!c.openerArguments.isEmpty()) {
+            EXPECT_TRUE(QTest::qWaitFor([&record] { return QFile::exists(record); }));
+        }
+        // Time for a wrong report to arrive.
+        QTest::qWait(200);
+        EXPECT_EQ(failures, c.failed ? 1 : 0);
+        QFile arguments(record);
+        QStringList received;
+        if (arguments.open(QIODevice::ReadOnly))
+            received = QString::fromUtf8(arguments.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        EXPECT_EQ(received, c.openerArguments);
+        EXPECT_EQ(recorder_.urls, c.openedByQt);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -36,8 +37,18 @@ public:
     std::vector<Question> questions;    // every question asked, in order
     std::vector<Opened> opened;         // every ShellOpen call, in order
     std::string executableFolder = "/"; // what ExecutableFolder returns; end it in '/'
+    bool failToOpen = false;            // ShellOpenChecked reports that no application took it
 
     void ShellOpen(const std::string& target, int showMode) override { opened.push_back({target, showMode}); }
+
+    // Recorded like ShellOpen. A failure is reported before the call returns, where a real
+    // desktop reports it later: the caller must cope with both.
+    void ShellOpenChecked(const std::string& target, int showMode, std::function<void()> failed) override
+    {
+        ShellOpen(target, showMode);
+        if (failToOpen && failed)
+            failed();
+    }
 
     // Without a queued or standing answer, a question fails the test and is answered No.
     bool AskYesNo(const std::string& text, const std::string& caption) override
