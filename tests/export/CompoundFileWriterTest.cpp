@@ -1,4 +1,5 @@
 #include "CompoundFileWriter.h"
+#include "MemoryStream.h"
 #include "NamedCases.h"
 #include "ReaderSupport.h"
 
@@ -108,6 +109,45 @@ TEST(CompoundFileWriter, StreamCanBePatchedBeforeCommit)
         0);
     const std::vector<std::uint8_t> expected {'a', 'b', 'X', 'Y', 'e', 'f', '!'};
     EXPECT_EQ(ReadBytes(dir.File("out.bin")), expected);
+}
+
+// The stream reaches the file through a 2 MiB buffer: patches of bytes that already left
+// it, a patch across a buffer's edge and a gap past the end must read back exactly as a
+// MemoryStream holds the same writes.
+TEST(CompoundFileWriter, PatchesOfBytesAlreadyInTheFileReadBack)
+{
+    constexpr std::size_t kMiB = std::size_t {1} << 20;
+    struct Edit {
+        std::size_t at, size;
+    };
+    const std::vector<Edit> edits = {
+        {0, 5 * kMiB},           // three buffers' worth
+        {10, 2},                 // long gone to the file
+        {2 * kMiB - 1, 4},       // across the first buffer's edge
+        {4 * kMiB + 7, 9},       // still in the buffer
+        {5 * kMiB + 100, 3},     // past the end: a gap of zeros
+        {5 * kMiB + 103 - 1, 5}, // the end, overwritten and extended
+    };
+    TempFolder dir;
+    MemoryStream expected;
+    {
+        Cfw writer(dir.File("book.xls"));
+        ByteStream& stream = writer.CreateStream(u"Workbook");
+        for (std::size_t i = 0; i < edits.size(); ++i) {
+            std::vector<std::uint8_t> bytes = Pattern(edits[i].size);
+            for (std::uint8_t& b : bytes)
+                b = static_cast<std::uint8_t>(b + i);
+            for (ByteStream* s : {&stream, static_cast<ByteStream*>(&expected)}) {
+                s->Seek(edits[i].at);
+                s->Write(bytes.data(), bytes.size());
+            }
+        }
+        writer.Commit();
+    }
+    const CommandResult r =
+        RunPythonScript("olefile_dump.py", {dir.File("book.xls"), "Workbook", dir.File("out.bin")});
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_TRUE(ReadBytes(dir.File("out.bin")) == expected.Bytes());
 }
 
 struct FailureCase {
