@@ -110,7 +110,8 @@ int main(int argc, char** argv)
     MeasureMemory(path);
 
     const int counts[] = {1, 2, 4};
-    std::vector<double> build[3][2], save[3][2]; // [sheets][wall, cpu]
+    // [sheets][wall, cpu]; the first save follows the build, the second repeats it
+    std::vector<double> build[3][2], save[3][2], again[3][2];
     for (int round = 0; round < rounds; ++round)
         for (int k = 0; k < 3; ++k) {
             std::unique_ptr<TvteXLSWorkbook> book;
@@ -118,12 +119,16 @@ int main(int argc, char** argv)
             const Times s = Time([&] { book->SaveAsXLSToFile(path); });
             build[k][0].push_back(b.wall), build[k][1].push_back(b.cpu);
             save[k][0].push_back(s.wall), save[k][1].push_back(s.cpu);
+            const Times r = Time([&] { book->SaveAsXLSToFile(path); });
+            again[k][0].push_back(r.wall), again[k][1].push_back(r.cpu);
         }
     std::filesystem::remove(path);
 
-    std::printf("1, 2 and 4 sheets of 65536 x 8 texts, median of %d interleaved rounds (wall / cpu):\n",
+    std::printf("1, 2 and 4 sheets of 65536 x 8 texts, median of %d interleaved rounds (wall / cpu);\n"
+                "the first save follows the model's build, the second repeats it:\n",
                 rounds);
-    for (const auto& [name, t] : {std::pair {"model build", &build}, std::pair {"save", &save}}) {
+    for (const auto& [name, t] :
+         {std::pair {"model build", &build}, std::pair {"save", &save}, std::pair {"save again", &again}}) {
         const double w1 = Median((*t)[0][0]), c1 = Median((*t)[0][1]);
         for (int k = 0; k < 3; ++k) {
             const double w = Median((*t)[k][0]), c = Median((*t)[k][1]);
