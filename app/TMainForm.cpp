@@ -546,9 +546,43 @@ void TMainForm::readSettingsAndStart()
         ActiveTab = settings_->ReadInteger("ActiveTab");
     if (AllowContent) {
         pcContent->show();
-        StartOnlineContent();
-        CheckForUpdate();
+        // What is already remembered needs no network to be shown.
+        if (IsNewerThanProgram(LatestVersion))
+            actUpdate->setVisible(true);
+        if (painted_) {
+            startOnline();
+        } else {
+            onlinePending_ = true;
+        }
     }
+}
+
+// The panes' first navigation starts the web engine, which holds the GUI thread for most
+// of a second: a local or fast site would answer before the window is first drawn, so the
+// work begins once it has been.
+void TMainForm::startOnline()
+{
+    StartOnlineContent();
+    CheckForUpdate();
+}
+
+bool TMainForm::event(QEvent* event)
+{
+    const bool handled = QMainWindow::event(event);
+    if (event->type() == QEvent::Paint && !painted_) {
+        painted_ = true;
+        if (onlinePending_) {
+            onlinePending_ = false;
+            QTimer::singleShot(0, this, [this] {
+                try {
+                    startOnline();
+                } catch (...) {
+                    FendrelApplication::ShowException(std::current_exception());
+                }
+            });
+        }
+    }
+    return handled;
 }
 
 void TMainForm::askConsent()
@@ -659,9 +693,6 @@ void TMainForm::showAbout()
 // The download runs on a worker; its answer is handled after the panes have started.
 void TMainForm::CheckForUpdate()
 {
-    // What is already remembered needs no network to be shown.
-    if (IsNewerThanProgram(LatestVersion))
-        actUpdate->setVisible(true);
     online_->Background().Run(
         [this, site = updateSite_, folder = desktop_.ExecutableFolder()](const CancelSignal& cancel) {
             const std::string fetched = FetchVersionFile(site, folder, &cancel);

@@ -96,6 +96,7 @@ protected:
     UpdateSite updateSite_;
 
     void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
     // A change of the regional settings rewrites every figure in the new conventions.
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -130,6 +131,7 @@ private:
     void askConsent();
     void finishUpdateCheck(const std::string& fetchedPath);
     void FormShow();
+    void startOnline();
     void FormResize();
     void FormClose();
     void showAbout();
@@ -151,6 +153,8 @@ private:
     HostPtr<IDocHostUIHandler> docHandler_;
     bool settingsKeyOpen_ = false;
     bool consentPending_ = false;
+    bool painted_ = false;
+    bool onlinePending_ = false;
     bool AllowContent = false;
     float LatestVersion = 0;
     int ActiveTab = 0;

@@ -31,3 +31,20 @@ write_consent_settings() {
     for line in "$@"; do printf '%s\r\n' "$line"; done
   } > "$config/Fendrel/settings.reg"
 }
+
+# Configures <build> with the stand-in's address on <port> and builds the online start-up
+# probe there (the site address is fixed at build time, so never in the main build).
+build_online_probe() {
+  local build=$1 port=$2
+  command -v xvfb-run >/dev/null || { echo "$(basename "$0"): xvfb-run missing" >&2; exit 1; }
+  cmake -S "$source_dir" -B "$build" -DFENDREL_BUILD_BENCH=ON \
+    -DFENDREL_SITE_BASE_ADDRESS="http://127.0.0.1:$port" >/dev/null
+  cmake --build "$build" -j2 --target online_startup_probe >/dev/null
+}
+
+# A scratch folder in $work, removed with the stand-in when the script ends.
+make_scratch_folder() {
+  work=$(mktemp -d)
+  server_pid=
+  trap '[[ -n "$server_pid" ]] && kill "$server_pid" 2>/dev/null; rm -rf "$work"' EXIT
+}

@@ -1,7 +1,7 @@
 // Start-up probe of the window with online content: the wall-clock time (epoch ns) of the
 // first painted frame and of the moment all four web panes have loaded and been shown.
 // Run by bench/online/startup.sh; exits 1 when the panes do not settle within a minute.
-// With --first-paint it quits right after the first paint instead (silent_site.sh).
+// With --first-paint it quits half a second after the first paint instead (silent_site.sh).
 #include "FendrelApplication.h"
 #include "QtDesktopServices.h"
 #include "SettingsStore.h"
@@ -38,8 +38,12 @@ protected:
             done_ = true;
             QTimer::singleShot(0, [quit = quit_] {
                 std::printf("first-paint-epoch-ns %lld\n", EpochNs());
+                // Half a second on, so that the online start-up has sent its requests.
                 if (quit)
-                    QCoreApplication::quit();
+                    QTimer::singleShot(500, [] {
+                        std::printf("quit-epoch-ns %lld\n", EpochNs());
+                        QCoreApplication::quit();
+                    });
             });
         }
         return false;

@@ -2,8 +2,8 @@
 # Whole-process start-up of the window under Xvfb, from starting the process to its first
 # painted frame: with online content allowed and a web site (a local stand-in on
 # 127.0.0.1) that accepts every request and never answers, next to the same with online
-# content declined. Also the time from start to the end of the process, which quits right
-# after its first paint: closing must not wait for the transfers still under way.
+# content declined. Also the time from quitting to the end of the process, which quits half
+# a second after its first paint: closing must not wait for the transfers still under way.
 # Configures its own build folder, because the site's address is fixed at build time.
 # Usage: bench/online/silent_site.sh [ignored] [runs]
 set -euo pipefail
@@ -12,16 +12,9 @@ source "$source_dir/scripts/site-standin.sh"
 build=${FENDREL_ONLINE_BENCH_BUILD:-build-online-startup}
 runs=${2:-15}
 port=${FENDREL_BENCH_PORT:-47613}
-command -v xvfb-run >/dev/null || { echo "silent_site.sh: xvfb-run missing" >&2; exit 1; }
 
-cmake -S "$source_dir" -B "$build" -DFENDREL_BUILD_BENCH=ON \
-  -DFENDREL_SITE_BASE_ADDRESS="http://127.0.0.1:$port" >/dev/null
-cmake --build "$build" -j2 --target online_startup_probe >/dev/null
-
-work=$(mktemp -d)
-server_pid=
-cleanup() { [[ -n "$server_pid" ]] && kill "$server_pid" 2>/dev/null; rm -rf "$work"; }
-trap cleanup EXIT
+build_online_probe "$build" "$port"
+make_scratch_folder
 start_site_standin "$work" "$port" --silent
 for consent in 1 0; do write_consent_settings "$work/config$consent" "$consent"; done
 
@@ -35,11 +28,12 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
       XDG_CONFIG_HOME="$work/config$consent" "$program" --first-paint > "$work/out" 2>/dev/null
       ended=$(date +%s%N)
       painted=$(sed -n "s/^first-paint-epoch-ns //p" "$work/out")
-      echo "$consent $(( (painted - start) / 1000 )) $(( (ended - start) / 1000 ))"
+      quit=$(sed -n "s/^quit-epoch-ns //p" "$work/out")
+      echo "$consent $(( (painted - start) / 1000 )) $(( (ended - quit) / 1000 ))"
     done
   done' _ "$build/bench/online/online_startup_probe" "$runs" "$work" > "$work/results"
 
-requests=$(wc -l < "$work/requests.log")
+requests=$(cat "$work/requests.log" 2>/dev/null | wc -l)
 awk -v runs="$runs" -v requests="$requests" '
   { n[$1]++; paint[$1, n[$1]] = $2; end[$1, n[$1]] = $3 }
   function median(kind, which,   a, i, j, t, count) {
@@ -51,7 +45,7 @@ awk -v runs="$runs" -v requests="$requests" '
   END {
     printf "start-up to first paint, content allowed, silent site: median %.3f s over %d runs (goal <= 0.25 s)\n", median(1, "paint"), n[1]
     printf "start-up to first paint, content declined:            median %.3f s over %d runs (goal <= 0.25 s)\n", median(0, "paint"), n[0]
-    printf "start to process end, content allowed, silent site:   median %.3f s (quits at first paint)\n", median(1, "end")
-    printf "start to process end, content declined:               median %.3f s\n", median(0, "end")
+    printf "quit to process end, content allowed, silent site:    median %.3f s (requests still pending)\n", median(1, "end")
+    printf "quit to process end, content declined:                median %.3f s\n", median(0, "end")
     printf "requests the silent site received: %d\n", requests
   }' "$work/results"

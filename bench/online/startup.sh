@@ -11,16 +11,9 @@ source "$source_dir/scripts/site-standin.sh"
 build=${1:-build-online-startup}
 runs=${2:-10}
 port=${FENDREL_BENCH_PORT:-47613}
-command -v xvfb-run >/dev/null || { echo "startup.sh: xvfb-run missing" >&2; exit 1; }
 
-cmake -S "$source_dir" -B "$build" -DFENDREL_BUILD_BENCH=ON \
-  -DFENDREL_SITE_BASE_ADDRESS="http://127.0.0.1:$port" >/dev/null
-cmake --build "$build" -j2 --target online_startup_probe >/dev/null
-
-work=$(mktemp -d)
-server_pid=
-cleanup() { [[ -n "$server_pid" ]] && kill "$server_pid" 2>/dev/null; rm -rf "$work"; }
-trap cleanup EXIT
+build_online_probe "$build" "$port"
+make_scratch_folder
 start_site_standin "$work" "$port"
 write_consent_settings "$work/config" 1 '"ActiveTab"=dword:00000002'
 
