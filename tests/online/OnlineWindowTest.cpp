@@ -122,14 +122,15 @@ protected:
         fs::create_directory(executableFolder_.path() / "Reports");
     }
 
-    void Open(const std::string& base)
+    void Open(const std::string& base, bool show = true)
     {
         SiteBase() = base;
         auto settings = std::make_unique<FakeSettingsStore>();
         settings->values["AllowContent"] = 1;
         settings_ = settings.get();
         form_ = TMainForm::Create<SiteForm>(std::move(settings), desktop_);
-        form_->show();
+        if (show)
+            form_->show();
     }
 
     std::vector<WebPane*> Panes() const
@@ -230,6 +231,17 @@ TEST_F(SilentSite, WindowTakesInputAtOnceAndLateAnswersAreCarriedOutInOrder)
         EXPECT_FALSE(pane->Offline()) << "its probe was answered 200";
     }
     EXPECT_TRUE(ShownErrors().isEmpty()) << ShownErrors().join(QStringLiteral("\n")).toStdString();
+}
+
+// The panes' first navigation starts the web engine, which holds the GUI thread: a site
+// that answers at once must not delay the window's first frame, so nothing starts before it.
+TEST_F(SilentSite, OnlineWorkWaitsForTheWindowsFirstFrame)
+{
+    Open(GatedBase("1.1\n"), false);
+    QTest::qWait(300);
+    EXPECT_EQ(PendingRequests(), 0) << server_.RequestLog();
+    form_->show();
+    EXPECT_TRUE(test::WaitUntil([&] { return PendingRequests() == kRequests; })) << server_.RequestLog();
 }
 
 TEST_F(SilentSite, ClosingWithRequestsPendingEndsAtOnceAndLeavesNoFile)
