@@ -239,6 +239,22 @@ TEST(GeneralNumberText, ShortestFormWithTheRegionalSeparatorAndDigits)
         EXPECT_EQ(GeneralNumberText(c.value, c.settings), c.expected) << c.value;
 }
 
+// report_dump.py's output: "row col|cell" lines by place, other lines in order.
+std::map<std::string, std::string> CellsOf(const std::string& dump, std::vector<std::string>& other)
+{
+    std::map<std::string, std::string> cells;
+    std::istringstream lines(dump);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const auto bar = line.find('|');
+        if (bar == std::string::npos)
+            other.push_back(line);
+        else
+            cells[line.substr(0, bar)] = line.substr(bar + 1);
+    }
+    return cells;
+}
+
 // Report files read back by xlrd and LibreOffice, as a user's spreadsheet program would.
 class ReportFiles : public testing::Test {
 protected:
@@ -260,17 +276,8 @@ TEST_F(ReportFiles, XlrdSeesTheLayoutTheWindowShows)
 {
     const CommandResult r = RunPythonScript("report_dump.py", {Write(ReportKind::Excel, model)});
     ASSERT_EQ(r.status, 0) << r.output;
-    std::map<std::string, std::string> cells;
-    std::istringstream lines(r.output);
-    std::string line;
     std::vector<std::string> other;
-    while (std::getline(lines, line)) {
-        const auto bar = line.find('|');
-        if (bar == std::string::npos)
-            other.push_back(line);
-        else
-            cells[line.substr(0, bar)] = line.substr(bar + 1);
-    }
+    auto cells = CellsOf(r.output, other);
     // text|bold|size|align (0 general, 1 left, 2 centre, 3 right)|top border
     EXPECT_EQ(cells["0 0"], "Mortgage Amortization Report|1|14|2|0");
     EXPECT_EQ(cells["1 0"], "Loan amount:|0|10|3|0");
@@ -298,21 +305,6 @@ LoanParameters WithExtras()
     p.extras.oneTime = {{2030, 6, 100'000'000}, {2020, 1, 10'000}}; // the second one is ignored
     p.extras.homeValue = 3'000'000'000;                             // 300,000.00
     return p;
-}
-
-std::map<std::string, std::string> CellsOf(const std::string& dump, std::vector<std::string>& other)
-{
-    std::map<std::string, std::string> cells;
-    std::istringstream lines(dump);
-    std::string line;
-    while (std::getline(lines, line)) {
-        const auto bar = line.find('|');
-        if (bar == std::string::npos)
-            other.push_back(line);
-        else
-            cells[line.substr(0, bar)] = line.substr(bar + 1);
-    }
-    return cells;
 }
 
 // The extra inputs follow the six inputs and the new summary lines the six summary lines;

@@ -135,6 +135,15 @@ OnlineContent::Network ConnectedTo(bool online)
     return {[online] { return online; }, [](const std::string& a) { return ProbeUrl(a); }};
 }
 
+// Connected, the tab pages shown, and every pane loaded and settled.
+bool LoadEveryPane(PaneWindow& w)
+{
+    w.content->SetNetwork(ConnectedTo(true));
+    w.pcContent->show();
+    w.content->StartOnlineContent();
+    return test::WaitUntil([&] { return w.AllSettled(); });
+}
+
 bool WebEngineLoaded()
 {
     QFile maps(QStringLiteral("/proc/self/maps"));
@@ -370,11 +379,8 @@ TEST_F(WebPanes, RightClickShowsNoMenuOnTabbedPanesOnly)
 {
     PaneSiteServer server;
     PaneWindow w(server.base());
-    w.content->SetNetwork(ConnectedTo(true));
     w.content->SetActiveTab(0);
-    w.pcContent->show();
-    w.content->StartOnlineContent();
-    ASSERT_TRUE(test::WaitUntil([&] { return w.AllSettled(); })) << w.State();
+    ASSERT_TRUE(LoadEveryPane(w)) << w.State();
 
     struct Case {
         WebPane* pane;
@@ -402,10 +408,7 @@ TEST_F(WebPanes, PagesOpenNoWindowsNoDialogsAndStayOnTheWeb)
 {
     PaneSiteServer server;
     PaneWindow w(server.base());
-    w.content->SetNetwork(ConnectedTo(true));
-    w.pcContent->show();
-    w.content->StartOnlineContent();
-    ASSERT_TRUE(test::WaitUntil([&] { return w.AllSettled(); })) << w.State();
+    ASSERT_TRUE(LoadEveryPane(w)) << w.State();
     const auto topLevelsBefore = QApplication::topLevelWidgets().size();
 
     w.wbTools->Navigate(QString::fromStdString(server.base() + "/popup.html"));
@@ -473,10 +476,7 @@ TEST_F(WebPanes, CrashedPageIsReloadedOnceThenLeftBlankWithANotice)
 {
     PaneSiteServer server;
     PaneWindow w(server.base());
-    w.content->SetNetwork(ConnectedTo(true));
-    w.pcContent->show();
-    w.content->StartOnlineContent();
-    ASSERT_TRUE(test::WaitUntil([&] { return w.AllSettled(); })) << w.State();
+    ASSERT_TRUE(LoadEveryPane(w)) << w.State();
     const auto pageRequests = [&] { return server.Requests().size(); };
 
     const std::size_t before = pageRequests();
