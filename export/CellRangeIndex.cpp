@@ -36,7 +36,7 @@ Bounds BoundsOf(const CellRect& r)
 CellRangeIndex::SlotTable::SlotTable(std::size_t size)
     : size_(size)
 {
-    if (size * sizeof(Slot) >= LargeBlock::kHugePage) {
+    if (size * sizeof(Slot) > LargeBlock::kFromHeapAtMost) {
         large_ = LargeBlock(size * sizeof(Slot));
         slots_ = static_cast<Slot*>(large_.data());
     } else {

@@ -12,6 +12,10 @@ namespace fendrel {
 class LargeBlock {
 public:
     static constexpr std::size_t kHugePage = std::size_t {2} << 20;
+    // Growing tables switch to LargeBlock runs once a block would reach this size. A bigger
+    // heap block is a fresh mapping from malloc, faulted in 4 KiB at a time, and the faults
+    // (15 us each on a virtual machine) cost more than the huge page's unused tail.
+    static constexpr std::size_t kFromHeapAtMost = std::size_t {64} << 10;
 
     LargeBlock() = default;
     explicit LargeBlock(std::size_t bytes); // throws std::bad_alloc
@@ -33,12 +37,12 @@ private:
     std::size_t size_ = 0;
 };
 
-// A std::allocator that takes arrays of a megabyte or more from LargeBlock runs, for the
-// vectors that grow with the number of cells.
+// A std::allocator that takes arrays bigger than kFromHeapAtMost from LargeBlock runs, for
+// the vectors that grow with the number of cells.
 template <typename T>
 struct LargeAllocator {
     using value_type = T;
-    static constexpr std::size_t kThreshold = std::size_t {1} << 20;
+    static constexpr std::size_t kThreshold = LargeBlock::kFromHeapAtMost + 1;
 
     LargeAllocator() = default;
     template <typename U>

@@ -81,12 +81,13 @@ private:
     void AddBlock();
     void Release(TvteXLSRange& range) noexcept;
 
-    // Blocks double from 16 ranges (a report) up to kSmallBlocks of them; after that every
-    // block is one huge page.
+    // Blocks double from 16 ranges (a small report) while they stay heap-sized; after that
+    // every block is one huge page.
     static constexpr std::size_t kFirstBlock = 16;
-    static constexpr std::size_t kSmallBlocks = 11;
+    static constexpr std::size_t kSmallBlocks = 7;
     static constexpr std::size_t kSmallTotal = kFirstBlock * ((std::size_t {1} << kSmallBlocks) - 1);
     static constexpr std::size_t kLargeBlockRanges = LargeBlock::kHugePage / sizeof(TvteXLSRange);
+    static_assert((kFirstBlock << (kSmallBlocks - 1)) * sizeof(TvteXLSRange) <= LargeBlock::kFromHeapAtMost);
 
     struct Free {
         void operator()(void* p) const noexcept;

@@ -34,9 +34,11 @@ void TextArena::Reserve(std::size_t bytes)
 char* TextArena::Allocate(std::size_t bytes)
 {
     if (bytes > room_) {
-        // Runs double from a page (a report) to a huge page (a big sheet); a text longer
-        // than that gets a run of its own, and the current run keeps its room.
-        runBytes_ = std::clamp(runBytes_ * 2, kFirstRun, LargeBlock::kHugePage);
+        // Runs double from a page (a report) while they stay heap-sized, then are huge
+        // pages (a big sheet); a text longer than that gets a run of its own, and the
+        // current run keeps its room.
+        runBytes_ = runBytes_ * 2 > LargeBlock::kFromHeapAtMost ? LargeBlock::kHugePage
+                                                                : std::max(runBytes_ * 2, kFirstRun);
         if (bytes > runBytes_)
             return NewRun(bytes);
         next_ = NewRun(runBytes_);

@@ -214,17 +214,11 @@ void TvteExcelWriter::CheckCoordinates(const TvteXLSWorkbook& workbook)
 void TvteExcelWriter::BeginSave(const TvteXLSWorkbook& workbook, ByteStream& stream)
 {
     Workbook = &workbook;
-    ranges_.clear();
     std::size_t count = 0;
     for (int s = 0; s < workbook.GetSheetsCount(); ++s)
         count += static_cast<std::size_t>(workbook.GetXLSWorkSheet(s).GetRangesCount());
-    ranges_.reserve(count);
-    for (int s = 0; s < workbook.GetSheetsCount(); ++s)
-        workbook.GetXLSWorkSheet(s).ForEachRange(
-            [this](const TvteXLSRange& range) { ranges_.push_back(&range); });
-    RangeRecs.assign(ranges_.size(), rXLSRangeRec {});
-    for (std::size_t n = 0; n < ranges_.size(); ++n)
-        ranges_[n]->SetExportData(&RangeRecs[n]);
+    RangeRecs.assign(count, rXLSRangeRec {});
+    ForEachSavedRange([](const TvteXLSRange& range, rXLSRangeRec& rec) { range.SetExportData(&rec); });
     SheetRecs.assign(static_cast<std::size_t>(workbook.GetSheetsCount()), rXLSSheetRec {});
     Palette = aDefaultColorPalette;
     PaletteModified = false;
@@ -234,9 +228,8 @@ void TvteExcelWriter::BeginSave(const TvteXLSWorkbook& workbook, ByteStream& str
 
 void TvteExcelWriter::EndSave()
 {
-    for (const TvteXLSRange* range : ranges_)
-        range->SetExportData(nullptr);
-    ranges_.clear();
+    if (Workbook)
+        ForEachSavedRange([](const TvteXLSRange& range, rXLSRangeRec&) { range.SetExportData(nullptr); });
     UsedColors.clear();
     RangeRecs.clear();
     SheetRecs.clear();
@@ -280,20 +273,21 @@ void TvteExcelWriter::BuildFontList(FontList& fonts)
     standard.Color = kWindowTextColor;
     fonts.assign(4, standard);
     const CellFont* lastFont = nullptr;
-    std::int32_t lastIndex = 0;
-    for (std::size_t n = 0; n < ranges_.size(); ++n) {
-        const CellFont& font = RangeAt(n).Font();
+    std::uint16_t lastIndex = 0;
+    ForEachSavedRange([&](const TvteXLSRange& range, rXLSRangeRec& rec) {
+        const CellFont& font = range.Font();
         // Ranges that never changed their font share one default object: skip the search.
         if (&font != lastFont) {
             auto it = std::find(fonts.begin(), fonts.end(), font);
             if (it == fonts.end())
                 it = fonts.insert(fonts.end(), font);
-            const auto position = static_cast<std::int32_t>(it - fonts.begin());
-            lastIndex = position >= 4 ? position + 1 : position; // BIFF has no font 4
+            const auto position = static_cast<std::size_t>(it - fonts.begin());
+            lastIndex =
+                static_cast<std::uint16_t>(position >= 4 ? position + 1 : position); // BIFF has no font 4
             lastFont = &font;
         }
-        RangeRecs[n].FontIndex = lastIndex;
-    }
+        rec.FontIndex = lastIndex;
+    });
 }
 
 void TvteExcelWriter::BuildFormatList(FormatList& formats)
@@ -310,11 +304,11 @@ void TvteExcelWriter::BuildFormatList(FormatList& formats)
         {"_-* #,##0.00_\u00F0_._-;\\-* #,##0.00_\u00F0_._-;_-* \"-\"??_\u00F0_._-;_-@_-", 43},
     };
     int appended = 0;
-    for (std::size_t n = 0; n < ranges_.size(); ++n) {
-        const std::string& format = RangeAt(n).Format();
+    ForEachSavedRange([&](const TvteXLSRange& range, rXLSRangeRec& rec) {
+        const std::string& format = range.Format();
         if (format.empty()) {
-            RangeRecs[n].FormatIndex = 0;
-            continue;
+            rec.FormatIndex = 0;
+            return;
         }
         auto it = std::find_if(formats.begin(), formats.end(), [&](const FormatEntry& e) {
             return EqualsIgnoringAsciiCase(e.Format, format);
@@ -322,8 +316,8 @@ void TvteExcelWriter::BuildFormatList(FormatList& formats)
         if (it == formats.end())
             it = formats.insert(formats.end(),
                                 {format, static_cast<std::uint16_t>(kFirstUserFormat + appended++)});
-        RangeRecs[n].FormatIndex = it->Index;
-    }
+        rec.FormatIndex = it->Index;
+    });
 }
 
 int TvteExcelWriter::GetColorPaletteIndex(CellColor color)
@@ -350,8 +344,8 @@ int TvteExcelWriter::GetColorPaletteIndex(CellColor color)
 void TvteExcelWriter::BuildXFRecord(const TvteXLSRange& range, rb8XF& xf, const rXLSRangeRec& rec)
 {
     xf = rb8XF {};
-    xf.ifnt = static_cast<std::uint16_t>(rec.FontIndex);
-    xf.ifmt = static_cast<std::uint16_t>(rec.FormatIndex);
+    xf.ifnt = rec.FontIndex;
+    xf.ifmt = rec.FormatIndex;
     xf.typeProtection = biff::xf::fLocked; // cell XF, parent style XF 0
     xf.alignment = static_cast<std::uint8_t>((range.HorizontalAlignment() & 0x07)
                                              | (range.WrapText() ? biff::xf::fWrap : 0)
@@ -403,41 +397,41 @@ void TvteExcelWriter::BuildXFList(XFList& xfs)
     std::size_t last = 0;
     const CellFont* lastFont = nullptr;
     bool lastMerged = false;
-    for (std::size_t n = 0; n < ranges_.size(); ++n) {
-        const TvteXLSRange& range = RangeAt(n);
+    bool first = true;
+    ForEachSavedRange([&](const TvteXLSRange& range, rXLSRangeRec& rec) {
         // Ranges that never changed their format share one format object (and so one font
         // object): the same object and merge state give the same XF, with the same colours
         // already looked up.
         const bool merged = IsMergedCell(range.Place());
-        if (n > 0 && &range.Font() == lastFont && merged == lastMerged) {
-            RangeRecs[n].XFIndex = static_cast<std::int32_t>(last) + kFirstListXF;
-            continue;
+        if (!first && &range.Font() == lastFont && merged == lastMerged) {
+            rec.XFIndex = static_cast<std::uint16_t>(last + kFirstListXF);
+            return;
         }
+        first = false;
         lastFont = &range.Font();
         lastMerged = merged;
         rb8XF xf;
-        BuildXFRecord(range, xf, RangeRecs[n]);
+        BuildXFRecord(range, xf, rec);
         const rb8XF::Bytes bytes = xf.ToBytes();
         if (xfs[last] != bytes) {
             last = static_cast<std::size_t>(std::find(xfs.begin(), xfs.end(), bytes) - xfs.begin());
             if (last == xfs.size())
                 xfs.push_back(bytes);
         }
-        RangeRecs[n].XFIndex = static_cast<std::int32_t>(last) + kFirstListXF;
-    }
+        rec.XFIndex = static_cast<std::uint16_t>(last + kFirstListXF);
+    });
 }
 
 std::size_t TvteExcelWriter::NumberSharedStrings()
 {
     std::size_t count = 0;
-    for (std::size_t n = 0; n < ranges_.size(); ++n) {
-        const TvteXLSRange& range = RangeAt(n);
+    ForEachSavedRange([&](const TvteXLSRange& range, rXLSRangeRec& rec) {
         if (range.GetCellDataType() != vtecdtString)
-            continue;
+            return;
         if (range.HoldsText() ? range.Text().empty() : range.Value().AsText().empty())
-            continue; // written as a BLANK: an empty text has no shared string
-        RangeRecs[n].SSTIndex = static_cast<std::int32_t>(count++);
-    }
+            return; // written as a BLANK: an empty text has no shared string
+        rec.SSTIndex = static_cast<std::int32_t>(count++);
+    });
     return count;
 }
 

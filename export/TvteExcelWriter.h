@@ -18,11 +18,13 @@
 namespace fendrel {
 
 // The writer's indexes for one range, reached through the range's ExportData during a save.
+// A save holds one for every range of the workbook: the indexes have the widths of the
+// record fields they are written to.
 struct rXLSRangeRec {
-    std::int32_t XFIndex = 0;
     std::int32_t SSTIndex = -1; // -1: the range has no shared string
-    std::int32_t FontIndex = 0;
-    std::int32_t FormatIndex = 0;
+    std::uint16_t XFIndex = 0;
+    std::uint16_t FontIndex = 0;
+    std::uint16_t FormatIndex = 0;
 };
 using rXLSRangesRec = std::vector<rXLSRangeRec, LargeAllocator<rXLSRangeRec>>;
 
@@ -116,13 +118,16 @@ private:
     void WriteWorkbookStream(const TvteXLSWorkbook& workbook, ByteStream& stream);
     void BeginSave(const TvteXLSWorkbook& workbook, ByteStream& stream);
     void EndSave();
-    const TvteXLSRange& RangeAt(std::size_t n) const { return *ranges_[n]; }
+    // Calls f(range, record) for every range of the workbook, sheet by sheet, each sheet's
+    // in its own order: the order of the records in RangeRecs.
+    template <typename F>
+    void ForEachSavedRange(F&& f);
     static const rXLSRangeRec& RecOf(const TvteXLSRange& range);
     // Gives each text cell with non-empty text its SST entry; returns the number of entries.
     std::size_t NumberSharedStrings();
     // Calls add(text) for the SST's texts in entry order, UTF-8.
     template <typename Add>
-    void ForEachSharedString(Add&& add) const;
+    void ForEachSharedString(Add&& add);
 
     // Workbook globals, in stream order
     void WriteGlobals(ByteStream& s);
@@ -204,8 +209,14 @@ private:
     std::array<CellColor, 56> Palette {};
     bool PaletteModified = false;
     rXLSSheetsRecs SheetRecs;
-    std::vector<const TvteXLSRange*, LargeAllocator<const TvteXLSRange*>>
-        ranges_; // every range, in range-number order
 };
+
+template <typename F>
+void TvteExcelWriter::ForEachSavedRange(F&& f)
+{
+    rXLSRangeRec* rec = RangeRecs.data();
+    for (int s = 0; s < Workbook->GetSheetsCount(); ++s)
+        Workbook->GetXLSWorkSheet(s).ForEachRange([&](const TvteXLSRange& range) { f(range, *rec++); });
+}
 
 } // namespace fendrel

@@ -339,14 +339,13 @@ void TvteExcelWriter::WriteCOUNTRY(ByteStream& s)
 }
 
 template <typename Add>
-void TvteExcelWriter::ForEachSharedString(Add&& add) const
+void TvteExcelWriter::ForEachSharedString(Add&& add)
 {
     std::string form; // the text of a kind that is no text
-    for (std::size_t n = 0; n < ranges_.size(); ++n)
-        if (RangeRecs[n].SSTIndex >= 0) {
-            const TvteXLSRange& range = RangeAt(n);
+    ForEachSavedRange([&](const TvteXLSRange& range, const rXLSRangeRec& rec) {
+        if (rec.SSTIndex >= 0)
             add(range.HoldsText() ? range.Text() : std::string_view(form = range.Value().AsText()));
-        }
+    });
 }
 
 void TvteExcelWriter::WriteSSTAndEXTSST(ByteStream& s, std::size_t strings)

@@ -42,7 +42,7 @@ public:
         for (std::size_t row = 0; row < rows; ++row)
             start_[row + 1] += start_[row];
         ranges_.resize(start_[rows]);
-        std::vector<std::size_t> fill(start_.begin(), start_.end() - 1);
+        std::vector<std::size_t, LargeAllocator<std::size_t>> fill(start_.begin(), start_.end() - 1);
         sheet.ForEachRange([&](const TvteXLSRange& range) {
             covered(range.Place(), [&](std::size_t row) { ranges_[fill[row]++] = &range; });
         });
@@ -70,7 +70,7 @@ private:
     }
 
     std::int32_t top_;
-    std::vector<std::size_t> start_;
+    std::vector<std::size_t, LargeAllocator<std::size_t>> start_;
     std::vector<const TvteXLSRange*, LargeAllocator<const TvteXLSRange*>> ranges_;
 };
 
@@ -331,7 +331,7 @@ void TvteExcelWriter::WriteRangeToStream(ByteStream& buffer, const TvteXLSRange&
 {
     const rXLSRangeRec& rec = RecOf(range);
     const CellRect& p = range.Place();
-    const auto xf = static_cast<std::uint16_t>(rec.XFIndex);
+    const std::uint16_t xf = rec.XFIndex;
     std::int32_t col = p.Left;
     if (row == p.Top) {
         if (range.GetCellDataType() == vtecdtNumber)
