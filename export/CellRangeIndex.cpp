@@ -1,24 +1,17 @@
 #include "CellRangeIndex.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace fendrel {
 namespace {
 
-// A small range has at most this many rows and columns; it bounds the probes of a query
-// to kSmallSide² even when the sheet holds ranges of every small size.
+// A small range has at most this many rows and columns; it bounds the rows and columns an
+// overlap query reads even when the sheet holds ranges of every small size.
 constexpr std::int64_t kSmallSide = 16;
-constexpr std::size_t kFirstCapacity = 16;
-
-std::uint64_t Mix(std::uint64_t x)
-{
-    // The finaliser of splitmix64: neighbouring cells land far apart.
-    x ^= x >> 30;
-    x *= 0xbf58476d1ce4e5b9ULL;
-    x ^= x >> 27;
-    x *= 0x94d049bb133111ebULL;
-    return x ^ (x >> 31);
-}
+// Moved runs leave their old places behind; the pool is packed again once those outnumber
+// the entries in use, and not for a handful of them.
+constexpr std::size_t kCompactAtLeast = 4096;
 
 // The rows and columns a rectangle spans, whatever the order of its sides.
 struct Bounds {
@@ -33,165 +26,117 @@ Bounds BoundsOf(const CellRect& r)
 
 } // namespace
 
-CellRangeIndex::SlotTable::SlotTable(std::size_t size)
-    : size_(size)
-{
-    if (size * sizeof(Slot) > LargeBlock::kFromHeapAtMost) {
-        large_ = LargeBlock(size * sizeof(Slot));
-        slots_ = static_cast<Slot*>(large_.data());
-    } else {
-        small_.reset(static_cast<Slot*>(std::calloc(size, sizeof(Slot))));
-        if (!small_)
-            throw std::bad_alloc();
-        slots_ = small_.get();
-    }
-}
-
-void CellRangeIndex::SlotTable::swap(SlotTable& other) noexcept
-{
-    small_.swap(other.small_);
-    std::swap(large_, other.large_);
-    std::swap(slots_, other.slots_);
-    std::swap(size_, other.size_);
-}
-
 bool CellRangeIndex::IsSmall(const CellRect& r)
 {
     return r.Left <= r.Right && r.Top <= r.Bottom && std::int64_t {r.Right} - r.Left < kSmallSide
         && std::int64_t {r.Bottom} - r.Top < kSmallSide;
 }
 
-std::uint64_t CellRangeIndex::KeyOf(std::int32_t top, std::int32_t left)
+const CellRangeIndex::Row* CellRangeIndex::FindRow(std::int32_t top) const
 {
-    return (std::uint64_t {static_cast<std::uint32_t>(top)} << 32) | static_cast<std::uint32_t>(left);
+    if (top >= 0 && top < kDirectRows)
+        return static_cast<std::size_t>(top) < rows_.size() ? &rows_[static_cast<std::size_t>(top)] : nullptr;
+    const auto it = farRows_.find(top);
+    return it == farRows_.end() ? nullptr : &it->second;
 }
 
-// The row picks a random base and the column is added to it, so the cells of one row sit
-// side by side: a sheet filled row by row touches a few cache lines per row instead of one
-// per cell. The rows' runs merge into long clusters, but a walk through them reads only
-// slots, 16 to a cache line, thanks to the tags.
-std::size_t CellRangeIndex::Home(std::uint64_t key) const
+CellRangeIndex::Row& CellRangeIndex::RowFor(std::int32_t top)
 {
-    const std::uint64_t row = key >> 32;
-    const std::uint64_t column = key & 0xFFFFFFFFu;
-    return static_cast<std::size_t>(Mix(row) + column) & (slots_.size() - 1);
+    if (top >= 0 && top < kDirectRows) {
+        const auto at = static_cast<std::size_t>(top);
+        if (at >= rows_.size())
+            rows_.resize(at + 1);
+        return rows_[at];
+    }
+    return farRows_[top];
 }
 
-std::size_t CellRangeIndex::HomeOf(Slot slot) const
+const CellRangeIndex::Entry* CellRangeIndex::Find(const Row& row, std::int32_t left) const
 {
-    const CellRect& place = PlaceOf(slot);
-    return Home(KeyOf(place.Top, place.Left));
-}
-
-// Eight bits of the key kept in the slot: a probe reads a range only when they match. The
-// cells of one row differ in them, those of different rows at random.
-std::uint32_t CellRangeIndex::TagOf(std::uint64_t key)
-{
-    return static_cast<std::uint32_t>((Mix(key >> 32) >> 40) + (key & 0xFFFFFFFFu)) & kTagMask;
-}
-
-CellRangeIndex::Slot CellRangeIndex::MakeSlot(Number range, std::uint64_t key)
-{
-    return TagOf(key) << kNumberBits | (range + 1);
+    if (row.count == 0)
+        return nullptr;
+    const Entry* begin = entries_.data() + row.start;
+    const Entry* end = begin + row.count;
+    if (end[-1].left < left)
+        return nullptr; // beyond the row: what a sheet filled left to right asks
+    const Entry* at =
+        std::lower_bound(begin, end, left, [](const Entry& e, std::int32_t l) { return e.left < l; });
+    return at != end && at->left == left ? at : nullptr;
 }
 
 CellRangeIndex::Number CellRangeIndex::Lookup(std::int32_t top, std::int32_t left) const
 {
-    if (count_ == 0)
-        return kNone;
-    const std::uint64_t key = KeyOf(top, left);
-    if (missSlot_ != kNoSlot && missKey_ == key)
-        return kNone;
-    const std::size_t mask = slots_.size() - 1;
-    const std::uint32_t tag = TagOf(key);
-    for (std::size_t i = Home(key);; i = (i + 1) & mask) {
-        const Slot slot = slots_[i];
-        if (slot == 0) {
-            missKey_ = key;
-            missSlot_ = i;
-            return kNone;
-        }
-        if (slot >> kNumberBits != tag)
-            continue;
-        const CellRect& place = PlaceOf(slot);
-        if (place.Top == top && place.Left == left)
-            return NumberOf(slot);
-    }
+    const Row* row = FindRow(top);
+    const Entry* entry = row ? Find(*row, left) : nullptr;
+    return entry ? entry->number : kNone;
 }
 
-// Rehashes into a table of `capacity` slots. The store is walked in number order, which
-// reads the ranges front to back; the old table is walked only when a small range lives
-// in the list, since the walk could not tell it from its indexed namesake.
-void CellRangeIndex::Grow(std::size_t capacity)
+void CellRangeIndex::MakeRoom(Row& row)
 {
-    SlotTable old(capacity);
-    old.swap(slots_);
-    missSlot_ = kNoSlot;
-    const std::size_t mask = slots_.size() - 1;
-    auto place = [&](Slot slot, std::size_t home) {
-        while (slots_[home] != 0)
-            home = (home + 1) & mask;
-        slots_[home] = slot;
-    };
-    if (smallOthers_ == 0 && count_ > 0) {
-        // Homes are found a few ranges ahead and their slots fetched meanwhile: the
-        // writes land all over the table, and waiting for each would dominate.
-        constexpr std::size_t kAhead = 16;
-        struct Pending {
-            Slot slot;
-            std::size_t home;
-        } pending[kAhead];
-        std::size_t queued = 0, left = count_;
-        for (Number n = 0; left > 0 && n < store_.Count(); ++n) {
-            const CellRect& p = store_.At(n).Place();
-            if (!store_.Alive(n) || !IsSmall(p))
-                continue;
-            const std::uint64_t key = KeyOf(p.Top, p.Left);
-            const std::size_t home = Home(key);
-            __builtin_prefetch(&slots_[home], 1);
-            Pending& next = pending[queued++ % kAhead];
-            if (queued > kAhead)
-                place(next.slot, next.home);
-            next = {MakeSlot(n, key), home};
-            --left;
-        }
-        for (std::size_t i = queued > kAhead ? queued - kAhead : 0; i < queued; ++i)
-            place(pending[i % kAhead].slot, pending[i % kAhead].home);
+    if (row.count < row.capacity)
+        return;
+    const std::size_t end = entries_.size();
+    if (row.capacity == 0)
+        row.start = static_cast<std::uint32_t>(end);
+    if (row.start + row.capacity == end) {
+        // The last run grows in place, one entry at a time: the pool's own growth is geometric.
+        entries_.resize(end + 1);
+        ++row.capacity;
         return;
     }
-    for (const Slot slot : old)
-        if (slot != 0)
-            place(slot, HomeOf(slot));
+    const std::size_t capacity = 2 * std::size_t {row.capacity};
+    entries_.resize(end + capacity);
+    std::copy_n(entries_.begin() + row.start, row.count, entries_.begin() + static_cast<std::ptrdiff_t>(end));
+    abandoned_ += row.capacity;
+    row.start = static_cast<std::uint32_t>(end);
+    row.capacity = static_cast<std::uint32_t>(capacity);
 }
 
-void CellRangeIndex::PrepareInsert()
+void CellRangeIndex::Compact()
 {
-    if ((count_ + 1) * 4 > slots_.size() * 3)
-        Grow(std::max(kFirstCapacity, slots_.size() * 2));
+    decltype(entries_) packed;
+    packed.reserve(count_ + 1);
+    auto pack = [&](Row& row) {
+        const auto start = static_cast<std::uint32_t>(packed.size());
+        packed.insert(packed.end(), entries_.begin() + row.start, entries_.begin() + row.start + row.count);
+        row.start = start;
+        row.capacity = row.count;
+    };
+    for (Row& row : rows_)
+        pack(row);
+    for (auto& [top, row] : farRows_)
+        pack(row);
+    entries_.swap(packed);
+    abandoned_ = 0;
+}
+
+void CellRangeIndex::PrepareInsert(const CellRect& place)
+{
     if (others_.size() == others_.capacity())
         others_.reserve(2 * others_.size() + 4);
+    if (!IsSmall(place))
+        return;
+    if (abandoned_ > count_ && abandoned_ >= kCompactAtLeast)
+        Compact();
+    MakeRoom(RowFor(place.Top));
 }
 
-bool CellRangeIndex::InsertSmall(Number range)
+bool CellRangeIndex::InsertSmall(Number range) noexcept
 {
-    const CellRect& place = store_.At(range).Place();
-    const std::uint64_t key = KeyOf(place.Top, place.Left);
-    const std::size_t mask = slots_.size() - 1;
-    std::size_t i = Home(key);
-    if (missSlot_ != kNoSlot && missKey_ == key) {
-        i = missSlot_; // the key is absent and this is the free slot its walk ends at
-    } else {
-        const std::uint32_t tag = TagOf(key);
-        for (; slots_[i] != 0; i = (i + 1) & mask) {
-            if (slots_[i] >> kNumberBits != tag)
-                continue;
-            const CellRect& other = PlaceOf(slots_[i]);
-            if (other.Top == place.Top && other.Left == place.Left)
-                return false;
-        }
+    const CellRect& place = PlaceOf(range);
+    Row& row = const_cast<Row&>(*FindRow(place.Top)); // made by PrepareInsert
+    Entry* begin = entries_.data() + row.start;
+    Entry* end = begin + row.count;
+    Entry* at = end;
+    if (row.count > 0 && end[-1].left >= place.Left) {
+        at = std::lower_bound(begin, end, place.Left,
+                              [](const Entry& e, std::int32_t l) { return e.left < l; });
+        if (at->left == place.Left)
+            return false;
+        std::memmove(at + 1, at, static_cast<std::size_t>(end - at) * sizeof(Entry));
     }
-    missSlot_ = kNoSlot;
-    slots_[i] = MakeSlot(range, key);
+    *at = {place.Left, range}; // room made by PrepareInsert
+    ++row.count;
     ++count_;
     maxHeight_ = std::max(maxHeight_, place.Bottom - place.Top + 1);
     maxWidth_ = std::max(maxWidth_, place.Right - place.Left + 1);
@@ -202,59 +147,60 @@ void CellRangeIndex::Insert(Number range) noexcept
 {
     // Two ranges never share a top-left cell through the sheet; should one ever arrive,
     // the list keeps it correct.
-    const bool small = IsSmall(store_.At(range).Place());
-    if (small && InsertSmall(range))
+    if (IsSmall(PlaceOf(range)) && InsertSmall(range))
         return;
     others_.push_back(range); // room made by PrepareInsert
-    smallOthers_ += small;
 }
 
-void CellRangeIndex::EraseSmall(Number range)
+bool CellRangeIndex::EraseSmall(Number range) noexcept
 {
-    const std::size_t mask = slots_.size() - 1;
-    std::size_t hole = HomeOf(range + 1);
-    while ((slots_[hole] & kNumberMask) != range + 1)
-        hole = (hole + 1) & mask;
-    // Backward-shift deletion: move up every later entry of the cluster whose home
-    // position does not lie between the hole and itself, so no lookup stops too early.
-    for (std::size_t next = (hole + 1) & mask; slots_[next] != 0; next = (next + 1) & mask) {
-        const std::size_t home = HomeOf(slots_[next]);
-        const bool stays = hole < next ? (hole < home && home <= next) : (hole < home || home <= next);
-        if (!stays) {
-            slots_[hole] = slots_[next];
-            hole = next;
-        }
-    }
-    slots_[hole] = 0;
+    const CellRect& place = PlaceOf(range);
+    if (!IsSmall(place))
+        return false;
+    const Row* found = FindRow(place.Top);
+    const Entry* entry = found ? Find(*found, place.Left) : nullptr;
+    if (!entry || entry->number != range)
+        return false;
+    Row& row = const_cast<Row&>(*found);
+    Entry* at = entries_.data() + (entry - entries_.data());
+    Entry* end = entries_.data() + row.start + row.count;
+    std::memmove(at, at + 1, static_cast<std::size_t>(end - at - 1) * sizeof(Entry));
+    --row.count;
     --count_;
-    missSlot_ = kNoSlot;
+    return true;
 }
 
-void CellRangeIndex::Erase(Number range)
+void CellRangeIndex::Erase(Number range) noexcept
 {
-    const CellRect& place = store_.At(range).Place();
-    if (IsSmall(place) && Lookup(place.Top, place.Left) == range) {
-        EraseSmall(range);
+    if (EraseSmall(range))
         return;
-    }
     const auto it = std::find(others_.begin(), others_.end(), range);
-    if (it != others_.end()) {
-        smallOthers_ -= IsSmall(place);
+    if (it != others_.end())
         others_.erase(it);
-    }
 }
 
 CellRangeIndex::Number CellRangeIndex::FindExact(const CellRect& rect) const
 {
     if (IsSmall(rect)) {
         const Number range = Lookup(rect.Top, rect.Left);
-        if (range != kNone && store_.At(range).Place() == rect)
+        if (range != kNone && PlaceOf(range) == rect)
             return range;
     }
     for (const Number range : others_)
-        if (store_.At(range).Place() == rect)
+        if (PlaceOf(range) == rect)
             return range;
     return kNone;
+}
+
+void CellRangeIndex::CollectRow(const Row& row, std::int64_t firstLeft, std::int64_t right,
+                                const CellRect& rect, std::vector<Number>& out) const
+{
+    const Entry* end = entries_.data() + row.start + row.count;
+    const Entry* at = std::lower_bound(entries_.data() + row.start, end, firstLeft,
+                                       [](const Entry& e, std::int64_t l) { return e.left < l; });
+    for (; at != end && at->left <= right; ++at)
+        if (RectOverRect(PlaceOf(at->number), rect))
+            out.push_back(at->number);
 }
 
 void CellRangeIndex::CollectSmall(const CellRect& rect, std::vector<Number>& out) const
@@ -266,22 +212,21 @@ void CellRangeIndex::CollectSmall(const CellRect& rect, std::vector<Number>& out
     const Bounds b = BoundsOf(rect);
     const std::int64_t firstTop = b.top - (maxHeight_ - 1);
     const std::int64_t firstLeft = b.left - (maxWidth_ - 1);
-    const std::int64_t rows = b.bottom - firstTop + 1;
-    const std::int64_t cols = b.right - firstLeft + 1;
-    const auto capacity = static_cast<std::int64_t>(slots_.size());
-    if (rows > capacity || cols > capacity || rows * cols > capacity) {
-        for (const Slot slot : slots_)
-            if (slot != 0 && RectOverRect(PlaceOf(slot), rect))
-                out.push_back(NumberOf(slot));
+    const std::int64_t lastDirect = std::min(b.bottom, static_cast<std::int64_t>(rows_.size()) - 1);
+    for (std::int64_t top = std::max<std::int64_t>(firstTop, 0); top <= lastDirect; ++top)
+        CollectRow(rows_[static_cast<std::size_t>(top)], firstLeft, b.right, rect, out);
+    if (farRows_.empty())
+        return;
+    if (b.bottom - firstTop + 1 > static_cast<std::int64_t>(farRows_.size())) {
+        for (const auto& [top, row] : farRows_)
+            if (top >= firstTop && top <= b.bottom)
+                CollectRow(row, firstLeft, b.right, rect, out);
         return;
     }
-    constexpr std::int64_t kMin = INT32_MIN, kMax = INT32_MAX;
-    for (std::int64_t top = std::max(firstTop, kMin); top <= b.bottom; ++top)
-        for (std::int64_t left = std::max(firstLeft, kMin); left <= b.right && left <= kMax; ++left) {
-            const Number range = Lookup(static_cast<std::int32_t>(top), static_cast<std::int32_t>(left));
-            if (range != kNone && RectOverRect(store_.At(range).Place(), rect))
-                out.push_back(range);
-        }
+    for (std::int64_t top = std::max<std::int64_t>(firstTop, INT32_MIN); top <= b.bottom; ++top)
+        if (top < 0 || top >= kDirectRows)
+            if (const auto it = farRows_.find(static_cast<std::int32_t>(top)); it != farRows_.end())
+                CollectRow(it->second, firstLeft, b.right, rect, out);
 }
 
 std::vector<CellRangeIndex::Number> CellRangeIndex::Overlapping(const CellRect& rect) const
@@ -289,17 +234,17 @@ std::vector<CellRangeIndex::Number> CellRangeIndex::Overlapping(const CellRect& 
     std::vector<Number> found;
     CollectSmall(rect, found);
     for (const Number range : others_)
-        if (RectOverRect(store_.At(range).Place(), rect))
+        if (RectOverRect(PlaceOf(range), rect))
             found.push_back(range);
     return found;
 }
 
 void CellRangeIndex::Clear()
 {
-    slots_.clear();
-    count_ = 0;
-    smallOthers_ = 0;
-    missSlot_ = kNoSlot;
+    rows_.clear();
+    farRows_.clear();
+    entries_.clear();
+    count_ = abandoned_ = 0;
     maxHeight_ = maxWidth_ = 1;
     others_.clear();
 }

@@ -6,9 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <memory>
-#include <new>
+#include <unordered_map>
 #include <vector>
 
 namespace fendrel {
@@ -16,13 +14,14 @@ namespace fendrel {
 // Finds a sheet's ranges by place without walking the whole list. Ranges are named by
 // their numbers in the sheet's RangeStore, which the index reads their places from.
 //
-// Small normalised ranges (the cells of a report) sit in an open-addressing hash table
-// keyed by their top-left cell: two of them never share that cell, because they would
-// overlap. A slot holds only the range's number, 4 bytes a cell; the key is read from the
-// range, and growing the table walks the store in order rather than the old table at
-// random. An overlap query probes every top-left cell from which a range no larger than
-// the largest indexed one could reach the query. Large and unnormalised ranges are few and
-// are kept in a plain list, in insertion order, and always tested one by one.
+// Small normalised ranges (the cells of a report) are filed by their top-left cell: two of
+// them never share it, because they would overlap. Each top row keeps its ranges as
+// (left column, number) pairs sorted by column, in one shared pool; a row's run grows in
+// place while it is the last one, so a sheet filled row by row appends and never searches.
+// Rows 0 to kDirectRows - 1 are found by position, any other row through a map. An overlap
+// query reads the rows from which a range no larger than the largest indexed one could
+// reach the query. Large and unnormalised ranges are few and are kept in a plain list, in
+// insertion order, and always tested one by one.
 class CellRangeIndex {
 public:
     using Number = RangeStore::Number;
@@ -32,10 +31,10 @@ public:
         : store_(store)
     { }
 
-    // Makes room for one more range, so that the Insert that follows cannot fail.
-    void PrepareInsert();
+    // Makes room for a range at `place`, so that the Insert that follows cannot fail.
+    void PrepareInsert(const CellRect& place);
     void Insert(Number range) noexcept;
-    void Erase(Number range);
+    void Erase(Number range) noexcept;
 
     // The first inserted range whose Place equals the rectangle, or kNone.
     Number FindExact(const CellRect& rect) const;
@@ -46,66 +45,42 @@ public:
     void Clear();
 
 private:
-    // The range's number + 1 in the low bits (0: free slot), eight bits of its key above.
-    using Slot = std::uint32_t;
-    static constexpr unsigned kNumberBits = 24;
-    static constexpr Slot kNumberMask = (Slot {1} << kNumberBits) - 1;
-    static constexpr std::uint32_t kTagMask = 255;
-    static_assert(RangeStore::kMaxRanges <= kNumberMask);
-
-    // All-zero slots: calloc for small tables, a LargeBlock for big ones. Fresh memory
-    // arrives zeroed from the system, so growing the table writes each slot once, when it
-    // is filled, not twice.
-    class SlotTable {
-    public:
-        SlotTable() = default;
-        explicit SlotTable(std::size_t size);
-        std::size_t size() const { return size_; }
-        Slot& operator[](std::size_t i) { return slots_[i]; }
-        const Slot& operator[](std::size_t i) const { return slots_[i]; }
-        const Slot* begin() const { return slots_; }
-        const Slot* end() const { return slots_ + size_; }
-        void swap(SlotTable& other) noexcept;
-        void clear() { SlotTable().swap(*this); }
-
-    private:
-        struct Free {
-            void operator()(Slot* p) const { std::free(p); }
-        };
-        std::unique_ptr<Slot, Free> small_;
-        LargeBlock large_;
-        Slot* slots_ = nullptr;
-        std::size_t size_ = 0;
+    struct Entry {
+        std::int32_t left;
+        Number number;
     };
+    struct Row {
+        std::uint32_t start = 0; // of its run in entries_
+        std::uint32_t count = 0;
+        std::uint32_t capacity = 0;
+    };
+    static constexpr std::int32_t kDirectRows = 1 << 18;
 
     static bool IsSmall(const CellRect& rect);
-    static std::uint64_t KeyOf(std::int32_t top, std::int32_t left);
-    static Number NumberOf(Slot slot) { return (slot & kNumberMask) - 1; }
-    static std::uint32_t TagOf(std::uint64_t key);
-    static Slot MakeSlot(Number range, std::uint64_t key);
-    const CellRect& PlaceOf(Slot slot) const { return store_.At(NumberOf(slot)).Place(); }
-    std::size_t Home(std::uint64_t key) const;
-    std::size_t HomeOf(Slot slot) const;
+    const CellRect& PlaceOf(Number range) const { return store_.At(range).Place(); }
+    const Row* FindRow(std::int32_t top) const;
+    Row& RowFor(std::int32_t top); // makes an empty one when there is none; throws
+    const Entry* Find(const Row& row, std::int32_t left) const;
     Number Lookup(std::int32_t top, std::int32_t left) const;
-    bool InsertSmall(Number range); // false: its top-left cell is taken
-    void EraseSmall(Number range);
-    void Grow(std::size_t capacity);
+    // Room for one more entry in the row, moving its run to the pool's end when it is full.
+    void MakeRoom(Row& row);
+    void Compact();
+    bool InsertSmall(Number range) noexcept; // false: its top-left cell is taken
+    bool EraseSmall(Number range) noexcept;  // false: not filed by its top-left cell
+    // The row's ranges that begin in columns firstLeft .. right and overlap the rectangle.
+    void CollectRow(const Row& row, std::int64_t firstLeft, std::int64_t right, const CellRect& rect,
+                    std::vector<Number>& out) const;
     void CollectSmall(const CellRect& rect, std::vector<Number>& out) const;
 
-    static constexpr std::size_t kNoSlot = SIZE_MAX;
-
     const RangeStore& store_;
-    SlotTable slots_; // capacity is a power of two
-    std::size_t count_ = 0;
-    std::size_t smallOthers_ = 0; // small ranges in others_: their cells were taken
-    std::int32_t maxHeight_ = 1;  // of any small range indexed so far
+    std::vector<Row, LargeAllocator<Row>> rows_; // rows 0 .. size - 1 of those below kDirectRows
+    std::unordered_map<std::int32_t, Row> farRows_;
+    std::vector<Entry, LargeAllocator<Entry>> entries_;
+    std::size_t count_ = 0;      // small ranges filed
+    std::size_t abandoned_ = 0;  // pool entries left behind by moved runs
+    std::int32_t maxHeight_ = 1; // of any small range indexed so far
     std::int32_t maxWidth_ = 1;
     std::vector<Number> others_;
-    // The last key a lookup did not find and the free slot that ended its walk, until the
-    // table changes. GetRange of a new cell looks it up, tests it for overlaps and inserts
-    // it: all three would walk the same cluster of slots.
-    mutable std::uint64_t missKey_ = 0;
-    mutable std::size_t missSlot_ = kNoSlot;
 };
 
 } // namespace fendrel

@@ -172,7 +172,7 @@ TvteXLSRange& TvteXLSWorksheet::AddRange(std::int32_t left, std::int32_t top, st
     const CellRect rect {left, top, right, bottom};
     DiscardOverlapped(rect);
     // Room first: once the range exists, listing and indexing it cannot fail.
-    rangeIndex_.PrepareInsert();
+    rangeIndex_.PrepareInsert(rect);
     if (listed_ && order_.size() == order_.capacity())
         order_.reserve(2 * order_.size() + 16);
     const RangeStore::Number range = rangeStore_.Create(this, rect);

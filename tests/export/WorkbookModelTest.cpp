@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -381,6 +383,70 @@ TEST(Ranges, IndexAgreesWithAPlainListWalk)
     for (int i = 0; i < sheet.GetRangesCount(); ++i)
         ASSERT_EQ(sheet.GetXLSRange(i).Text(), NameOf(sheet.GetXLSRange(i).Place())) << "range " << i;
 }
+
+// The index files cells by row; rows far below or above a sheet's usual ones, and orders
+// that make rows grow side by side (which moves and later packs the index's runs), must
+// find every cell as a sheet filled row by row does.
+struct FillOrderCase {
+    const char* name;
+    std::int32_t firstRow;
+    int rows, columns;
+    enum { RowByRow, ColumnByColumn, Backwards, Shuffled } order;
+};
+
+class IndexFillOrder : public ::testing::TestWithParam<FillOrderCase> { };
+
+TEST_P(IndexFillOrder, FindsEveryCellAndDiscardsWhatAMergeCovers)
+{
+    const FillOrderCase& c = GetParam();
+    std::vector<CellRect> cells;
+    for (int r = 0; r < c.rows; ++r)
+        for (int col = 0; col < c.columns; ++col)
+            cells.push_back({col, c.firstRow + r, col, c.firstRow + r});
+    if (c.order == FillOrderCase::ColumnByColumn)
+        std::stable_sort(cells.begin(), cells.end(),
+                         [](const CellRect& a, const CellRect& b) { return a.Left < b.Left; });
+    else if (c.order == FillOrderCase::Backwards)
+        std::reverse(cells.begin(), cells.end());
+    else if (c.order == FillOrderCase::Shuffled)
+        std::shuffle(cells.begin(), cells.end(), std::mt19937(20261213));
+
+    TvteXLSWorkbook book;
+    TvteXLSWorksheet& sheet = book.AddSheet();
+    for (const CellRect& r : cells)
+        sheet.GetRange(r.Left, r.Top, r.Right, r.Bottom).SetValue(NameOf(r));
+    ASSERT_EQ(sheet.GetRangesCount(), static_cast<int>(cells.size()));
+    for (const CellRect& r : cells) {
+        const TvteXLSRange* found = sheet.FindRange(r.Left, r.Top, r.Right, r.Bottom);
+        ASSERT_NE(found, nullptr) << NameOf(r);
+        ASSERT_EQ(found->Text(), NameOf(r));
+    }
+    EXPECT_EQ(sheet.FindRange(c.columns, c.firstRow, c.columns, c.firstRow), nullptr);
+    EXPECT_EQ(sheet.FindRange(0, c.firstRow + c.rows, 0, c.firstRow + c.rows), nullptr);
+
+    // A 3 x 3 merge in the middle replaces the nine cells it covers, and only them.
+    const std::int32_t top = c.firstRow + c.rows / 2, left = c.columns / 2 - 1;
+    sheet.GetRange(left, top, left + 2, top + 2).SetValue("merged");
+    EXPECT_EQ(sheet.GetRangesCount(), static_cast<int>(cells.size()) - 8);
+    EXPECT_EQ(sheet.FindRange(left + 1, top + 1, left + 1, top + 1), nullptr);
+    ASSERT_NE(sheet.FindRange(left, top, left + 2, top + 2), nullptr);
+    EXPECT_EQ(sheet.FindRange(left, top, left + 2, top + 2)->Text(), "merged");
+    const CellRect beside {left + 3, top, left + 3, top};
+    ASSERT_NE(sheet.FindRange(beside.Left, beside.Top, beside.Right, beside.Bottom), nullptr);
+    EXPECT_EQ(sheet.FindRange(beside.Left, beside.Top, beside.Right, beside.Bottom)->Text(), NameOf(beside));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, IndexFillOrder,
+                         ::testing::ValuesIn(std::vector<FillOrderCase> {
+                             {"rowByRow", 0, 300, 40, FillOrderCase::RowByRow},
+                             {"columnByColumn", 0, 300, 40, FillOrderCase::ColumnByColumn},
+                             {"backwards", 0, 300, 40, FillOrderCase::Backwards},
+                             {"shuffled", 0, 300, 40, FillOrderCase::Shuffled},
+                             {"negativeRows", -150, 100, 40, FillOrderCase::ColumnByColumn},
+                             {"acrossTheFarRowsBoundary", (1 << 18) - 50, 100, 40, FillOrderCase::Shuffled},
+                             {"lowestRows", INT32_MIN, 60, 20, FillOrderCase::ColumnByColumn},
+                         }),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- column and row records
 
