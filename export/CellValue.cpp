@@ -10,13 +10,6 @@
 namespace fendrel {
 namespace {
 
-template <typename T>
-constexpr bool kIsNumberKind =
-    std::is_same_v<
-        T,
-        std::
-            int16_t> || std::is_same_v<T, std::int32_t> || std::is_same_v<T, float> || std::is_same_v<T, double> || std::is_same_v<T, CellCurrency> || std::is_same_v<T, std::uint8_t>;
-
 // Shortest text that reads back as the same value; "." whatever the C locale says.
 template <typename Float>
 std::string FloatText(Float value)
@@ -84,24 +77,12 @@ std::string DateText(double days)
 
 TvteCellDataType CellValue::GetCellDataType() const
 {
-    return std::visit(
-        [](const auto& v) { return kIsNumberKind<std::decay_t<decltype(v)>> ? vtecdtNumber : vtecdtString; },
-        data_);
+    return std::visit([](const auto& v) { return DataTypeOf<std::decay_t<decltype(v)>>(); }, data_);
 }
 
 double CellValue::AsNumber() const
 {
-    return std::visit(
-        [](const auto& v) -> double {
-            using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, CellCurrency>)
-                return static_cast<double>(v.TenThousandths) / 10000.0;
-            else if constexpr (kIsNumberKind<T>)
-                return static_cast<double>(v);
-            else
-                return 0.0;
-        },
-        data_);
+    return std::visit([](const auto& v) { return NumberOf(v); }, data_);
 }
 
 std::string CellValue::AsText() const

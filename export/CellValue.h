@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <variant>
 
 namespace fendrel {
@@ -24,6 +25,34 @@ struct CellDate {
 struct CellNull {
     friend bool operator==(const CellNull&, const CellNull&) = default;
 };
+
+// Numbers are the 16- and 32-bit signed integers, both floating-point kinds, currency and
+// the 8-bit unsigned integer; every other kind, empty included, is text. One rule for
+// CellValue and for ranges, which keep a value as its bytes.
+template <typename T>
+constexpr bool IsNumberKind =
+    std::is_same_v<
+        T,
+        std::
+            int16_t> || std::is_same_v<T, std::int32_t> || std::is_same_v<T, float> || std::is_same_v<T, double> || std::is_same_v<T, CellCurrency> || std::is_same_v<T, std::uint8_t>;
+
+template <typename T>
+constexpr TvteCellDataType DataTypeOf()
+{
+    return IsNumberKind<T> ? vtecdtNumber : vtecdtString;
+}
+
+// A value as a 64-bit float (currency: ten-thousandths / 10000); 0 for a text kind.
+template <typename T>
+double NumberOf(const T& v)
+{
+    if constexpr (std::is_same_v<T, CellCurrency>)
+        return static_cast<double>(v.TenThousandths) / 10000.0;
+    else if constexpr (IsNumberKind<T>)
+        return static_cast<double>(v);
+    else
+        return 0.0;
+}
 
 // The content of a range: one tagged value. 8-bit text is UTF-8; 16-bit text is accepted
 // by TvteXLSRange::SetValue, which stores it as 8-bit text.
@@ -60,8 +89,7 @@ public:
         return std::get<T>(data_);
     }
 
-    // Numbers are the 16- and 32-bit signed integers, both floating-point kinds, currency
-    // and the 8-bit unsigned integer; every other kind, empty included, is text.
+    // By IsNumberKind.
     TvteCellDataType GetCellDataType() const;
 
     // The value as a 64-bit float (currency: ten-thousandths / 10000); 0 for a text kind.

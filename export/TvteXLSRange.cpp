@@ -33,13 +33,44 @@ CellValue FromBytes(const Payload& bytes)
     }
 }
 
+// Writers ask every cell for its type and number: read them from the bytes, without making
+// a CellValue.
+template <std::size_t I>
+double NumberFromBytes(const Payload& bytes)
+{
+    using T = std::variant_alternative_t<I, Storage>;
+    if constexpr (kKeptAsBytes<T>) {
+        T value;
+        std::memcpy(&value, bytes, sizeof(T));
+        return NumberOf(value);
+    } else {
+        return 0.0; // a text
+    }
+}
+
 template <std::size_t... I>
 constexpr auto MakeReaders(std::index_sequence<I...>)
 {
     return std::array<CellValue (*)(const Payload&), sizeof...(I)> {&FromBytes<I>...};
 }
 
-constexpr auto kReaders = MakeReaders(std::make_index_sequence<std::variant_size_v<Storage>>());
+template <std::size_t... I>
+constexpr auto MakeNumberReaders(std::index_sequence<I...>)
+{
+    return std::array<double (*)(const Payload&), sizeof...(I)> {&NumberFromBytes<I>...};
+}
+
+template <std::size_t... I>
+constexpr auto MakeDataTypes(std::index_sequence<I...>)
+{
+    return std::array<TvteCellDataType, sizeof...(I)> {
+        DataTypeOf<std::variant_alternative_t<I, Storage>>()...};
+}
+
+constexpr auto kKinds = std::make_index_sequence<std::variant_size_v<Storage>>();
+constexpr auto kReaders = MakeReaders(kKinds);
+constexpr auto kNumberReaders = MakeNumberReaders(kKinds);
+constexpr auto kDataTypes = MakeDataTypes(kKinds);
 
 // The text with every CR LF pair reduced to LF; `scratch` holds it when it had any.
 std::string_view WithoutCrLf(std::string_view text, std::string& scratch)
@@ -76,12 +107,9 @@ std::string_view TvteXLSRange::Text() const
     return kind_ == kTextKind ? TextArena::View(payload_.text, textLength_) : std::string_view();
 }
 
-double TvteXLSRange::AsNumber() const { return kind_ == kTextKind ? 0.0 : Value().AsNumber(); }
+double TvteXLSRange::AsNumber() const { return kNumberReaders[kind_](payload_.bytes); }
 
-TvteCellDataType TvteXLSRange::GetCellDataType() const
-{
-    return kind_ == kTextKind ? vtecdtString : Value().GetCellDataType();
-}
+TvteCellDataType TvteXLSRange::GetCellDataType() const { return kDataTypes[kind_]; }
 
 void TvteXLSRange::SetValue(const CellValue& value)
 {

@@ -576,6 +576,7 @@ TEST_P(ValueKinds, ClassifyAndConvert)
     range.SetValue(GetParam().value);
     EXPECT_EQ(range.GetCellDataType(), GetParam().type);
     EXPECT_EQ(range.Value().AsNumber(), GetParam().number);
+    EXPECT_EQ(range.AsNumber(), GetParam().number); // what writers read, without a CellValue
     EXPECT_EQ(range.Value().AsText(), GetParam().text);
     EXPECT_EQ(range.Value(), GetParam().value); // kind and value kept exactly
 }
