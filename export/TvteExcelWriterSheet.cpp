@@ -22,14 +22,52 @@ std::size_t BlockCount(const CellRect& d)
     return HasRows(d) ? static_cast<std::size_t>((d.Bottom - d.Top + kRowsPerBlock) / kRowsPerBlock) : 0;
 }
 
-// The ranges of a sheet bucketed by the rows they cover, each row's ranges sorted by
-// column: built once in time linear in the covered rows, instead of scanning every range
-// for every row.
+// The ranges of each row of a sheet, sorted by column, for rows asked in order. A sheet
+// filled row by row, left to right, with no range taller than a row (a report, a big
+// table) is read in its own order; any other gets buckets by the rows its ranges cover,
+// built once in time linear in the covered rows, instead of scanning every range for
+// every row.
 class RowBuckets {
 public:
     RowBuckets(const TvteXLSWorksheet& sheet, std::int32_t top, std::int32_t bottom)
-        : top_(top)
+        : sheet_(sheet)
+        , top_(top)
     {
+        inOrder_ = InRowOrder(sheet);
+        if (!inOrder_)
+            Bucket(top, bottom);
+    }
+
+    void Collect(std::int32_t row, std::vector<const TvteXLSRange*>& out)
+    {
+        if (inOrder_) {
+            out.clear();
+            for (; next_ < sheet_.GetRangesCount() && sheet_.GetXLSRange(next_).Place().Top == row; ++next_)
+                out.push_back(&sheet_.GetXLSRange(next_));
+            return;
+        }
+        const auto r = static_cast<std::size_t>(row - top_);
+        out.assign(ranges_.begin() + static_cast<std::ptrdiff_t>(start_[r]),
+                   ranges_.begin() + static_cast<std::ptrdiff_t>(start_[r + 1]));
+    }
+
+private:
+    static bool InRowOrder(const TvteXLSWorksheet& sheet)
+    {
+        bool ordered = true;
+        const CellRect* last = nullptr;
+        sheet.ForEachRange([&](const TvteXLSRange& range) {
+            const CellRect& p = range.Place();
+            ordered = ordered && p.Top == p.Bottom
+                && (!last || last->Top < p.Top || (last->Top == p.Top && last->Right < p.Left));
+            last = &p;
+        });
+        return ordered;
+    }
+
+    void Bucket(std::int32_t top, std::int32_t bottom)
+    {
+        const TvteXLSWorksheet& sheet = sheet_;
         const auto rows = static_cast<std::size_t>(bottom - top + 1);
         start_.assign(rows + 1, 0);
         auto covered = [&](const CellRect& p, auto&& visit) {
@@ -51,14 +89,6 @@ public:
                        ranges_.begin() + static_cast<std::ptrdiff_t>(start_[row + 1]));
     }
 
-    void Collect(std::int32_t row, std::vector<const TvteXLSRange*>& out) const
-    {
-        const auto r = static_cast<std::size_t>(row - top_);
-        out.assign(ranges_.begin() + static_cast<std::ptrdiff_t>(start_[r]),
-                   ranges_.begin() + static_cast<std::ptrdiff_t>(start_[r + 1]));
-    }
-
-private:
     template <typename It>
     static void SortByLeft(It first, It last)
     {
@@ -69,7 +99,10 @@ private:
             std::sort(first, last, byLeft);
     }
 
+    const TvteXLSWorksheet& sheet_;
     std::int32_t top_;
+    bool inOrder_ = false;
+    int next_ = 0; // in order: the first range of a row not asked for yet
     std::vector<std::size_t, LargeAllocator<std::size_t>> start_;
     std::vector<const TvteXLSRange*, LargeAllocator<const TvteXLSRange*>> ranges_;
 };
@@ -269,7 +302,7 @@ void TvteExcelWriter::WriteDIMENSIONS(ByteStream& s, const TvteXLSWorksheet& she
 std::vector<std::uint32_t> TvteExcelWriter::WriteRowBlocks(ByteStream& s, const TvteXLSWorksheet& sheet)
 {
     const CellRect& d = sheet.Dimensions();
-    const RowBuckets buckets(sheet, d.Top, d.Bottom);
+    RowBuckets buckets(sheet, d.Top, d.Bottom);
     std::vector<std::uint32_t> dbcells;
     std::vector<const TvteXLSRange*> cells;
     std::vector<std::uint16_t> offsets;

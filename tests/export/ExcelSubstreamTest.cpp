@@ -393,6 +393,37 @@ INSTANTIATE_TEST_SUITE_P(
                                    Text(s, 0, 0, 0, 0, "left");
                                },
                                {{RecordType::LabelSst, {{"col", 0}}}, {RecordType::LabelSst, {{"col", 5}}}}},
+                    CellsCase {"rowsGivenBottomUp",
+                               [](TvteXLSWorksheet& s) {
+                                   s.GetRange(1, 2, 1, 2).SetValue(3.0);
+                                   s.GetRange(0, 1, 0, 1).SetValue(2.0);
+                                   s.GetRange(3, 0, 3, 0).SetValue(1.0);
+                               },
+                               {{RecordType::Number, {{"rw", 0}, {"col", 3}}},
+                                {RecordType::Number, {{"rw", 1}, {"col", 0}}},
+                                {RecordType::Number, {{"rw", 2}, {"col", 1}}}}},
+                    CellsCase {"rowByRowWithAMergeOnARow",
+                               [](TvteXLSWorksheet& s) {
+                                   Text(s, 0, 0, 1, 0, "t");
+                                   s.GetRange(2, 0, 2, 0).SetValue(1.0);
+                                   s.GetRange(0, 2, 0, 2).SetValue(2.0);
+                               },
+                               {{RecordType::LabelSst, {{"rw", 0}, {"col", 0}}},
+                                {RecordType::Blank, {{"rw", 0}, {"col", 1}}},
+                                {RecordType::Number, {{"rw", 0}, {"col", 2}}},
+                                {RecordType::Number, {{"rw", 2}, {"col", 0}}}}},
+                    CellsCase {"tallRangeAmongRowsInOrder",
+                               [](TvteXLSWorksheet& s) {
+                                   s.GetRange(0, 0, 0, 0).SetValue(1.0);
+                                   s.GetRange(1, 0, 1, 1).SetValue(2.0);
+                                   s.GetRange(0, 1, 0, 1).SetValue(3.0);
+                                   s.GetRange(2, 1, 2, 1).SetValue(4.0);
+                               },
+                               {{RecordType::Number, {{"rw", 0}, {"col", 0}}},
+                                {RecordType::Number, {{"rw", 0}, {"col", 1}}},
+                                {RecordType::Number, {{"rw", 1}, {"col", 0}}},
+                                {RecordType::Blank, {{"rw", 1}, {"col", 1}}},
+                                {RecordType::Number, {{"rw", 1}, {"col", 2}}}}},
                     CellsCase {"emptyTextIsBlank",
                                [](TvteXLSWorksheet& s) { s.GetRange(2, 3, 2, 3).SetValue(""); },
                                {{RecordType::Blank, {{"rw", 3}, {"col", 2}, {"ixfe", 16}}}}}),
