@@ -86,7 +86,7 @@ void CellRangeIndex::MakeRoom(Row& row)
     }
     const std::size_t capacity = 2 * std::size_t {row.capacity};
     entries_.resize(end + capacity);
-    std::copy_n(entries_.begin() + row.start, row.count, entries_.begin() + static_cast<std::ptrdiff_t>(end));
+    std::copy_n(entries_.begin() + row.start, row.count, entries_.begin() + end);
     abandoned_ += row.capacity;
     row.start = static_cast<std::uint32_t>(end);
     row.capacity = static_cast<std::uint32_t>(capacity);
@@ -94,13 +94,14 @@ void CellRangeIndex::MakeRoom(Row& row)
 
 void CellRangeIndex::Compact()
 {
-    decltype(entries_) packed;
-    packed.reserve(count_ + 1);
+    LargeArray<Entry> packed;
+    packed.resize(count_);
+    std::size_t used = 0;
     auto pack = [&](Row& row) {
-        const auto start = static_cast<std::uint32_t>(packed.size());
-        packed.insert(packed.end(), entries_.begin() + row.start, entries_.begin() + row.start + row.count);
-        row.start = start;
+        std::copy_n(entries_.begin() + row.start, row.count, packed.begin() + used);
+        row.start = static_cast<std::uint32_t>(used);
         row.capacity = row.count;
+        used += row.count;
     };
     for (Row& row : rows_)
         pack(row);

@@ -73,9 +73,9 @@ private:
     void CollectSmall(const CellRect& rect, std::vector<Number>& out) const;
 
     const RangeStore& store_;
-    std::vector<Row, LargeAllocator<Row>> rows_; // rows 0 .. size - 1 of those below kDirectRows
+    LargeArray<Row> rows_; // rows 0 .. size - 1 of those below kDirectRows
     std::unordered_map<std::int32_t, Row> farRows_;
-    std::vector<Entry, LargeAllocator<Entry>> entries_;
+    LargeArray<Entry> entries_;
     std::size_t count_ = 0;      // small ranges filed
     std::size_t abandoned_ = 0;  // pool entries left behind by moved runs
     std::int32_t maxHeight_ = 1; // of any small range indexed so far

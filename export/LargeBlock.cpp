@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <sys/mman.h>
 #include <utility>
@@ -53,6 +54,28 @@ void* LargeBlock::Map(std::size_t bytes)
     ::madvise(data, size, MADV_HUGEPAGE); // a hint: without huge pages all still works
 #endif
     return data;
+}
+
+void LargeBlock::Grow(std::size_t bytes)
+{
+    if (bytes <= size_)
+        return;
+    if (!data_) {
+        *this = LargeBlock(bytes);
+        return;
+    }
+    const std::size_t size = Rounded(bytes);
+    void* grown = Map(size);
+    // The used pages move over the start of the new run, huge pages whole: both runs are
+    // aligned to them. The old address range is left unmapped.
+    if (::mremap(data_, size_, size_, MREMAP_MAYMOVE | MREMAP_FIXED, grown) == MAP_FAILED) {
+        std::memcpy(grown, data_, size_);
+        Unmap(data_, size_);
+    } else {
+        gMapped -= size_;
+    }
+    data_ = grown;
+    size_ = size;
 }
 
 LargeBlock::LargeBlock(LargeBlock&& other) noexcept

@@ -1,6 +1,13 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <type_traits>
+#include <utility>
 
 namespace fendrel {
 
@@ -25,6 +32,11 @@ public:
 
     void* data() const { return data_; }
     std::size_t size() const { return size_; } // at least the bytes asked for
+
+    // Makes the block at least `bytes` long, keeping its contents; the new part is zeros.
+    // The pages move to their new place instead of being copied, so memory already used
+    // is neither copied nor touched again. Throws std::bad_alloc, leaving the block as it was.
+    void Grow(std::size_t bytes);
 
     // Raw runs for LargeAllocator: `bytes` is rounded as the constructor rounds it.
     static void* Map(std::size_t bytes);
@@ -63,6 +75,97 @@ struct LargeAllocator {
             ::operator delete(p);
     }
     friend bool operator==(const LargeAllocator&, const LargeAllocator&) { return true; }
+};
+
+// An array of plain values that grows with the cells: in the heap while small, then in a
+// LargeBlock that grows in place (LargeBlock::Grow), so growing never copies a big array
+// nor touches its memory twice. Elements added by resize are zeros.
+template <typename T>
+class LargeArray {
+    static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+
+public:
+    LargeArray() = default;
+    LargeArray(const LargeArray&) = delete;
+    LargeArray& operator=(const LargeArray&) = delete;
+
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    T* data() { return data_; }
+    const T* data() const { return data_; }
+    T& operator[](std::size_t i) { return data_[i]; }
+    const T& operator[](std::size_t i) const { return data_[i]; }
+    T* begin() { return data_; }
+    T* end() { return data_ + size_; }
+    const T* begin() const { return data_; }
+    const T* end() const { return data_ + size_; }
+
+    // Throws std::bad_alloc with nothing changed.
+    void resize(std::size_t count)
+    {
+        if (count > capacity_)
+            Reserve(std::max(count, 2 * capacity_));
+        if (count > size_ && dirtyEnd_ > size_)
+            std::memset(static_cast<void*>(data_ + size_), 0,
+                        (std::min(count, dirtyEnd_) - size_) * sizeof(T));
+        size_ = count;
+        dirtyEnd_ = std::max(dirtyEnd_, count);
+    }
+    void push_back(const T& value)
+    {
+        resize(size_ + 1);
+        data_[size_ - 1] = value;
+    }
+    void clear() { LargeArray().swap(*this); }
+    void swap(LargeArray& other) noexcept
+    {
+        heap_.swap(other.heap_);
+        std::swap(large_, other.large_);
+        std::swap(data_, other.data_);
+        std::swap(size_, other.size_);
+        std::swap(capacity_, other.capacity_);
+        std::swap(dirtyEnd_, other.dirtyEnd_);
+    }
+
+private:
+    struct Free {
+        void operator()(T* p) const noexcept { std::free(p); }
+    };
+
+    void Reserve(std::size_t count)
+    {
+        const std::size_t bytes = count * sizeof(T);
+        if (bytes <= LargeBlock::kFromHeapAtMost) {
+            std::unique_ptr<T, Free> grown(static_cast<T*>(std::malloc(bytes)));
+            if (!grown)
+                throw std::bad_alloc();
+            if (size_ > 0)
+                std::memcpy(static_cast<void*>(grown.get()), data_, size_ * sizeof(T));
+            heap_ = std::move(grown);
+            data_ = heap_.get();
+            capacity_ = dirtyEnd_ = count; // fresh heap memory holds anything
+            return;
+        }
+        if (large_.data()) {
+            large_.Grow(bytes); // the new part is zeros: dirtyEnd_ stands
+        } else {
+            LargeBlock block(bytes);
+            if (size_ > 0)
+                std::memcpy(block.data(), data_, size_ * sizeof(T));
+            large_ = std::move(block);
+            heap_.reset();
+            dirtyEnd_ = size_;
+        }
+        data_ = static_cast<T*>(large_.data());
+        capacity_ = large_.size() / sizeof(T);
+    }
+
+    std::unique_ptr<T, Free> heap_;
+    LargeBlock large_;
+    T* data_ = nullptr;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+    std::size_t dirtyEnd_ = 0; // elements from size_ up to here may hold old values; past it, zeros
 };
 
 } // namespace fendrel

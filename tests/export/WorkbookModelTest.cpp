@@ -2,6 +2,7 @@
 // defaults. Range behaviour is also checked against a plain list that follows the model's
 // rules one range at a time, so the place index cannot drift from them.
 
+#include "LargeBlock.h"
 #include "NamedCases.h"
 #include "TvteXLSWorkbook.h"
 
@@ -447,6 +448,50 @@ INSTANTIATE_TEST_SUITE_P(Cases, IndexFillOrder,
                              {"lowestRows", INT32_MIN, 60, 20, FillOrderCase::ColumnByColumn},
                          }),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The index's arrays start in the heap, move to a huge-page block and then grow it in
+// place: every step keeps the values, and elements added after a shrink read as zeros.
+TEST(LargeArray, KeepsValuesFromTheHeapThroughGrownBlocks)
+{
+    struct Pair {
+        std::uint32_t a, b;
+    };
+    LargeArray<Pair> array;
+    const std::size_t steps[] = {10, 5000, 9000, 300000, 1200000}; // 80 B .. 9.6 MB
+    std::size_t filled = 0;
+    for (const std::size_t size : steps) {
+        const std::size_t before = LargeBlock::MappedBytes();
+        array.resize(size);
+        for (std::size_t i = filled; i < size; ++i) {
+            ASSERT_EQ(array[i].a, 0u) << i;
+            array[i] = {static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(~i)};
+        }
+        filled = size;
+        for (std::size_t i = 0; i < size; i += 997)
+            ASSERT_EQ(array[i].b, static_cast<std::uint32_t>(~i)) << "size " << size << " element " << i;
+        if (size * sizeof(Pair) > LargeBlock::kFromHeapAtMost) {
+            EXPECT_GE(LargeBlock::MappedBytes(), before);
+            EXPECT_LE(LargeBlock::MappedBytes() - before, 2 * size * sizeof(Pair) + LargeBlock::kHugePage)
+                << "a grown block leaves no old run behind";
+        }
+    }
+    array.resize(100);
+    array.resize(200);
+    EXPECT_EQ(array[99].b, static_cast<std::uint32_t>(~99u));
+    EXPECT_EQ(array[100].a, 0u);
+    EXPECT_EQ(array[199].b, 0u);
+
+    LargeArray<Pair> other;
+    other.push_back({7, 8});
+    array.swap(other);
+    ASSERT_EQ(array.size(), 1u);
+    EXPECT_EQ(array[0].b, 8u);
+    EXPECT_EQ(other.size(), 200u);
+    const std::size_t mapped = LargeBlock::MappedBytes();
+    other.clear();
+    EXPECT_TRUE(other.empty());
+    EXPECT_LT(LargeBlock::MappedBytes(), mapped);
+}
 
 // ---- column and row records
 
