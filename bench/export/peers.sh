@@ -8,7 +8,7 @@
 # usage: bench/export/peers.sh [BUILD_FOLDER] [ROUNDS]
 set -euo pipefail
 build=${1:-build}
-rounds=${2:-5}
+rounds=${2:-7}
 here=$(cd "$(dirname "$0")" && pwd)
 ours="$build/bench/export/excel_peer_writer"
 [[ -x "$ours" ]] || { echo "peers.sh: $ours is not built" >&2; exit 1; }

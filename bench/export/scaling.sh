@@ -5,7 +5,7 @@
 # usage: bench/export/scaling.sh [BUILD_FOLDER] [ROUNDS]
 set -euo pipefail
 build=${1:-build}
-rounds=${2:-5}
+rounds=${2:-9}
 program="$build/bench/export/excel_scaling"
 [[ -x "$program" ]] || { echo "scaling.sh: $program is not built" >&2; exit 1; }
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
