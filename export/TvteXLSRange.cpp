@@ -75,7 +75,9 @@ constexpr auto kDataTypes = MakeDataTypes(kKinds);
 // The text with every CR LF pair reduced to LF; `scratch` holds it when it had any.
 std::string_view WithoutCrLf(std::string_view text, std::string& scratch)
 {
-    if (text.find("\r\n") == std::string_view::npos)
+    // Most texts have no CR at all: one memchr tells, where find("\r\n") costs more.
+    if (text.empty() || !std::memchr(text.data(), '\r', text.size())
+        || text.find("\r\n") == std::string_view::npos)
         return text;
     scratch.clear();
     for (std::size_t in = 0; in < text.size(); ++in)
