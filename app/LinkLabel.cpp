@@ -6,6 +6,7 @@
 #include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QTextDocumentFragment>
 
 namespace fendrel {
 
@@ -43,18 +44,33 @@ LinkLabel::LinkLabel(const QString& caption, const QString& href, QWidget* paren
     : QLabel(parent)
     , href_(href)
 {
+    setTextFormat(Qt::RichText);
+    setText(QStringLiteral("<a href=\"%1\" style=\"color:%2\"><u>%3</u></a>")
+                .arg(href.toHtmlEscaped(), colours::Link().name(), caption.toHtmlEscaped()));
+    setAccessibleName(caption);
+    makeStop();
+    setCursor(Qt::PointingHandCursor);
+}
+
+LinkLabel::LinkLabel(const Sentence& sentence, const QString& href, QWidget* parent)
+    : QLabel(parent)
+    , href_(href)
+{
+    setTextFormat(Qt::RichText);
+    setText(sentence.richText);
+    setAccessibleName(QTextDocumentFragment::fromHtml(sentence.richText).toPlainText());
+    makeStop();
+}
+
+void LinkLabel::makeStop()
+{
     static const bool factoryInstalled = [] {
         QAccessible::installFactory(AccessibleLinkFactory);
         return true;
     }();
     (void)factoryInstalled;
-    setTextFormat(Qt::RichText);
-    setText(QStringLiteral("<a href=\"%1\" style=\"color:%2\"><u>%3</u></a>")
-                .arg(href.toHtmlEscaped(), colours::Link().name(), caption.toHtmlEscaped()));
-    setAccessibleName(caption);
     setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     setFocusPolicy(Qt::StrongFocus);
-    setCursor(Qt::PointingHandCursor);
 }
 
 void LinkLabel::activate() { emit linkActivated(href_); }
@@ -79,7 +95,7 @@ void LinkLabel::paintEvent(QPaintEvent* event)
         return;
     QPainter painter(this);
     painter.setPen(QPen(colours::Navy(), 1, Qt::DotLine));
-    const int width = fontMetrics().horizontalAdvance(accessibleName()) + 6;
+    const int width = sizeHint().width() + 2; // the laid-out text, bold parts included
     QRect frame(0, 0, std::min(width, this->width() - 1), fontMetrics().height() + 2);
     frame.moveCenter(contentsRect().center());
     painter.drawRect(frame);

@@ -10,6 +10,12 @@ class LinkLabel : public QLabel {
     Q_OBJECT
 public:
     LinkLabel(const QString& caption, const QString& href, QWidget* parent = nullptr);
+    // A sentence in rich text with the one link in it: the whole sentence is the stop and
+    // is read out, as a link, by its plain text.
+    struct Sentence {
+        QString richText;
+    };
+    LinkLabel(const Sentence& sentence, const QString& href, QWidget* parent = nullptr);
 
     QString href() const { return href_; }
     // What Enter, Space and the accessible press action do.
@@ -20,6 +26,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void makeStop();
+
     QString href_;
 };
 

@@ -327,16 +327,16 @@ bool TMainForm::focusNextPrevChild(bool next)
 
 QWidget* TMainForm::buildStatusBar()
 {
-    Site = new QLabel;
+    const QString base = QString::fromUtf8(SiteBaseAddress);
+    // One stop of the Tab chain, read out as a link; the window's filter takes Tab on and
+    // follows the link on Enter or Space.
+    Site = new LinkLabel(
+        LinkLabel::Sentence {
+            tr("<b>Fendrel is free. Rates, tools and news on <a href=\"%1/\">the Fendrel web site</a></b>")
+                .arg(base)},
+        base + QLatin1Char('/'));
     Site->setObjectName(QStringLiteral("Site"));
     Site->setAlignment(Qt::AlignCenter);
-    Site->setTextFormat(Qt::RichText);
-    Site->setText(
-        tr("<b>Fendrel is free. Rates, tools and news on <a href=\"%1/\">the Fendrel web site</a></b>")
-            .arg(QString::fromUtf8(SiteBaseAddress)));
-    // A stop of the Tab chain that shows its link focused; the window's filter takes Tab on
-    // (the label would keep it among its links) and follows the link on Enter or Space.
-    Site->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     Site->installEventFilter(this);
     ConnectGuarded(Site, &QLabel::linkActivated, this, &TMainForm::SiteLinkClick);
     // A plain strip rather than QStatusBar, which keeps three pixels above its items and

@@ -83,17 +83,27 @@ TEST_F(KeyboardTest, TabAndShiftTabWalkTheWholeWindow)
     }
 }
 
-// Enter on the focused site link follows it, as a click does.
-TEST_F(KeyboardTest, SiteLinkIsFollowedWithEnter)
+// Enter on the focused site link follows it, as a click does; a screen reader meets the
+// status bar's sentence as a link whose press action follows it too.
+TEST_F(KeyboardTest, SiteLinkIsFollowedWithEnterOrItsPressAction)
 {
     Open({true});
     auto* site = Find<QLabel>("Site");
     site->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(site->hasFocus());
     Press(Qt::Key_Return);
-    const std::vector<RecordingDesktopServices::Opened> expected {
-        {std::string(SiteBaseAddress) + "/?ref=Fendrel&version=" + VersionText(), 0}};
-    EXPECT_EQ(desktop.opened, expected);
+    const RecordingDesktopServices::Opened opened {
+        std::string(SiteBaseAddress) + "/?ref=Fendrel&version=" + VersionText(), 0};
+    EXPECT_EQ(desktop.opened, std::vector {opened});
+
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(site);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->role(), QAccessible::Link);
+    EXPECT_EQ(accessible->text(QAccessible::Name),
+              QStringLiteral("Fendrel is free. Rates, tools and news on the Fendrel web site"));
+    ASSERT_NE(accessible->actionInterface(), nullptr);
+    accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(desktop.opened, (std::vector {opened, opened}));
 }
 
 // The page shortcuts work wherever the focus is, the grid included, and wrap around.
