@@ -10,7 +10,7 @@
 namespace fendrel {
 
 static_assert(std::is_trivially_destructible_v<TvteXLSRange>, "ranges are freed with their blocks");
-static_assert(sizeof(TvteXLSRange) <= 48, "a big sheet holds hundreds of thousands of ranges");
+static_assert(sizeof(TvteXLSRange) <= 40, "a big sheet holds hundreds of thousands of ranges");
 
 void RangeStore::Free::operator()(void* p) const noexcept
 {
@@ -76,6 +76,24 @@ void RangeStore::Release(TvteXLSRange& range) noexcept
         looks_[range.look_ - 1].reset();
         freeLooks_.push_back(range.look_ - 1); // room reserved by AddAppearance
     }
+    if (!exportData_.empty())
+        exportData_.erase(&range);
+}
+
+void* RangeStore::ExportData(const TvteXLSRange& range) const
+{
+    if (exportData_.empty())
+        return nullptr;
+    const auto found = exportData_.find(&range);
+    return found == exportData_.end() ? nullptr : found->second;
+}
+
+void RangeStore::SetExportData(const TvteXLSRange& range, void* data)
+{
+    if (data)
+        exportData_[&range] = data;
+    else
+        exportData_.erase(&range);
 }
 
 void RangeStore::Destroy(Number number) noexcept

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace fendrel {
@@ -62,6 +63,9 @@ public:
     // Moves the live texts into a fresh arena when released ones outweigh them.
     void CompactTextsIfWorthIt();
 
+    void* ExportData(const TvteXLSRange& range) const;
+    void SetExportData(const TvteXLSRange& range, void* data); // may throw std::bad_alloc
+
     std::uint32_t AddAppearance(); // a default format; returns its number
     RangeAppearance& Appearance(std::uint32_t number) const { return *looks_[number]; }
 
@@ -103,6 +107,7 @@ private:
     std::vector<Number> free_; // destroyed numbers, reused first
     TextArena texts_;
     std::vector<std::unique_ptr<RangeAppearance>> looks_;
+    std::unordered_map<const TvteXLSRange*, void*> exportData_; // only the non-null ones
     std::vector<std::uint32_t> freeLooks_;
 };
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <stdexcept>
 
 using fendrel::biff::RecordType;
 
@@ -218,7 +219,6 @@ void TvteExcelWriter::BeginSave(const TvteXLSWorkbook& workbook, ByteStream& str
     for (int s = 0; s < workbook.GetSheetsCount(); ++s)
         count += static_cast<std::size_t>(workbook.GetXLSWorkSheet(s).GetRangesCount());
     RangeRecs.assign(count, rXLSRangeRec {});
-    ForEachSavedRange([](const TvteXLSRange& range, rXLSRangeRec& rec) { range.SetExportData(&rec); });
     SheetRecs.assign(static_cast<std::size_t>(workbook.GetSheetsCount()), rXLSSheetRec {});
     Palette = aDefaultColorPalette;
     PaletteModified = false;
@@ -228,17 +228,22 @@ void TvteExcelWriter::BeginSave(const TvteXLSWorkbook& workbook, ByteStream& str
 
 void TvteExcelWriter::EndSave()
 {
-    if (Workbook)
-        ForEachSavedRange([](const TvteXLSRange& range, rXLSRangeRec&) { range.SetExportData(nullptr); });
     UsedColors.clear();
     RangeRecs.clear();
     SheetRecs.clear();
     Workbook = nullptr;
 }
 
-const rXLSRangeRec& TvteExcelWriter::RecOf(const TvteXLSRange& range)
+const rXLSRangeRec* TvteExcelWriter::FirstRecOf(const TvteXLSWorksheet& sheet) const
 {
-    return *static_cast<const rXLSRangeRec*>(range.ExportData());
+    std::size_t first = 0;
+    for (int s = 0; s < Workbook->GetSheetsCount(); ++s) {
+        const TvteXLSWorksheet& other = Workbook->GetXLSWorkSheet(s);
+        if (&other == &sheet)
+            return RangeRecs.data() + first;
+        first += static_cast<std::size_t>(other.GetRangesCount());
+    }
+    throw std::invalid_argument("the sheet is not part of the workbook being saved");
 }
 
 void TvteExcelWriter::WriteRecord(ByteStream& stream, RecordType id, const void* data, std::size_t size)

@@ -17,9 +17,9 @@
 
 namespace fendrel {
 
-// The writer's indexes for one range, reached through the range's ExportData during a save.
-// A save holds one for every range of the workbook: the indexes have the widths of the
-// record fields they are written to.
+// The writer's indexes for one range during a save. A save holds one for every range of
+// the workbook, in the order the sheets walk their ranges, and hands it along with its
+// range: the indexes have the widths of the record fields they are written to.
 struct rXLSRangeRec {
     std::int32_t SSTIndex = -1; // -1: the range has no shared string
     std::uint16_t XFIndex = 0;
@@ -27,6 +27,12 @@ struct rXLSRangeRec {
     std::uint16_t FormatIndex = 0;
 };
 using rXLSRangesRec = std::vector<rXLSRangeRec, LargeAllocator<rXLSRangeRec>>;
+
+// A range of the row being written, with its record.
+struct rXLSSavedCell {
+    const TvteXLSRange* Range;
+    const rXLSRangeRec* Rec;
+};
 
 struct rXLSSheetRec {
     std::int32_t SheetStreamPos = 0;     // the sheet's BOF record
@@ -98,7 +104,8 @@ public:
     void BuildXFList(XFList& xfs);
     int GetColorPaletteIndex(CellColor color);
     void WriteSheetToStream(ByteStream& stream, const TvteXLSWorksheet& sheet);
-    void WriteRangeToStream(ByteStream& buffer, const TvteXLSRange& range, std::int32_t row);
+    void WriteRangeToStream(ByteStream& buffer, const TvteXLSRange& range, const rXLSRangeRec& rec,
+                            std::int32_t row);
 
 private:
     static void WriteRecord(ByteStream& s, biff::RecordType id, const BiffRecordData& data)
@@ -122,7 +129,8 @@ private:
     // in its own order: the order of the records in RangeRecs.
     template <typename F>
     void ForEachSavedRange(F&& f);
-    static const rXLSRangeRec& RecOf(const TvteXLSRange& range);
+    // The first record of a sheet's ranges.
+    const rXLSRangeRec* FirstRecOf(const TvteXLSWorksheet& sheet) const;
     // Gives each text cell with non-empty text its SST entry; returns the number of entries.
     std::size_t NumberSharedStrings();
     // Calls add(text) for the SST's texts in entry order, UTF-8.
@@ -190,7 +198,7 @@ private:
     void WriteDIMENSIONS(ByteStream& s, const TvteXLSWorksheet& sheet);
     std::vector<std::uint32_t> WriteRowBlocks(ByteStream& s, const TvteXLSWorksheet& sheet);
     void WriteROW(ByteStream& s, const TvteXLSWorksheet& sheet, std::int32_t row,
-                  const std::vector<const TvteXLSRange*>& cells);
+                  const std::vector<rXLSSavedCell>& cells);
     void WriteDBCELL(ByteStream& s, std::size_t firstRowPos, const std::vector<std::uint16_t>& offsets);
     void WriteNUMBER(ByteStream& s, std::int32_t row, std::int32_t col, std::uint16_t xf, double value);
     void WriteLABELSST(ByteStream& s, std::int32_t row, std::int32_t col, std::uint16_t xf, std::int32_t sst);

@@ -29,8 +29,9 @@ std::size_t BlockCount(const CellRect& d)
 // every row.
 class RowBuckets {
 public:
-    RowBuckets(const TvteXLSWorksheet& sheet, std::int32_t top, std::int32_t bottom)
+    RowBuckets(const TvteXLSWorksheet& sheet, const rXLSRangeRec* recs, std::int32_t top, std::int32_t bottom)
         : sheet_(sheet)
+        , recs_(recs)
         , top_(top)
     {
         inOrder_ = InRowOrder(sheet);
@@ -38,12 +39,12 @@ public:
             Bucket(top, bottom);
     }
 
-    void Collect(std::int32_t row, std::vector<const TvteXLSRange*>& out)
+    void Collect(std::int32_t row, std::vector<rXLSSavedCell>& out)
     {
         if (inOrder_) {
             out.clear();
             for (; next_ < sheet_.GetRangesCount() && sheet_.GetXLSRange(next_).Place().Top == row; ++next_)
-                out.push_back(&sheet_.GetXLSRange(next_));
+                out.push_back({&sheet_.GetXLSRange(next_), recs_ + next_});
             return;
         }
         const auto r = static_cast<std::size_t>(row - top_);
@@ -81,8 +82,10 @@ private:
             start_[row + 1] += start_[row];
         ranges_.resize(start_[rows]);
         std::vector<std::size_t, LargeAllocator<std::size_t>> fill(start_.begin(), start_.end() - 1);
+        const rXLSRangeRec* rec = recs_;
         sheet.ForEachRange([&](const TvteXLSRange& range) {
-            covered(range.Place(), [&](std::size_t row) { ranges_[fill[row]++] = &range; });
+            covered(range.Place(), [&](std::size_t row) { ranges_[fill[row]++] = {&range, rec}; });
+            ++rec;
         });
         for (std::size_t row = 0; row < rows; ++row)
             SortByLeft(ranges_.begin() + static_cast<std::ptrdiff_t>(start_[row]),
@@ -92,19 +95,20 @@ private:
     template <typename It>
     static void SortByLeft(It first, It last)
     {
-        auto byLeft = [](const TvteXLSRange* a, const TvteXLSRange* b) {
-            return a->Place().Left < b->Place().Left;
+        auto byLeft = [](const rXLSSavedCell& a, const rXLSSavedCell& b) {
+            return a.Range->Place().Left < b.Range->Place().Left;
         };
         if (!std::is_sorted(first, last, byLeft))
             std::sort(first, last, byLeft);
     }
 
     const TvteXLSWorksheet& sheet_;
+    const rXLSRangeRec* recs_; // the sheet's, in the order it walks its ranges
     std::int32_t top_;
     bool inOrder_ = false;
     int next_ = 0; // in order: the first range of a row not asked for yet
     std::vector<std::size_t, LargeAllocator<std::size_t>> start_;
-    std::vector<const TvteXLSRange*, LargeAllocator<const TvteXLSRange*>> ranges_;
+    std::vector<rXLSSavedCell, LargeAllocator<rXLSSavedCell>> ranges_;
 };
 
 std::u16string HeaderFooterText(const std::string& left, const std::string& center, const std::string& right)
@@ -302,9 +306,9 @@ void TvteExcelWriter::WriteDIMENSIONS(ByteStream& s, const TvteXLSWorksheet& she
 std::vector<std::uint32_t> TvteExcelWriter::WriteRowBlocks(ByteStream& s, const TvteXLSWorksheet& sheet)
 {
     const CellRect& d = sheet.Dimensions();
-    RowBuckets buckets(sheet, d.Top, d.Bottom);
+    RowBuckets buckets(sheet, FirstRecOf(sheet), d.Top, d.Bottom);
     std::vector<std::uint32_t> dbcells;
-    std::vector<const TvteXLSRange*> cells;
+    std::vector<rXLSSavedCell> cells;
     std::vector<std::uint16_t> offsets;
     MemoryStream block;
     std::size_t firstRowPos = 0, previousCellStart = 0;
@@ -318,8 +322,8 @@ std::vector<std::uint32_t> TvteExcelWriter::WriteRowBlocks(ByteStream& s, const 
         // cells, each further one from the previous row's first cell record.
         offsets.push_back(first ? 0 : static_cast<std::uint16_t>(block.Position() - previousCellStart));
         previousCellStart = block.Position();
-        for (const TvteXLSRange* range : cells)
-            WriteRangeToStream(block, *range, r);
+        for (const rXLSSavedCell& cell : cells)
+            WriteRangeToStream(block, *cell.Range, *cell.Rec, r);
         if ((r - d.Top) % kRowsPerBlock == kRowsPerBlock - 1 || r == d.Bottom) {
             offsets[0] = static_cast<std::uint16_t>(s.Position() - (firstRowPos + kRowRecordSize));
             s.Write(block.Data(), block.Size());
@@ -334,14 +338,16 @@ std::vector<std::uint32_t> TvteExcelWriter::WriteRowBlocks(ByteStream& s, const 
 }
 
 void TvteExcelWriter::WriteROW(ByteStream& s, const TvteXLSWorksheet& sheet, std::int32_t row,
-                               const std::vector<const TvteXLSRange*>& cells)
+                               const std::vector<rXLSSavedCell>& cells)
 {
     const TvteXLSRow* record = sheet.FindRow(row);
+    const auto first = static_cast<std::uint16_t>(cells.empty() ? 0 : cells.front().Range->Place().Left);
+    const auto end = static_cast<std::uint16_t>(cells.empty() ? 0 : cells.back().Range->Place().Right + 1);
     WriteRecord(s, RecordType::Row,
                 BiffRecordData(16)
                     .U16(static_cast<std::uint16_t>(row))
-                    .U16(cells.empty() ? 0 : static_cast<std::uint16_t>(cells.front()->Place().Left))
-                    .U16(cells.empty() ? 0 : static_cast<std::uint16_t>(cells.back()->Place().Right + 1))
+                    .U16(first)
+                    .U16(end)
                     .U16(record ? static_cast<std::uint16_t>(static_cast<std::uint32_t>(record->Height) * 20u)
                                 : biff::row::miyRwDefault)
                     .U16(0)
@@ -360,9 +366,9 @@ void TvteExcelWriter::WriteDBCELL(ByteStream& s, std::size_t firstRowPos,
     WriteRecord(s, RecordType::DBCell, data);
 }
 
-void TvteExcelWriter::WriteRangeToStream(ByteStream& buffer, const TvteXLSRange& range, std::int32_t row)
+void TvteExcelWriter::WriteRangeToStream(ByteStream& buffer, const TvteXLSRange& range,
+                                         const rXLSRangeRec& rec, std::int32_t row)
 {
-    const rXLSRangeRec& rec = RecOf(range);
     const CellRect& p = range.Place();
     const std::uint16_t xf = rec.XFIndex;
     std::int32_t col = p.Left;

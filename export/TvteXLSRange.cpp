@@ -97,6 +97,10 @@ TvteXLSWorkbook* TvteXLSRange::GetWorkbook() const { return worksheet_ ? workshe
 
 RangeStore& TvteXLSRange::Store() const { return worksheet_->Store(); }
 
+void* TvteXLSRange::ExportData() const { return Store().ExportData(*this); }
+
+void TvteXLSRange::SetExportData(void* data) const { Store().SetExportData(*this, data); }
+
 CellValue TvteXLSRange::Value() const
 {
     if (kind_ == kTextKind)

@@ -90,9 +90,10 @@ public:
     std::string_view Text() const;
     double AsNumber() const;
 
-    // A writer's own per-range record during a save; the model never reads it.
-    void* ExportData() const { return exportData_; }
-    void SetExportData(void* data) const { exportData_ = data; }
+    // A writer's own per-range pointer; the model never reads it. Kept beside the ranges by
+    // the sheet, since hardly any range has one.
+    void* ExportData() const;
+    void SetExportData(void* data) const;
 
 private:
     friend class RangeStore;
@@ -112,7 +113,6 @@ private:
         unsigned char bytes[8];
     } payload_ {};
     TvteXLSWorksheet* worksheet_;
-    mutable void* exportData_ = nullptr;
     std::uint32_t look_ = 0;            // 0: the default format, else RangeStore's format number + 1
     std::uint32_t kind_ : 8 = 0;        // the CellValue::Storage index of the value
     std::uint32_t textLength_ : 24 = 0; // TextArena's short length of a text

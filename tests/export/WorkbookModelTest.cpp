@@ -211,13 +211,28 @@ TEST_P(RangeDiscard, NewRangeReplacesWhatItOverlaps)
     const DiscardCase& c = GetParam();
     TvteXLSWorkbook book;
     TvteXLSWorksheet& sheet = book.AddSheet();
-    for (const CellRect& r : c.before)
-        sheet.AddRange(r.Left, r.Top, r.Right, r.Bottom).SetValue("old");
+    // A writer's pointer stays with its range; a new range, maybe in a discarded one's
+    // place, starts without one.
+    int marker = 0;
+    for (const CellRect& r : c.before) {
+        TvteXLSRange& range = sheet.AddRange(r.Left, r.Top, r.Right, r.Bottom);
+        range.SetValue("old");
+        range.SetExportData(&marker);
+    }
     TvteXLSRange& added = sheet.GetRange(c.added.Left, c.added.Top, c.added.Right, c.added.Bottom);
     EXPECT_EQ(PlacesOf(sheet), c.after);
     EXPECT_EQ(sheet.Dimensions(), c.dimensions);
     EXPECT_TRUE(added.Value().IsEmpty());
     EXPECT_EQ(added.Font(), CellFont {});
+    EXPECT_EQ(added.ExportData(), nullptr);
+    sheet.ForEachRange([&](const TvteXLSRange& range) {
+        if (&range != &added) {
+            EXPECT_EQ(range.ExportData(), &marker) << range.Place().Left << "," << range.Place().Top;
+        }
+    });
+    added.SetExportData(&marker);
+    added.SetExportData(nullptr);
+    EXPECT_EQ(added.ExportData(), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(
