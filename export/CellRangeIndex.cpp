@@ -24,6 +24,13 @@ Bounds BoundsOf(const CellRect& r)
             std::max(r.Left, r.Right)};
 }
 
+// The first entry of a sorted run whose left column is not below `left`.
+template <typename EntryT>
+EntryT* FirstFrom(EntryT* begin, EntryT* end, std::int64_t left)
+{
+    return std::lower_bound(begin, end, left, [](const auto& e, std::int64_t l) { return e.left < l; });
+}
+
 } // namespace
 
 bool CellRangeIndex::IsSmall(const CellRect& r)
@@ -59,8 +66,7 @@ const CellRangeIndex::Entry* CellRangeIndex::Find(const Row& row, std::int32_t l
     const Entry* end = begin + row.count;
     if (end[-1].left < left)
         return nullptr; // beyond the row: what a sheet filled left to right asks
-    const Entry* at =
-        std::lower_bound(begin, end, left, [](const Entry& e, std::int32_t l) { return e.left < l; });
+    const Entry* at = FirstFrom(begin, end, left);
     return at != end && at->left == left ? at : nullptr;
 }
 
@@ -130,8 +136,7 @@ bool CellRangeIndex::InsertSmall(Number range) noexcept
     Entry* end = begin + row.count;
     Entry* at = end;
     if (row.count > 0 && end[-1].left >= place.Left) {
-        at = std::lower_bound(begin, end, place.Left,
-                              [](const Entry& e, std::int32_t l) { return e.left < l; });
+        at = FirstFrom(begin, end, place.Left);
         if (at->left == place.Left)
             return false;
         std::memmove(at + 1, at, static_cast<std::size_t>(end - at) * sizeof(Entry));
@@ -197,8 +202,7 @@ void CellRangeIndex::CollectRow(const Row& row, std::int64_t firstLeft, std::int
                                 const CellRect& rect, std::vector<Number>& out) const
 {
     const Entry* end = entries_.data() + row.start + row.count;
-    const Entry* at = std::lower_bound(entries_.data() + row.start, end, firstLeft,
-                                       [](const Entry& e, std::int64_t l) { return e.left < l; });
+    const Entry* at = FirstFrom(entries_.data() + row.start, end, firstLeft);
     for (; at != end && at->left <= right; ++at)
         if (RectOverRect(PlaceOf(at->number), rect))
             out.push_back(at->number);

@@ -43,8 +43,12 @@ public:
     {
         if (inOrder_) {
             out.clear();
-            for (; next_ < sheet_.GetRangesCount() && sheet_.GetXLSRange(next_).Place().Top == row; ++next_)
-                out.push_back({&sheet_.GetXLSRange(next_), recs_ + next_});
+            for (; next_ < sheet_.GetRangesCount(); ++next_) {
+                const TvteXLSRange& range = sheet_.GetXLSRange(next_);
+                if (range.Place().Top != row)
+                    break;
+                out.push_back({&range, recs_ + next_});
+            }
             return;
         }
         const auto r = static_cast<std::size_t>(row - top_);
