@@ -1,6 +1,7 @@
 #include "RepaymentChart.h"
 
 #include "AmountAxis.h"
+#include "ChartAccessible.h"
 #include "ChartDescription.h"
 #include "DesignColours.h"
 #include "DisplayFormat.h"
@@ -55,6 +56,7 @@ RepaymentChart::RepaymentChart(QWidget* parent)
     , left_(new QCategoryAxis(chart()))
 {
     setObjectName(QStringLiteral("PaymentChart"));
+    UseChartAccessible();
     // Named as its tab; publish() tells its figures in the description.
     setAccessibleName(tr("Repayment chart"));
     setRenderHint(QPainter::Antialiasing);

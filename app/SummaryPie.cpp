@@ -1,5 +1,6 @@
 #include "SummaryPie.h"
 
+#include "ChartAccessible.h"
 #include "ChartDescription.h"
 #include "DesignColours.h"
 #include "LoanViewModel.h"
@@ -53,6 +54,7 @@ SummaryPie::SummaryPie(QWidget* parent)
     , empty_(new QLabel(tr("Nothing to show"), this))
 {
     setObjectName(QStringLiteral("chTotal"));
+    UseChartAccessible();
     // Named as its tab; publish() tells its slices in the description.
     setAccessibleName(tr("Summary chart"));
     setRenderHint(QPainter::Antialiasing);

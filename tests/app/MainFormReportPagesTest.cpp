@@ -180,8 +180,8 @@ TEST_F(ReportPagesTest, ALocaleChangeRewritesEveryFigure)
         << Description(pie()).toStdString();
 }
 
-// Each chart is named as its tab and describes its figures in the texts the window shows;
-// every recalculation rewrites the description.
+// A screen reader meets each chart as a chart named as its tab, described by its figures in
+// the texts the window shows; every recalculation rewrites the description.
 TEST_F(ReportPagesTest, ChartsTellScreenReadersTheirFigures)
 {
     struct Case {
@@ -220,6 +220,8 @@ TEST_F(ReportPagesTest, ChartsTellScreenReadersTheirFigures)
                                    Chart {pie(), QStringLiteral("Summary chart"), c.pie}}) {
             QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(shown.view);
             ASSERT_NE(spoken, nullptr);
+            EXPECT_EQ(spoken->role(), QAccessible::Chart);
+            EXPECT_EQ(spoken->childCount(), 0);
             EXPECT_EQ(spoken->text(QAccessible::Name), shown.name);
             EXPECT_EQ(spoken->text(QAccessible::Description), shown.description);
         }
