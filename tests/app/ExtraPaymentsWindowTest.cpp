@@ -238,6 +238,13 @@ TEST_F(ExtraPaymentsWindowTest, SummaryLinesGridAndChartsFollowTheExtras)
     EXPECT_EQ(chart->seInterestWithoutExtras()->count(), 361);
     EXPECT_LT(chart->seInterest()->count(), 361);
     EXPECT_EQ(pie->sePie()->count(), 5);
+    // A screen reader hears the dashed line's end and the extra slice too.
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(chart)
+                    ->text(QAccessible::Description)
+                    .endsWith(QStringLiteral("; interest without extra payments $318,861.22")));
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(pie)
+                    ->text(QAccessible::Description)
+                    .contains(QStringLiteral("; Extra $")));
 
     Type("editHomeValue", "300000");
     EXPECT_EQ(ShownSummaryLines(),
