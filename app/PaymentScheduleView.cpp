@@ -79,6 +79,8 @@ PaymentScheduleView::PaymentScheduleView(QWidget* parent)
     }();
     (void)factoryInstalled;
     setObjectName(QStringLiteral("PaymentSchedule"));
+    // Named as its tab, which a screen reader meets only when it moves through the tabs.
+    setAccessibleName(tr("Amortization schedule"));
     setModel(model_);
     configureLook();
     configureHeader();

@@ -1,5 +1,9 @@
 #include "PocketCalculator.h"
 
+#include <QAccessible>
+#include <QAccessibleObject>
+#include <QAccessibleWidget>
+#include <QApplication>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -11,10 +15,68 @@
 
 namespace fendrel {
 
+namespace {
+
+QList<QObject*> OpenCalculators()
+{
+    QList<QObject*> open;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (qobject_cast<PocketCalculator*>(window) && window->isVisible())
+            open.append(window);
+    }
+    return open;
+}
+
+// Qt leaves pop-up windows out of the application's children, so a screen reader walking the
+// tree would never meet the open calculator. The application here lists each open calculator
+// after the windows Qt lists.
+class ApplicationAccessible : public QAccessibleApplication {
+public:
+    int childCount() const override
+    {
+        return QAccessibleApplication::childCount() + static_cast<int>(OpenCalculators().size());
+    }
+    QAccessibleInterface* child(int index) const override
+    {
+        const int windows = QAccessibleApplication::childCount();
+        if (index < windows)
+            return QAccessibleApplication::child(index);
+        const QList<QObject*> open = OpenCalculators();
+        return index - windows < open.size() ? QAccessible::queryAccessibleInterface(open[index - windows])
+                                             : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        const int window = QAccessibleApplication::indexOfChild(child);
+        if (window >= 0 || !child)
+            return window;
+        const auto calculator = OpenCalculators().indexOf(child->object());
+        return calculator < 0 ? -1 : QAccessibleApplication::childCount() + static_cast<int>(calculator);
+    }
+};
+
+QAccessibleInterface* AccessibleFactory(const QString&, QObject* object)
+{
+    if (object && object == QCoreApplication::instance() && qobject_cast<QApplication*>(object))
+        return new ApplicationAccessible;
+    if (auto* calculator = qobject_cast<PocketCalculator*>(object))
+        return new QAccessibleWidget(calculator, QAccessible::Dialog);
+    return nullptr;
+}
+
+// Installed before anything asks for the application's interface, which Qt keeps once made.
+[[maybe_unused]] const bool kFactoryInstalled = [] {
+    QAccessible::installFactory(AccessibleFactory);
+    return true;
+}();
+
+} // namespace
+
 PocketCalculator::PocketCalculator(QWidget* parent)
     : QFrame(parent, Qt::Popup)
 {
     setObjectName(QStringLiteral("calculator"));
+    setAccessibleName(tr("Calculator"));
     setFrameStyle(QFrame::Box | QFrame::Plain);
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(4, 4, 4, 4);
@@ -24,16 +86,19 @@ PocketCalculator::PocketCalculator(QWidget* parent)
     display_->setReadOnly(true);
     display_->setAlignment(Qt::AlignRight);
     display_->setFocusPolicy(Qt::NoFocus);
+    display_->setAccessibleName(tr("Calculator display"));
     grid->addWidget(display_, 0, 0, 1, 5);
     addKeys();
     refresh();
 }
 
-void PocketCalculator::addButton(const QString& text, Kind kind, int row, int column,
-                                 std::function<void()> action)
+void PocketCalculator::addButton(const QString& text, const QString& spokenName, Kind kind, int row,
+                                 int column, std::function<void()> action)
 {
     auto* button = new QPushButton(text, this);
     button->setObjectName(QStringLiteral("calc ") + text);
+    // A screen reader says a symbol's name ("Memory recall", "Divide") rather than its glyphs.
+    button->setAccessibleName(spokenName);
     button->setFocusPolicy(Qt::NoFocus);
     button->setAutoDefault(false);
     button->setMinimumSize(32, 26);
@@ -47,30 +112,34 @@ void PocketCalculator::addButton(const QString& text, Kind kind, int row, int co
 
 void PocketCalculator::addKeys()
 {
-    addButton(QStringLiteral("Back"), Kind::Service, 1, 1, [this] { engine_.Backspace(); });
-    addButton(QStringLiteral("CE"), Kind::Service, 1, 2, [this] { engine_.ClearEntry(); });
-    addButton(QStringLiteral("C"), Kind::Service, 1, 3, [this] { engine_.Clear(); });
-    addButton(QStringLiteral("OK"), Kind::Service, 1, 4, [this] { accept(); });
+    addButton(QStringLiteral("Back"), tr("Backspace"), Kind::Service, 1, 1, [this] { engine_.Backspace(); });
+    addButton(QStringLiteral("CE"), tr("Clear entry"), Kind::Service, 1, 2, [this] { engine_.ClearEntry(); });
+    addButton(QStringLiteral("C"), tr("Clear"), Kind::Service, 1, 3, [this] { engine_.Clear(); });
+    addButton(QStringLiteral("OK"), tr("OK"), Kind::Service, 1, 4, [this] { accept(); });
 
     const char* memory[] = {"MC", "MR", "M+", "M-"};
+    const QString memoryNames[] = {tr("Memory clear"), tr("Memory recall"), tr("Memory add"),
+                                   tr("Memory subtract")};
     const std::function<void()> memoryActions[] = {
         [this] { engine_.MemoryClear(); }, [this] { engine_.MemoryRecall(); },
         [this] { engine_.MemoryAdd(); }, [this] { engine_.MemorySubtract(); }};
     for (int i = 0; i < 4; ++i)
-        addButton(QString::fromLatin1(memory[i]), Kind::Key, 2 + i, 0, memoryActions[i]);
+        addButton(QString::fromLatin1(memory[i]), memoryNames[i], Kind::Key, 2 + i, 0, memoryActions[i]);
 
     const int digitRows[] = {5, 4, 4, 4, 3, 3, 3, 2, 2, 2};
     const int digitColumns[] = {1, 1, 2, 3, 1, 2, 3, 1, 2, 3};
     for (int digit = 0; digit <= 9; ++digit)
-        addButton(QString::number(digit), Kind::Key, digitRows[digit], digitColumns[digit],
-                  [this, digit] { engine_.Digit(digit); });
-    addButton(locale().decimalPoint(), Kind::Key, 5, 2, [this] { engine_.Point(); });
-    addButton(QStringLiteral("="), Kind::Key, 5, 3, [this] { engine_.Equals(); });
+        addButton(QString::number(digit), QString::number(digit), Kind::Key, digitRows[digit],
+                  digitColumns[digit], [this, digit] { engine_.Digit(digit); });
+    addButton(locale().decimalPoint(), tr("Decimal point"), Kind::Key, 5, 2, [this] { engine_.Point(); });
+    addButton(QStringLiteral("="), tr("Equals"), Kind::Key, 5, 3, [this] { engine_.Equals(); });
 
     const char operators[] = {'/', '*', '-', '+'};
+    const QString operatorNames[] = {tr("Divide"), tr("Multiply"), tr("Minus"), tr("Plus")};
     for (int i = 0; i < 4; ++i) {
         const char op = operators[i];
-        addButton(QString(QLatin1Char(op)), Kind::Key, 2 + i, 4, [this, op] { engine_.Operator(op); });
+        addButton(QString(QLatin1Char(op)), operatorNames[i], Kind::Key, 2 + i, 4,
+                  [this, op] { engine_.Operator(op); });
     }
 }
 

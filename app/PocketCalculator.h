@@ -14,6 +14,8 @@ namespace fendrel {
 
 // The drop-down pocket calculator of the amount edit. "OK" or Enter hands the displayed
 // value back through accepted(); Escape or a click outside closes it without a result.
+// While open, a screen reader finds it among the application's windows: a dialog
+// "Calculator" holding the display as read-only text and the keys as named buttons.
 class PocketCalculator : public QFrame {
     Q_OBJECT
 public:
@@ -37,7 +39,8 @@ protected:
 
 private:
     enum class Kind { Key, Service };
-    void addButton(const QString& text, Kind kind, int row, int column, std::function<void()> action);
+    void addButton(const QString& text, const QString& spokenName, Kind kind, int row, int column,
+                   std::function<void()> action);
     void addKeys();
     void accept();
     void refresh();

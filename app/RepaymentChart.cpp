@@ -1,6 +1,8 @@
 #include "RepaymentChart.h"
 
 #include "AmountAxis.h"
+#include "ChartAccessible.h"
+#include "ChartDescription.h"
 #include "DesignColours.h"
 #include "DisplayFormat.h"
 #include "LoanViewModel.h"
@@ -54,6 +56,9 @@ RepaymentChart::RepaymentChart(QWidget* parent)
     , left_(new QCategoryAxis(chart()))
 {
     setObjectName(QStringLiteral("PaymentChart"));
+    UseChartAccessible();
+    // Named as its tab; publish() tells its figures in the description.
+    setAccessibleName(tr("Repayment chart"));
     setRenderHint(QPainter::Antialiasing);
     setRubberBand(QChartView::NoRubberBand);
     setFrameShape(QFrame::NoFrame);
@@ -155,6 +160,7 @@ void RepaymentChart::publish(const LoanViewModel& viewModel)
     balance_->replace(balance);
     plainInterest_->replace(plain);
     plainInterest_->setVisible(!plain.isEmpty());
+    setAccessibleDescription(QString::fromStdString(RepaymentChartDescription(viewModel)));
 }
 
 void RepaymentChart::setAmountAxis(double highest, const RegionalSettings& settings)

@@ -10,6 +10,26 @@
 
 namespace fendrel {
 
+namespace {
+
+// Writes one summary line. A screen reader meets the value on its own, so the value carries
+// its caption as its name, without the colon ("Monthly payment"), and the figure as its
+// description.
+void ShowLine(QLabel& caption, QLabel& value, const CaptionedText& line)
+{
+    const QString captionText = QString::fromStdString(line.caption);
+    const QString figure = QString::fromStdString(line.text);
+    caption.setText(captionText);
+    value.setText(figure);
+    QString name = captionText.trimmed();
+    if (name.endsWith(QLatin1Char(':')))
+        name.chop(1);
+    value.setAccessibleName(name.trimmed());
+    value.setAccessibleDescription(figure);
+}
+
+} // namespace
+
 SummaryPanel::SummaryPanel(QWidget* parent)
     : QWidget(parent)
 {
@@ -28,6 +48,7 @@ SummaryPanel::SummaryPanel(QWidget* parent)
         value->setObjectName(name + QStringLiteral("Value"));
         value->setFont(UiFont(11, true));
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        caption->setBuddy(value); // tells a screen reader which value the caption labels
         grid->addWidget(caption, row, 0);
         grid->addWidget(value, row, 1);
         captions_[row] = caption;
@@ -42,6 +63,7 @@ SummaryPanel::SummaryPanel(QWidget* parent)
         value->setObjectName(QStringLiteral("lblExtraSummaryValue%1").arg(i));
         value->setFont(UiFont(11, true));
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        caption->setBuddy(value);
         grid->addWidget(caption, kLineCount + i, 0);
         grid->addWidget(value, kLineCount + i, 1);
         caption->hide();
@@ -55,21 +77,12 @@ SummaryPanel::SummaryPanel(QWidget* parent)
 int SummaryPanel::publish(const LoanViewModel& viewModel)
 {
     const auto& summary = viewModel.summary();
-    for (std::size_t i = 0; i < summary.size() && i < values_.size(); ++i) {
-        const QString caption = QString::fromStdString(summary[i].caption);
-        values_[i]->setText(QString::fromStdString(summary[i].text));
-        // A screen reader reads the value with its caption.
-        values_[i]->setAccessibleName(caption);
-        values_[i]->setAccessibleDescription(caption);
-        captions_[i]->setText(caption);
-    }
+    for (std::size_t i = 0; i < summary.size() && i < values_.size(); ++i)
+        ShowLine(*captions_[i], *values_[i], summary[i]);
     const auto& lines = viewModel.extraSummary();
     for (std::size_t i = 0; i < extraValues_.size(); ++i) {
         const bool shown = i < lines.size();
-        const QString caption = shown ? QString::fromStdString(lines[i].caption) : QString();
-        extraCaptions_[i]->setText(caption);
-        extraValues_[i]->setText(shown ? QString::fromStdString(lines[i].text) : QString());
-        extraValues_[i]->setAccessibleDescription(caption);
+        ShowLine(*extraCaptions_[i], *extraValues_[i], shown ? lines[i] : CaptionedText {});
         extraCaptions_[i]->setVisible(shown);
         extraValues_[i]->setVisible(shown);
     }

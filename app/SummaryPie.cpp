@@ -1,5 +1,7 @@
 #include "SummaryPie.h"
 
+#include "ChartAccessible.h"
+#include "ChartDescription.h"
 #include "DesignColours.h"
 #include "LoanViewModel.h"
 #include "PieMark.h"
@@ -11,6 +13,8 @@
 #include <QPieSeries>
 #include <QRadialGradient>
 #include <QTimer>
+
+#include <vector>
 
 namespace fendrel {
 
@@ -50,6 +54,9 @@ SummaryPie::SummaryPie(QWidget* parent)
     , empty_(new QLabel(tr("Nothing to show"), this))
 {
     setObjectName(QStringLiteral("chTotal"));
+    UseChartAccessible();
+    // Named as its tab; publish() tells its slices in the description.
+    setAccessibleName(tr("Summary chart"));
     setRenderHint(QPainter::Antialiasing);
     setFrameShape(QFrame::NoFrame);
     setBackgroundBrush(Qt::white);
@@ -119,12 +126,16 @@ void SummaryPie::publish(const LoanViewModel& viewModel)
     pie_->setVisible(total > 0);
     empty_->setVisible(!(total > 0));
     const auto slices = pie_->slices();
+    const auto looks = Slices();
+    std::vector<PieSliceFigure> figures;
     for (int i = 0; i < static_cast<int>(slices.size()); ++i) {
         slices[i]->setValue(values[i]);
         slices[i]->setLabel(
             QString::fromStdString(FormatPieMark(PercentOf(values[i], total), viewModel.settings())));
+        figures.push_back({looks[static_cast<std::size_t>(i)].name, values[i]});
     }
     relabelLegend();
+    setAccessibleDescription(QString::fromStdString(SummaryPieDescription(figures, viewModel.settings())));
 }
 
 void SummaryPie::resizeEvent(QResizeEvent* event)

@@ -10,6 +10,7 @@
 #include "RepaymentChart.h"
 #include "SummaryPie.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -54,8 +55,17 @@ protected:
             const auto* value =
                 Find<QLabel>(QStringLiteral("lblExtraSummaryValue%1").arg(i).toLatin1().constData());
             EXPECT_EQ(caption->isVisible(), value->isVisible());
-            if (caption->isVisible())
+            // A screen reader meets the value named by its caption, the figure as its
+            // description, as on the six lines above.
+            QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(const_cast<QLabel*>(value));
+            EXPECT_EQ(spoken->text(QAccessible::Description), value->text());
+            EXPECT_EQ(spoken->text(QAccessible::Name),
+                      caption->isVisible() ? caption->text().chopped(1) : QString());
+            if (caption->isVisible()) {
+                EXPECT_TRUE(caption->text().endsWith(u':')) << caption->text().toStdString();
+                EXPECT_FALSE(value->text().isEmpty());
                 lines << caption->text();
+            }
         }
         return lines;
     }
@@ -228,6 +238,13 @@ TEST_F(ExtraPaymentsWindowTest, SummaryLinesGridAndChartsFollowTheExtras)
     EXPECT_EQ(chart->seInterestWithoutExtras()->count(), 361);
     EXPECT_LT(chart->seInterest()->count(), 361);
     EXPECT_EQ(pie->sePie()->count(), 5);
+    // A screen reader hears the dashed line's end and the extra slice too.
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(chart)
+                    ->text(QAccessible::Description)
+                    .endsWith(QStringLiteral("; interest without extra payments $318,861.22")));
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(pie)
+                    ->text(QAccessible::Description)
+                    .contains(QStringLiteral("; Extra $")));
 
     Type("editHomeValue", "300000");
     EXPECT_EQ(ShownSummaryLines(),

@@ -8,6 +8,7 @@
 #include "UiFont.h"
 #include "WholeSpinEdit.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QLabel>
@@ -70,8 +71,16 @@ TEST_F(MainFormTest, ShowsTheSummaryOfTheInitialInputs)
         QString captionName = QString::fromLatin1(kSummaryLabels[i])
                                   .replace(QStringLiteral("Value"), QStringLiteral("Caption"));
         EXPECT_EQ(Text(captionName.toLatin1().constData()), QString::fromLatin1(captions[i]));
-        // A screen reader reads the value with its caption.
-        EXPECT_EQ(Find(kSummaryLabels[i])->accessibleDescription(), QString::fromLatin1(captions[i]));
+        // A screen reader meets the value named by its caption, which labels it, and the figure
+        // as its description.
+        QAccessibleInterface* value = QAccessible::queryAccessibleInterface(Find(kSummaryLabels[i]));
+        ASSERT_NE(value, nullptr);
+        EXPECT_EQ(value->text(QAccessible::Name), QString::fromLatin1(captions[i]).chopped(1));
+        EXPECT_EQ(value->text(QAccessible::Description), expected[i]);
+        EXPECT_GE(value->parent()->indexOfChild(value), 0) << "not among its panel's children";
+        const auto labels = value->relations(QAccessible::Label);
+        ASSERT_EQ(labels.size(), 1);
+        EXPECT_EQ(labels.front().first->object(), Find(captionName.toLatin1().constData()));
         // The grid, the charts and the report read this same object.
         EXPECT_EQ(QString::fromStdString(form->currentViewModel()->summary()[i].text), expected[i]);
     }

@@ -3,8 +3,10 @@
 #include "LinkLabel.h"
 #include "ProgramVersion.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QHash>
 #include <QLabel>
 #include <QMenuBar>
 #include <QTabBar>
@@ -275,6 +277,92 @@ TEST_F(KeyboardTest, ScreenReadersReadValuesRangesAndUnits)
     }
 }
 
+// The calculator that Alt+Down drops down from the amount is among the application's windows
+// while it is open: a dialog "Calculator" holding its display as read-only text with the
+// display's value and its keys as buttons, named as they read or, for a symbol, by what it
+// does. Its keys work through the tree too.
+TEST_F(KeyboardTest, ScreenReadersFindTheOpenCalculator)
+{
+    Open();
+    QAccessibleInterface* application = QAccessible::queryAccessibleInterface(qApp);
+    ASSERT_NE(application, nullptr);
+    const auto openCalculator = [application]() -> QAccessibleInterface* {
+        for (int i = 0; i < application->childCount(); ++i) {
+            QAccessibleInterface* window = application->child(i);
+            if (window && window->role() == QAccessible::Dialog
+                && window->text(QAccessible::Name) == QStringLiteral("Calculator")) {
+                EXPECT_EQ(application->indexOfChild(window), i);
+                EXPECT_EQ(window->parent(), application);
+                return window;
+            }
+        }
+        return nullptr;
+    };
+    EXPECT_EQ(openCalculator(), nullptr) << "closed, so not there";
+
+    Find("editAmount")->setFocus(Qt::TabFocusReason);
+    Press(Qt::Key_Down, Qt::AltModifier);
+    QAccessibleInterface* calculator = openCalculator();
+    ASSERT_NE(calculator, nullptr);
+    QAccessibleInterface* display = nullptr;
+    QHash<QString, QAccessibleInterface*> keys;
+    for (int i = 0; i < calculator->childCount(); ++i) {
+        QAccessibleInterface* child = calculator->child(i);
+        ASSERT_NE(child, nullptr);
+        EXPECT_EQ(child->parent(), calculator);
+        if (child->role() == QAccessible::EditableText)
+            display = child;
+        else if (child->role() == QAccessible::Button)
+            keys.insert(child->text(QAccessible::Name), child);
+    }
+    ASSERT_NE(display, nullptr);
+    EXPECT_EQ(display->text(QAccessible::Name), QStringLiteral("Calculator display"));
+    EXPECT_TRUE(display->state().readOnly);
+    EXPECT_EQ(display->text(QAccessible::Value), QStringLiteral("250000"));
+    const QStringList names {QStringLiteral("0"),
+                             QStringLiteral("1"),
+                             QStringLiteral("2"),
+                             QStringLiteral("3"),
+                             QStringLiteral("4"),
+                             QStringLiteral("5"),
+                             QStringLiteral("6"),
+                             QStringLiteral("7"),
+                             QStringLiteral("8"),
+                             QStringLiteral("9"),
+                             QStringLiteral("Decimal point"),
+                             QStringLiteral("Equals"),
+                             QStringLiteral("Plus"),
+                             QStringLiteral("Minus"),
+                             QStringLiteral("Multiply"),
+                             QStringLiteral("Divide"),
+                             QStringLiteral("Memory clear"),
+                             QStringLiteral("Memory recall"),
+                             QStringLiteral("Memory add"),
+                             QStringLiteral("Memory subtract"),
+                             QStringLiteral("Backspace"),
+                             QStringLiteral("Clear entry"),
+                             QStringLiteral("Clear"),
+                             QStringLiteral("OK")};
+    for (const QString& name : names)
+        EXPECT_TRUE(keys.contains(name)) << name.toStdString() << " is not among the keys";
+    EXPECT_EQ(keys.size(), names.size());
+
+    // Pressing keys through the tree: 250000 * 2 =.
+    for (const char* key : {"Multiply", "2", "Equals"}) {
+        QAccessibleInterface* button = keys.value(QString::fromLatin1(key));
+        ASSERT_TRUE(button && button->actionInterface()) << key;
+        button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        // A press animates the click: the key goes down and clicks a moment later.
+        auto* pushed = qobject_cast<QAbstractButton*>(button->object());
+        ASSERT_NE(pushed, nullptr) << key;
+        EXPECT_TRUE(QTest::qWaitFor([pushed] { return !pushed->isDown(); })) << key;
+    }
+    EXPECT_EQ(display->text(QAccessible::Value), QStringLiteral("500000"));
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(openCalculator(), nullptr) << "closed again";
+}
+
 // The grid is a table of the columns it shows: headers first, then the cells row by row;
 // the hidden period, tax, PMI and "id" columns are not there for a screen reader.
 TEST_F(KeyboardTest, ScreenReadersSeeOnlyTheGridsVisibleColumns)
@@ -284,6 +372,7 @@ TEST_F(KeyboardTest, ScreenReadersSeeOnlyTheGridsVisibleColumns)
     QAccessibleInterface* table = QAccessible::queryAccessibleInterface(grid);
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->role(), QAccessible::Table);
+    EXPECT_EQ(table->text(QAccessible::Name), QStringLiteral("Amortization schedule"));
     QAccessibleTableInterface* cells = table->tableInterface();
     ASSERT_NE(cells, nullptr);
     const QStringList headers {QStringLiteral("Date"), QStringLiteral("Interest paid"),

@@ -9,6 +9,7 @@
 #include "SummaryPie.h"
 #include "WindowTestSupport.h"
 
+#include <QAccessible>
 #include <QCategoryAxis>
 #include <QLabel>
 #include <QLineSeries>
@@ -20,6 +21,8 @@
 #include <QValueAxis>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace fendrel::test {
 namespace {
@@ -34,6 +37,10 @@ protected:
     QTabWidget* pages() const { return Find<QTabWidget>("ReportPages"); }
 
     void setTerm(int years) { Find<LimitedSpinEdit>("editTerm")->setNumericValue(years); }
+    static QString Description(QWidget* widget)
+    {
+        return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Description);
+    }
 
     void clickRow(int row)
     {
@@ -159,6 +166,66 @@ TEST_F(ReportPagesTest, ALocaleChangeRewritesEveryFigure)
     EXPECT_EQ(Find<CurrencyEdit>("editAmount")->text(), QStringLiteral("250000,00"));
     EXPECT_EQ(Find<QAbstractSpinBox>("editInterest")->text(), QStringLiteral("6,5"));
     EXPECT_EQ(chart()->leftAxis()->categoriesLabels().last(), QStringLiteral("400.000\u00a0€"));
+    // What a screen reader hears follows too: each summary value and both charts' figures.
+    for (const char* label : {"lblPaymentValue", "lblDateValue", "lblPeriodsValue", "lblInterestValue",
+                              "lblTaxValue", "lblPMIValue"}) {
+        SCOPED_TRACE(label);
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(Find(label))->text(QAccessible::Description),
+                  Text(label));
+    }
+    EXPECT_EQ(Description(Find("lblPaymentValue")), QStringLiteral("1.944,75\u00a0€"));
+    EXPECT_TRUE(Description(chart()).startsWith(QStringLiteral("Balance from 250.000,00\u00a0€ in ")))
+        << Description(chart()).toStdString();
+    EXPECT_TRUE(Description(pie()).startsWith(QStringLiteral("Principal 250.000,00\u00a0€, 35,71%; ")))
+        << Description(pie()).toStdString();
+}
+
+// A screen reader meets each chart as a chart named as its tab, described by its figures in
+// the texts the window shows; every recalculation rewrites the description.
+TEST_F(ReportPagesTest, ChartsTellScreenReadersTheirFigures)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        QString line;
+        QString pie;
+    };
+    const Case cases[] = {
+        {"start in January 2006",
+         [this] { Find<MonthYearDateEdit>("editDate")->setDate(QDate(2006, 1, 15)); },
+         QStringLiteral("Balance from $250,000.00 in Jan 2006 to $0.00 in Jan 2036; total interest "
+                        "$318,861.22; total principal $250,000.00"),
+         QStringLiteral("Principal $250,000.00, 35.71%; Interest $318,861.22, 45.54%; Tax $93,750.00, "
+                        "13.39%; PMI $37,500.00, 5.36%")},
+        {"a term of one year", [this] { setTerm(1); },
+         QStringLiteral("Balance from $250,000.00 in Jan 2006 to $0.00 in Jan 2007; total interest "
+                        "$8,889.25; total principal $250,000.00"),
+         QStringLiteral("Principal $250,000.00, 94.96%; Interest $8,889.25, 3.38%; Tax $3,125.00, 1.19%; "
+                        "PMI $1,250.00, 0.47%")},
+        {"nothing borrowed", [this] { Find<CurrencyEdit>("editAmount")->setValue(0); },
+         QStringLiteral("Balance from $0.00 in Jan 2006 to $0.00 in Jan 2007; total interest $0.00; total "
+                        "principal $0.00"),
+         QStringLiteral("Nothing to show")},
+    };
+    Open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        struct Chart {
+            QWidget* view;
+            QString name;
+            QString description;
+        };
+        for (const Chart& shown : {Chart {chart(), QStringLiteral("Repayment chart"), c.line},
+                                   Chart {pie(), QStringLiteral("Summary chart"), c.pie}}) {
+            QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(shown.view);
+            ASSERT_NE(spoken, nullptr);
+            EXPECT_EQ(spoken->role(), QAccessible::Chart);
+            EXPECT_EQ(spoken->childCount(), 0);
+            EXPECT_EQ(spoken->text(QAccessible::Name), shown.name);
+            EXPECT_EQ(spoken->text(QAccessible::Description), shown.description);
+        }
+    }
 }
 
 } // namespace
