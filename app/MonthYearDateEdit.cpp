@@ -196,6 +196,8 @@ void MonthYearDateEdit::changeEvent(QEvent* event)
 {
     ValidatingSpinBox::changeEvent(event);
     if (event->type() == QEvent::LocaleChange && calendar_) {
+        // The pop-up is a window of its own, which does not take the field's locale.
+        calendar_->setLocale(locale());
         calendar_->setFirstDayOfWeek(locale().firstDayOfWeek());
         setHint(tr("Type a month and year, e.g. %1").arg(formatDate(QDate::currentDate())));
         showDate();

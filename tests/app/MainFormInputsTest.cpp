@@ -489,6 +489,11 @@ TEST_F(MainFormTest, DatePickerShowsMonthAndYearWithTheRegionalWeek)
     EXPECT_EQ(date->maximumDate(), QDate(4637, 11, 25));
     EXPECT_EQ(form->readParameters().startDate, (Date {2006, 1, 31}));
     EXPECT_EQ(Text("lblDateValue"), QStringLiteral("Jan 2036"));
+    // The field's locale reaches the calendar, a window of its own.
+    date->setLocale(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(date->text(), QStringLiteral("Jan. 2006"));
+    EXPECT_EQ(date->calendarWidget()->locale(), date->locale());
+    EXPECT_EQ(date->calendarWidget()->firstDayOfWeek(), Qt::Monday);
 }
 
 TEST_F(MainFormTest, NewPutsBackTheInitialInputs)
