@@ -176,6 +176,9 @@ void MonthYearDateEdit::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    // Enter shows how a typed month was read ("3/2030" becomes "Mar 2030").
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !isInvalid())
+        showDate();
     if ((key == Qt::Key_PageUp || key == Qt::Key_PageDown) && modifiers == Qt::NoModifier) {
         stepBy(key == Qt::Key_PageUp ? 12 : -12);
         event->accept();

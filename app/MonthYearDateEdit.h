@@ -17,7 +17,7 @@ namespace fendrel {
 // The text is typed freely: space and digits stay in it, Ctrl+A selects it. A text that
 // ParseMonthYear() reads as a month in range sets the date at once (keeping the day where
 // the month has it); any other text leaves the date as it was and marks the field invalid.
-// Leaving the field writes the date's text again. Up and Down move by a month, Page Up and
+// Leaving the field, or Enter, writes the date's text again. Up and Down move by a month, Page Up and
 // Page Down by a year; Alt+Down and F4 drop down the calendar, as the arrow button does.
 class MonthYearDateEdit : public ValidatingSpinBox {
     Q_OBJECT

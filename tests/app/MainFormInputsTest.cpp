@@ -248,7 +248,7 @@ TEST_F(MainFormTest, TypingIntoTheStartDateChangesOnlyTheDate)
 }
 
 // Up and Down move the start date by a month, Page Up and Page Down by a year, across the
-// year's end and never beyond the range.
+// year's end and never beyond the range; Enter writes a typed month in the locale's form.
 TEST_F(MainFormTest, DateKeysStepByMonthAndYear)
 {
     struct Case {
@@ -276,6 +276,12 @@ TEST_F(MainFormTest, DateKeysStepByMonthAndYear)
         EXPECT_EQ(date->text(), QLocale().toString(c.to, QStringLiteral("MMM yyyy")));
         EXPECT_EQ(form->readParameters().startDate, (Date {c.to.year(), c.to.month(), c.to.day()}));
     }
+    // Enter shows how a typed month was read, and the field keeps the focus.
+    SelectAll(date);
+    QTest::keyClicks(date, QStringLiteral("3/2030"));
+    QTest::keyClick(date, Qt::Key_Return);
+    EXPECT_EQ(date->text(), QStringLiteral("Mar 2030"));
+    EXPECT_EQ(QApplication::focusWidget(), date);
 }
 
 TEST_F(MainFormTest, ZeroRateGivesTheZeroRateSummary)
