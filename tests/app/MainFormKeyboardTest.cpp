@@ -154,16 +154,23 @@ TEST_F(KeyboardTest, ShortcutsSwitchTheReportPagesFromAnywhere)
 }
 
 // No key typed into a field takes the focus elsewhere or reaches another field: space, digits,
-// letters and punctuation all stay in (or are refused by) the field that has the focus.
+// letters and punctuation all stay in (or are refused by) the field that has the focus. The
+// extra-payment fields too.
 TEST_F(KeyboardTest, NoTypedKeyLeavesAField)
 {
-    const char* const fields[] = {"editAmount", "editTerm", "editInterest", "editDate", "editTax", "editPMI"};
+    const char* const fields[] = {"editAmount",        "editTerm",        "editInterest",
+                                  "editDate",          "editTax",         "editPMI",
+                                  "editExtraMonthly",  "editExtraYearly", "editOneTimeDate",
+                                  "editOneTimeAmount", "editHomeValue"};
     QString printable;
     for (char c = ' '; c <= '~'; ++c)
         printable += QLatin1Char(c);
     for (const char* field : fields) {
         SCOPED_TRACE(field);
         Open();
+        QWidget* extras = Find("btnExtrasToggle");
+        extras->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(extras, Qt::Key_Space);
         QStringList others;
         for (const char* other : fields)
             if (other != field)
