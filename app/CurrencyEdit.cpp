@@ -7,8 +7,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
-#include <QRegularExpressionValidator>
+#include <QRegularExpression>
 #include <QToolButton>
+#include <QValidator>
 
 #include <cmath>
 
@@ -40,36 +41,64 @@ int CurrencyDigits(const QLocale& locale)
     return std::min(digits, 4);
 }
 
-// "." starts the fraction too, unless the locale groups digits with it (250.000 in Germany).
-QString FractionSeparators(const QLocale& locale)
+bool PointGroups(const QLocale& locale) { return locale.groupSeparator() == QLatin1String("."); }
+
+// The separators that show as the regional decimal separator while typing: "." too, unless
+// the locale groups digits with it, where what a "." means shows only once the digits after
+// it are there.
+QString TypedSeparators(const QLocale& locale)
 {
     QString separators = locale.decimalPoint();
-    if (locale.groupSeparator() != QLatin1String("."))
+    if (!PointGroups(locale))
         separators += QLatin1Char('.');
     return separators;
 }
 
-// The locale's digits and ASCII ones, up to `wholeDigits`, then a fraction of up to
-// `fractionDigits` after one of the separators.
+// The locale's digits and ASCII ones, up to `wholeDigits` (more in groups of three after a "."
+// where "." groups digits; AmountValidator counts them), then a fraction of up to
+// `fractionDigits` after the decimal separator or ".".
 QRegularExpression AmountPattern(const QLocale& locale, int wholeDigits, int fractionDigits)
 {
     const QList<uint> zero = locale.zeroDigit().toUcs4();
     const uint first = zero.isEmpty() ? U'0' : zero.front();
     const QString digit = QStringLiteral("[0-9\\x{%1}-\\x{%2}]").arg(first, 0, 16).arg(first + 9, 0, 16);
-    QString separators;
-    for (const QChar c : FractionSeparators(locale))
-        separators += QRegularExpression::escape(c);
+    const QString separators = QRegularExpression::escape(locale.decimalPoint()) + QStringLiteral("\\.");
+    const QString groups = PointGroups(locale) ? QStringLiteral("(?:\\.%1{3}(?!%1))*").arg(digit) : QString();
     const QString fraction = fractionDigits > 0
         ? QStringLiteral("(?:[%1]%2{0,%3})?").arg(separators, digit).arg(fractionDigits)
         : QString();
-    return QRegularExpression(QStringLiteral("^%1{0,%2}%3$").arg(digit).arg(wholeDigits).arg(fraction));
+    return QRegularExpression(
+        QStringLiteral("^%1{0,%2}%3%4$").arg(digit).arg(wholeDigits).arg(groups, fraction));
 }
 
 } // namespace
 
+// Takes a text that is an amount or on its way to one, with at most the edit's whole digits.
+class AmountValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+
+    void setPattern(const QRegularExpression& pattern) { pattern_ = pattern; }
+
+    State validate(QString& input, int&) const override
+    {
+        const QRegularExpressionMatch match =
+            pattern_.match(input, 0, QRegularExpression::PartialPreferCompleteMatch);
+        if (!match.hasMatch() && !match.hasPartialMatch())
+            return Invalid;
+        const std::optional<QString> ascii = AsciiAmount(input, locale());
+        if (ascii && ascii->section(QLatin1Char('.'), 0, 0).size() > CurrencyEdit::kMaxWholeDigits)
+            return Invalid;
+        return match.hasMatch() ? Acceptable : Intermediate;
+    }
+
+private:
+    QRegularExpression pattern_;
+};
+
 CurrencyEdit::CurrencyEdit(QWidget* parent)
     : QLineEdit(parent)
-    , validator_(new QRegularExpressionValidator(this))
+    , validator_(new AmountValidator(this))
 {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setValidator(validator_);
@@ -95,7 +124,8 @@ CurrencyEdit::CurrencyEdit(QWidget* parent)
 void CurrencyEdit::applyLocale()
 {
     fractionDigits_ = CurrencyDigits(locale());
-    validator_->setRegularExpression(AmountPattern(locale(), kMaxWholeDigits, fractionDigits_));
+    validator_->setLocale(locale());
+    validator_->setPattern(AmountPattern(locale(), kMaxWholeDigits, fractionDigits_));
     symbol_->setText(currencySymbol());
     setText(formatValue(value_));
     placeAdornments();
@@ -127,7 +157,7 @@ QString CurrencyEdit::formatValue(std::int64_t tenThousandths) const
 
 std::int64_t CurrencyEdit::parse(const QString& text) const
 {
-    const QStringList parts = AsciiNumber(text, locale()).split(QLatin1Char('.'));
+    const QStringList parts = AsciiAmount(text, locale()).value_or(QString()).split(QLatin1Char('.'));
     const std::int64_t whole = parts.value(0).toLongLong();
     const QString fraction = parts.value(1).left(4).leftJustified(4, QLatin1Char('0'));
     return whole * kUnit + fraction.toLongLong();
@@ -136,7 +166,7 @@ std::int64_t CurrencyEdit::parse(const QString& text) const
 void CurrencyEdit::textEdited(const QString& typed)
 {
     // Typed ASCII digits and "." show as the locale writes them, one character for one.
-    const QString text = RegionalTyping(typed, locale(), FractionSeparators(locale()));
+    const QString text = RegionalTyping(typed, locale(), TypedSeparators(locale()));
     if (text != typed) {
         const int cursor = cursorPosition();
         setText(text);

@@ -5,18 +5,19 @@
 #include <cstdint>
 
 class QLabel;
-class QRegularExpressionValidator;
 class QToolButton;
 
 namespace fendrel {
 
+class AmountValidator;
 class PocketCalculator;
 
 // The amount edit: a fixed-point currency value with four decimals (a count of
 // ten-thousandths), never negative. It shows and takes the regional digits (ASCII digits are
-// taken too), the regional decimal separator ("." too where it does not group digits) and
-// the regional number of fraction digits; the regional currency symbol stands right of the
-// number. The calculator button at the right edge and Alt+Down drop down a
+// taken too), the regional decimal separator and "." (see AsciiAmount: where "." groups
+// digits, only a "." not followed by exactly three digits starts the fraction) and the
+// regional number of fraction digits; leaving it writes the amount in the regional form.
+// The regional currency symbol stands right of the number. The calculator button at the right edge and Alt+Down drop down a
 // pocket calculator whose result becomes the amount.
 class CurrencyEdit : public QLineEdit {
     Q_OBJECT
@@ -54,7 +55,7 @@ private:
 
     std::int64_t value_ = 0;
     int fractionDigits_ = 2;
-    QRegularExpressionValidator* validator_ = nullptr;
+    AmountValidator* validator_ = nullptr;
     QLabel* symbol_ = nullptr;
     QToolButton* button_ = nullptr;
     PocketCalculator* calculator_ = nullptr;

@@ -19,6 +19,8 @@ inline QColor EnteredCaption() { return {0, 0, 255}; }
 inline QColor Text() { return {0, 0, 0}; }
 // Links on the cream, sky-blue and money-green areas (at least 4.5:1 on each).
 inline QColor Link() { return {0, 0, 192}; }
+// The frame and hint of a field whose text stands for no value (6:1 on cream).
+inline QColor InvalidInput() { return {192, 0, 0}; }
 // The selected grid row: navy under white text stands out from both stripes.
 inline QColor Selection() { return Navy(); }
 inline QColor SelectedText() { return {255, 255, 255}; }

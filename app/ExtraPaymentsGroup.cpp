@@ -73,7 +73,7 @@ void ExtraPaymentsGroup::buildInputs()
     const std::tuple<QWidget*, const char*, const char*> inputs[] = {
         {editExtraMonthly, "editExtraMonthly", kExtraMonthlyCaption},
         {editExtraYearly, "editExtraYearly", kExtraYearlyCaption},
-        {cbExtraMonth, "cbExtraMonth", "in"},
+        {cbExtraMonth, "cbExtraMonth", "Extra each year, month"},
         {editHomeValue, "editHomeValue", kHomeValueCaption}};
     for (const auto& [input, name, caption] : inputs) {
         input->setObjectName(QString::fromLatin1(name));
@@ -82,7 +82,6 @@ void ExtraPaymentsGroup::buildInputs()
     }
     for (int month = 1; month <= 12; ++month)
         cbExtraMonth->addItem(QLocale().standaloneMonthName(month, QLocale::LongFormat));
-    cbExtraMonth->setAccessibleName(tr("Month of the yearly extra"));
 
     auto* grid = new QGridLayout(panel);
     grid->setContentsMargins(6, 4, 6, 4);
@@ -93,7 +92,10 @@ void ExtraPaymentsGroup::buildInputs()
     grid->addWidget(editExtraMonthly, 0, 1);
     grid->addWidget(Caption(tr(kExtraYearlyCaption), "lblExtraYearly", editExtraYearly, panel), 1, 0);
     grid->addWidget(editExtraYearly, 1, 1);
-    grid->addWidget(Caption(tr("in"), "lblExtraMonth", cbExtraMonth, panel), 2, 0);
+    // A screen reader on Linux names a combo box by its label: this one by what it labels.
+    QLabel* monthCaption = Caption(tr("in"), "lblExtraMonth", cbExtraMonth, panel);
+    monthCaption->setAccessibleName(cbExtraMonth->accessibleName());
+    grid->addWidget(monthCaption, 2, 0);
     grid->addWidget(cbExtraMonth, 2, 1);
     auto* oneTimeCaption = new QLabel(tr(kOneTimeCaption), panel);
     oneTimeCaption->setObjectName(QStringLiteral("lblOneTime"));

@@ -2,6 +2,7 @@
 
 #include "NumberText.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -10,7 +11,7 @@
 namespace fendrel {
 
 LimitedSpinEdit::LimitedSpinEdit(QWidget* parent)
-    : QAbstractSpinBox(parent)
+    : ValidatingSpinBox(parent)
 {
     setKeyboardTracking(true);
     setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
@@ -36,8 +37,11 @@ void LimitedSpinEdit::setNumericValue(double value)
     const bool moved = clamped != value_;
     value_ = clamped;
     showValue();
-    if (moved)
-        emit changed();
+    if (!moved)
+        return;
+    QAccessibleValueChangeEvent valueChanged(this, value_);
+    QAccessible::updateAccessibility(&valueChanged);
+    emit changed();
 }
 
 void LimitedSpinEdit::showValue()
@@ -45,6 +49,7 @@ void LimitedSpinEdit::showValue()
     const QString text = formatValue(value_);
     if (lineEdit()->text() != text)
         lineEdit()->setText(text);
+    setInvalid(false);
 }
 
 void LimitedSpinEdit::stepBy(int steps)
@@ -72,18 +77,9 @@ QString LimitedSpinEdit::shownWhileTyping(const QString& text) const
     return RegionalTyping(text, locale(), QString());
 }
 
-void LimitedSpinEdit::showEmpty(bool empty)
-{
-    if (empty == property("empty").toBool())
-        return;
-    setProperty("empty", empty);
-    setStyleSheet(empty ? QStringLiteral("QAbstractSpinBox { border: 2px solid #C00000; }") : QString());
-    setToolTip(empty ? tr("Enter a value") : QString());
-}
-
 void LimitedSpinEdit::textEdited(const QString& typed)
 {
-    showEmpty(isPending(typed));
+    setInvalid(isPending(typed));
     const QString text = shownWhileTyping(typed);
     if (text != typed) {
         const int cursor = lineEdit()->cursorPosition();
@@ -109,7 +105,7 @@ QAbstractSpinBox::StepEnabled LimitedSpinEdit::stepEnabled() const
 
 void LimitedSpinEdit::changeEvent(QEvent* event)
 {
-    QAbstractSpinBox::changeEvent(event);
+    ValidatingSpinBox::changeEvent(event);
     if (event->type() == QEvent::LocaleChange)
         showValue();
 }
@@ -122,7 +118,7 @@ void LimitedSpinEdit::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    QAbstractSpinBox::keyPressEvent(event);
+    ValidatingSpinBox::keyPressEvent(event);
 }
 
 void LimitedSpinEdit::focusOutEvent(QFocusEvent* event)
@@ -132,8 +128,8 @@ void LimitedSpinEdit::focusOutEvent(QFocusEvent* event)
         setNumericValue(*number);
     else
         showValue();
-    showEmpty(false);
-    QAbstractSpinBox::focusOutEvent(event);
+    setInvalid(false);
+    ValidatingSpinBox::focusOutEvent(event);
 }
 
 } // namespace fendrel

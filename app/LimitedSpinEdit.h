@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QAbstractSpinBox>
+#include "ValidatingSpinBox.h"
 
 #include <optional>
 
@@ -11,17 +11,11 @@ namespace fendrel {
 //   text stays at the last valid value;
 // - a value set by the spin buttons, the arrow keys or the program is brought to the nearer limit;
 // - leaving the control re-reads its text and brings it into the limits the same way;
-// - an empty text or a lone minus sign leaves the value as it was; the field then shows a red
-//   frame and the tooltip "Enter a value" until it holds a number or is left.
+// - an empty text or a lone minus sign leaves the value as it was; the field is then invalid
+//   (red frame, hint) until it holds a number or is left.
 // Page Up and Page Down move by the large step.
-class LimitedSpinEdit : public QAbstractSpinBox {
+class LimitedSpinEdit : public ValidatingSpinBox {
     Q_OBJECT
-    // Read by Qt's accessible spin box: value, range and step for screen readers.
-    Q_PROPERTY(double value READ numericValue NOTIFY changed)
-    Q_PROPERTY(double minimum READ minimum)
-    Q_PROPERTY(double maximum READ maximum)
-    Q_PROPERTY(double stepSize READ stepSize)
-    Q_PROPERTY(double singleStep READ stepSize)
 public:
     explicit LimitedSpinEdit(QWidget* parent = nullptr);
 
@@ -59,7 +53,6 @@ protected:
 
 private:
     void textEdited(const QString& text);
-    void showEmpty(bool empty);
     static bool isPending(const QString& text);
 
     double value_ = 0;

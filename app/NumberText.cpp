@@ -40,6 +40,38 @@ QString AsciiNumber(const QString& text, const QLocale& locale)
     return ascii;
 }
 
+std::optional<QString> AsciiAmount(const QString& text, const QLocale& locale)
+{
+    const QString decimal = locale.decimalPoint();
+    const bool pointGroups = locale.groupSeparator() == QLatin1String(".");
+    const QList<uint> codePoints = text.toUcs4();
+    const auto digitAt = [&codePoints](qsizetype i) {
+        return i < codePoints.size() && QChar::isDigit(static_cast<char32_t>(codePoints[i]));
+    };
+    QString ascii;
+    bool inFraction = false;
+    for (qsizetype i = 0; i < codePoints.size(); ++i) {
+        const auto c = static_cast<char32_t>(codePoints[i]);
+        if (QChar::isDigit(c)) {
+            ascii += QChar(u'0' + QChar::digitValue(c));
+            continue;
+        }
+        if (IsDirectionMark(c))
+            continue;
+        const bool groups = pointGroups && c == U'.' && !inFraction && digitAt(i + 1) && digitAt(i + 2)
+            && digitAt(i + 3) && !digitAt(i + 4);
+        if (groups)
+            continue;
+        if ((c == U'.' || QString::fromUcs4(&c, 1) == decimal) && !inFraction) {
+            inFraction = true;
+            ascii += u'.';
+            continue;
+        }
+        return std::nullopt;
+    }
+    return ascii;
+}
+
 QString RegionalNumber(const QString& ascii, const QLocale& locale)
 {
     QString text;

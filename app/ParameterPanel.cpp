@@ -45,12 +45,18 @@ ParameterPanel::ParameterPanel(QWidget* parent)
     editPMI = new DecimalSpinEdit(this);
     // The captions the report repeats; one list keeps the window and the CLI's report alike.
     const QString percent = QStringLiteral("%");
+    // Each input's row is followed by the row of its hint, empty while the hint is hidden.
     lblAmount = addRow(0, editAmount, "editAmount", kInputCaptions[0]);
-    lblInterest = addRow(1, editInterest, "editInterest", kInputCaptions[1], "lblPercent", percent);
-    lblDate = addRow(2, editDate, "editDate", kInputCaptions[2]);
-    lblTerm = addRow(3, editTerm, "editTerm", kInputCaptions[3], "lblTermYears", tr("years"));
-    lblTax = addRow(4, editTax, "editTax", kInputCaptions[4], "lblTaxPercent", percent);
-    lblPMI = addRow(5, editPMI, "editPMI", kInputCaptions[5], "lblPMIPercent", percent);
+    lblInterest = addRow(2, editInterest, "editInterest", kInputCaptions[1], "lblPercent", percent);
+    lblDate = addRow(4, editDate, "editDate", kInputCaptions[2]);
+    lblTerm = addRow(6, editTerm, "editTerm", kInputCaptions[3], "lblTermYears", tr("years"));
+    lblTax = addRow(8, editTax, "editTax", kInputCaptions[4], "lblTaxPercent", percent);
+    lblPMI = addRow(10, editPMI, "editPMI", kInputCaptions[5], "lblPMIPercent", percent);
+    addHint(3, editInterest, tr("Enter a rate"));
+    addHint(5, editDate, editDate->hint());
+    addHint(7, editTerm, tr("Enter a number of years"));
+    addHint(9, editTax, tr("Enter a rate"));
+    addHint(11, editPMI, tr("Enter a rate"));
     lblDate->setContentsMargins(0, 0, 4, 0); // the date's caption stands 12 pixels away
 
     for (DecimalSpinEdit* rate : {editInterest, editTax, editPMI}) {
@@ -89,16 +95,60 @@ QLabel* ParameterPanel::addRow(int row, QWidget* input, const char* name, const 
     return label;
 }
 
+// A small dark-red sentence under the field, right-aligned to it, shown while the field is
+// invalid; the field's tooltip and accessible description carry the same sentence.
+void ParameterPanel::addHint(int row, ValidatingSpinBox* field, const QString& hint)
+{
+    field->setHint(hint);
+    auto* label = new QLabel(hint, this);
+    label->setObjectName(QStringLiteral("hint") + field->objectName().mid(4));
+    label->setFont(UiFont(11));
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    SetTextColour(label, colours::InvalidInput());
+    label->hide();
+    static_cast<QGridLayout*>(layout())->addWidget(label, row, 0, 1, 3);
+    hints_.emplace_back(field, label);
+    connect(field, &ValidatingSpinBox::invalidChanged, this, &ParameterPanel::showHints);
+}
+
+void ParameterPanel::showHints()
+{
+    bool moved = false;
+    for (const auto& [field, label] : hints_) {
+        label->setText(field->hint());
+        if (label->isHidden() == field->isInvalid()) {
+            label->setVisible(field->isInvalid());
+            moved = true;
+        }
+    }
+    if (moved)
+        emit hintsChanged();
+}
+
+int ParameterPanel::hintsHeight() const
+{
+    const int spacing = static_cast<QGridLayout*>(layout())->verticalSpacing();
+    int height = 0;
+    for (const auto& [field, label] : hints_)
+        if (!label->isHidden())
+            height += label->sizeHint().height() + spacing;
+    return height;
+}
+
 void ParameterPanel::resetInputs()
 {
-    const QSignalBlocker amount(editAmount), interest(editInterest), date(editDate), term(editTerm),
-        tax(editTax), pmi(editPMI);
-    editAmount->setValue(inputs::kDefaultAmount);
-    editInterest->setValue(inputs::kDefaultRatePercent);
-    editDate->setDate(QDate::currentDate());
-    editTerm->setValue(inputs::kDefaultTermYears);
-    editTax->setValue(inputs::kDefaultTaxPercent);
-    editPMI->setValue(inputs::kDefaultPmiPercent);
+    {
+        const QSignalBlocker amount(editAmount), interest(editInterest), date(editDate), term(editTerm),
+            tax(editTax), pmi(editPMI);
+        editAmount->setValue(inputs::kDefaultAmount);
+        editInterest->setValue(inputs::kDefaultRatePercent);
+        editDate->setDate(QDate::currentDate());
+        editTerm->setValue(inputs::kDefaultTermYears);
+        editTax->setValue(inputs::kDefaultTaxPercent);
+        editPMI->setValue(inputs::kDefaultPmiPercent);
+    }
+    // The values written back end any field's invalid text.
+    showHints();
 }
 
 LoanParameters ParameterPanel::readParameters() const

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QLabel;
@@ -14,11 +15,14 @@ class CurrencyEdit;
 class DecimalSpinEdit;
 struct LoanParameters;
 class MonthYearDateEdit;
+class ValidatingSpinBox;
 class WholeSpinEdit;
 
 // The "Mortgage parameters" group: the six loan inputs with their caption labels and units.
 // The caption of the input that has the focus is drawn in blue. changed() is raised for
-// every change of any input's value.
+// every change of any input's value. Below a field whose text stands for no value (an
+// emptied rate, a date not yet typed in full) a hint says what it wants; the panel is then
+// hintsHeight() taller and says so with hintsChanged().
 class ParameterPanel : public QWidget {
     Q_OBJECT
 public:
@@ -34,12 +38,18 @@ public:
     // The term comes second although it stands fourth on screen.
     std::vector<QWidget*> inputsInTabOrder() const;
 
+    // What the shown hints add to the panel's height.
+    int hintsHeight() const;
+
 signals:
     void changed();
+    void hintsChanged();
 
 private:
     QLabel* addRow(int row, QWidget* input, const char* name, const std::string& caption,
                    const char* unitName = nullptr, const QString& unit = {});
+    void addHint(int row, ValidatingSpinBox* field, const QString& hint);
+    void showHints();
     void setInputTabOrder();
     void connectInputs();
     void editEnter(QWidget* sender);
@@ -58,6 +68,7 @@ private:
     QLabel* lblTerm = nullptr;
     QLabel* lblTax = nullptr;
     QLabel* lblPMI = nullptr;
+    std::vector<std::pair<ValidatingSpinBox*, QLabel*>> hints_;
 };
 
 } // namespace fendrel

@@ -450,6 +450,12 @@ void TMainForm::connectInputs()
     ConnectGuarded(parameters_, &ParameterPanel::changed, this, &TMainForm::btnCalculateClick);
     ConnectGuarded(grpExtras, &ExtraPaymentsGroup::changed, this, &TMainForm::btnCalculateClick);
     connect(grpExtras, &ExtraPaymentsGroup::heightChanged, this, &TMainForm::extrasHeightChanged);
+    // A field's hint opens a line below it.
+    connect(parameters_, &ParameterPanel::hintsChanged, this, [this] {
+        barControl->setGroupHeight(grpParameters, kGroupHeight + parameters_->hintsHeight());
+        fitMinimumHeight();
+        FormResize();
+    });
     extrasHeightChanged(grpExtras->wantedHeight());
 }
 
@@ -465,7 +471,7 @@ void TMainForm::extrasHeightChanged(int height)
 void TMainForm::fitMinimumHeight()
 {
     setMinimumHeight(kMinimumHeight + grpExtras->height() - ExplorerGroup::kCaptionHeight
-                     + grpSummary->height() - kGroupHeight);
+                     + grpSummary->height() - kGroupHeight + grpParameters->height() - kGroupHeight);
 }
 
 LoanParameters TMainForm::readParameters() const
@@ -487,9 +493,10 @@ void TMainForm::btnCalculateClick()
 
 void TMainForm::tabChartShow()
 {
-    // Leaving the grid this way hides its details strip. A keyboard user switching pages
-    // from the tabs keeps the focus there.
-    if (!ReportPages->tabBar()->hasFocus())
+    // Leaving the grid this way hides its details strip. Focus anywhere else stays: on the
+    // tabs, and in a field where Ctrl+Tab switched the page while typing.
+    const QWidget* focus = QApplication::focusWidget();
+    if (!focus || (ReportPages->isAncestorOf(focus) && focus != ReportPages->tabBar()))
         grpSummary->setFocus(Qt::OtherFocusReason);
 }
 

@@ -16,6 +16,7 @@
 #include <QTest>
 
 #include <functional>
+#include <tuple>
 #include <variant>
 #include <vector>
 
@@ -44,6 +45,13 @@ void SelectAll(QWidget* widget)
     QTest::keyClick(widget, Qt::Key_A, Qt::ControlModifier);
 }
 
+// The six inputs, to compare two readings.
+auto Inputs(const LoanParameters& p)
+{
+    return std::make_tuple(p.amount, p.annualRatePercent, p.termYears, p.startDate.year, p.startDate.month,
+                           p.startDate.day, p.taxRatePercent, p.pmiRatePercent);
+}
+
 QStringList ExpectedSummary(const LoanParameters& parameters)
 {
     const LoanViewModel model(parameters, RegionalSettings {});
@@ -57,7 +65,7 @@ QStringList ExpectedSummary(const LoanParameters& parameters)
 TEST_F(MainFormTest, ShowsTheSummaryOfTheInitialInputs)
 {
     Open();
-    const QDate start = Find<QDateEdit>("editDate")->date();
+    const QDate start = Find<MonthYearDateEdit>("editDate")->date();
     EXPECT_EQ(start, QDate::currentDate());
     const QString expected[] = {
         QStringLiteral("$1,944.75"),  QLocale().toString(start.addMonths(360), QStringLiteral("MMM yyyy")),
@@ -120,12 +128,7 @@ TEST_F(MainFormTest, EveryInputRecalculatesAsItIsTyped)
         LoanParameters expected = before;
         c.change(expected);
         QWidget* control = Find(c.control);
-        if (auto* date = qobject_cast<QDateEdit*>(control)) {
-            date->setFocus(Qt::TabFocusReason);
-            date->setCurrentSection(QDateTimeEdit::MonthSection);
-        } else {
-            SelectAll(control);
-        }
+        SelectAll(control);
         Press(control, c.strokes);
         QStringList shown;
         for (const char* label : kSummaryLabels)
@@ -178,6 +181,116 @@ TEST_F(MainFormTest, SpinEditsKeepTheirLimits)
         EXPECT_DOUBLE_EQ(spin->numericValue(), c.value);
         Close();
     }
+}
+
+// Keystrokes typed over the selected start date: what the field shows, the date the
+// calculation reads, and that no other field took a key. A text that is no month (yet)
+// leaves the date as it was and marks the field invalid; leaving the field writes the date.
+TEST_F(MainFormTest, TypingIntoTheStartDateChangesOnlyTheDate)
+{
+    struct Case {
+        const char* name;
+        const char* locale;
+        QString typed;
+        QDate date;   // invalid: the date stays
+        QString left; // the text after Tab
+    };
+    const QDate march2030(2030, 3, 15);
+    const QString mar2030 = QStringLiteral("Mar 2030");
+    const Case cases[] = {
+        {"abbreviated month name", "en_US", QStringLiteral("Mar 2030"), march2030, mar2030},
+        {"full month name, any case", "en_US", QStringLiteral("march 2030"), march2030, mar2030},
+        {"month and year", "en_US", QStringLiteral("3 2030"), march2030, mar2030},
+        {"with a slash", "en_US", QStringLiteral("03/2030"), march2030, mar2030},
+        {"one-digit month with a slash", "en_US", QStringLiteral("3/2030"), march2030, mar2030},
+        {"year first", "en_US", QStringLiteral("2030-03"), march2030, mar2030},
+        {"with a point", "en_US", QStringLiteral("03.2030"), march2030, mar2030},
+        {"the day is kept where the month has it", "en_US", QStringLiteral("Feb 2031"), QDate(2031, 2, 15),
+         QStringLiteral("Feb 2031")},
+        {"first month of the range", "en_US", QStringLiteral("1/0001"), QDate(1, 1, 15),
+         QStringLiteral("Jan 0001")},
+        {"last month of the range", "en_US", QStringLiteral("11/4637"), QDate(4637, 11, 15),
+         QStringLiteral("Nov 4637")},
+        {"German month name", "de_DE", QStringLiteral("März 2030"), march2030, QStringLiteral("März 2030")},
+        {"Arabic-Indic digits", "ar_EG", QStringLiteral("\u0663/\u0662\u0660\u0663\u0660"), march2030,
+         QLocale(QStringLiteral("ar_EG")).toString(march2030, QStringLiteral("MMM yyyy"))},
+        {"a word", "en_US", QStringLiteral("soon"), QDate(), QString()},
+        {"a year not typed in full", "en_US", QStringLiteral("Mar 203"), QDate(), QString()},
+        {"month 13", "en_US", QStringLiteral("13/2030"), QDate(), QString()},
+        {"after the last month", "en_US", QStringLiteral("Dec 4637"), QDate(), QString()},
+    };
+    const char* const others[] = {"editAmount", "editInterest", "editTerm", "editTax", "editPMI"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open();
+        auto* date = Find<MonthYearDateEdit>("editDate");
+        date->setLocale(QLocale(QString::fromLatin1(c.locale)));
+        date->setDate(QDate(2026, 12, 15));
+        const QString before = date->text();
+        const LoanParameters parameters = form->readParameters();
+        QStringList otherTexts;
+        for (const char* other : others)
+            otherTexts << Find<QWidget>(other)->property("text").toString();
+
+        SelectAll(date);
+        TypeText(date, c.typed);
+        EXPECT_EQ(QApplication::focusWidget(), date);
+        EXPECT_EQ(date->text(), c.typed);
+        EXPECT_EQ(date->date(), c.date.isValid() ? c.date : QDate(2026, 12, 15));
+        EXPECT_EQ(date->isInvalid(), !c.date.isValid());
+        LoanParameters expected = parameters;
+        if (c.date.isValid())
+            expected.startDate = Date {c.date.year(), c.date.month(), c.date.day()};
+        EXPECT_EQ(Inputs(form->readParameters()), Inputs(expected));
+        QStringList nowOthers;
+        for (const char* other : others)
+            nowOthers << Find<QWidget>(other)->property("text").toString();
+        EXPECT_EQ(nowOthers, otherTexts);
+
+        QTest::keyClick(date, Qt::Key_Tab);
+        EXPECT_EQ(date->text(), c.date.isValid() ? c.left : before);
+        EXPECT_FALSE(date->isInvalid());
+        EXPECT_EQ(QApplication::focusWidget(), Find("editTax"));
+        EXPECT_EQ(Inputs(form->readParameters()), Inputs(expected));
+        Close();
+    }
+}
+
+// Up and Down move the start date by a month, Page Up and Page Down by a year, across the
+// year's end and never beyond the range; Enter writes a typed month in the locale's form.
+TEST_F(MainFormTest, DateKeysStepByMonthAndYear)
+{
+    struct Case {
+        const char* name;
+        QDate from;
+        Qt::Key key;
+        QDate to;
+    };
+    const Case cases[] = {
+        {"Up", QDate(2030, 12, 31), Qt::Key_Up, QDate(2031, 1, 31)},
+        {"Down keeps the day where it can", QDate(2030, 3, 31), Qt::Key_Down, QDate(2030, 2, 28)},
+        {"Page Up", QDate(2030, 3, 1), Qt::Key_PageUp, QDate(2031, 3, 1)},
+        {"Page Down", QDate(2030, 3, 1), Qt::Key_PageDown, QDate(2029, 3, 1)},
+        {"stops at the last day", QDate(4637, 11, 1), Qt::Key_Up, QDate(4637, 11, 25)},
+        {"not before the first day", QDate(1, 1, 1), Qt::Key_PageDown, QDate(1, 1, 1)},
+    };
+    Open();
+    auto* date = Find<MonthYearDateEdit>("editDate");
+    date->setFocus(Qt::TabFocusReason);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        date->setDate(c.from);
+        QTest::keyClick(date, c.key);
+        EXPECT_EQ(date->date(), c.to);
+        EXPECT_EQ(date->text(), QLocale().toString(c.to, QStringLiteral("MMM yyyy")));
+        EXPECT_EQ(form->readParameters().startDate, (Date {c.to.year(), c.to.month(), c.to.day()}));
+    }
+    // Enter shows how a typed month was read, and the field keeps the focus.
+    SelectAll(date);
+    QTest::keyClicks(date, QStringLiteral("3/2030"));
+    QTest::keyClick(date, Qt::Key_Return);
+    EXPECT_EQ(date->text(), QStringLiteral("Mar 2030"));
+    EXPECT_EQ(QApplication::focusWidget(), date);
 }
 
 TEST_F(MainFormTest, ZeroRateGivesTheZeroRateSummary)
@@ -391,6 +504,11 @@ TEST_F(MainFormTest, DatePickerShowsMonthAndYearWithTheRegionalWeek)
     EXPECT_EQ(date->maximumDate(), QDate(4637, 11, 25));
     EXPECT_EQ(form->readParameters().startDate, (Date {2006, 1, 31}));
     EXPECT_EQ(Text("lblDateValue"), QStringLiteral("Jan 2036"));
+    // The field's locale reaches the calendar, a window of its own.
+    date->setLocale(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(date->text(), QStringLiteral("Jan. 2006"));
+    EXPECT_EQ(date->calendarWidget()->locale(), date->locale());
+    EXPECT_EQ(date->calendarWidget()->firstDayOfWeek(), Qt::Monday);
 }
 
 TEST_F(MainFormTest, NewPutsBackTheInitialInputs)

@@ -1,9 +1,12 @@
 #include "WindowTestSupport.h"
 
 #include "LinkLabel.h"
+#include "LoanParameters.h"
+#include "MonthYearDateEdit.h"
 #include "ProgramVersion.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QApplication>
 #include <QHash>
@@ -108,7 +111,8 @@ TEST_F(KeyboardTest, SiteLinkIsFollowedWithEnterOrItsPressAction)
     EXPECT_EQ(desktop.opened, (std::vector {opened, opened}));
 }
 
-// The page shortcuts work wherever the focus is, the grid included, and wrap around.
+// The page shortcuts work wherever the focus is, the grid included, and wrap around; the
+// focus and the text of a field stay as they were, so typing goes on where it was.
 TEST_F(KeyboardTest, ShortcutsSwitchTheReportPagesFromAnywhere)
 {
     struct Case {
@@ -125,14 +129,66 @@ TEST_F(KeyboardTest, ShortcutsSwitchTheReportPagesFromAnywhere)
     };
     Open();
     auto* pages = Find<QTabWidget>("ReportPages");
-    for (const char* focus : {"editInterest", "PaymentSchedule", "lblAllowContent"}) {
+    for (const char* focus : {"editAmount", "editTerm", "editInterest", "editDate", "editTax", "editPMI",
+                              "PaymentSchedule", "lblAllowContent"}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.name) + " from " + focus);
             pages->setCurrentIndex(0);
-            Find(focus)->setFocus(Qt::OtherFocusReason);
+            QWidget* widget = Find(focus);
+            widget->setFocus(Qt::OtherFocusReason);
+            const QString text = widget->property("text").toString();
             Press(c.key, c.modifiers);
             EXPECT_EQ(pages->currentIndex(), c.expectedPage);
+            // The grid leaves with its page.
+            if (widget != Find("PaymentSchedule")) {
+                EXPECT_EQ(FocusName(), QString::fromLatin1(focus));
+                EXPECT_EQ(widget->property("text").toString(), text);
+            }
         }
+    }
+    // The digit typed next lands in the field.
+    auto* rate = Find<QAbstractSpinBox>("editInterest");
+    rate->setFocus(Qt::TabFocusReason);
+    rate->selectAll();
+    QTest::keyClick(rate, Qt::Key_Tab, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7"));
+    EXPECT_EQ(rate->text(), QStringLiteral("7"));
+}
+
+// No key typed into a field takes the focus elsewhere or reaches another field: space, digits,
+// letters and punctuation all stay in (or are refused by) the field that has the focus. The
+// extra-payment fields too.
+TEST_F(KeyboardTest, NoTypedKeyLeavesAField)
+{
+    const char* const fields[] = {"editAmount",        "editTerm",        "editInterest",
+                                  "editDate",          "editTax",         "editPMI",
+                                  "editExtraMonthly",  "editExtraYearly", "editOneTimeDate",
+                                  "editOneTimeAmount", "editHomeValue"};
+    QString printable;
+    for (char c = ' '; c <= '~'; ++c)
+        printable += QLatin1Char(c);
+    for (const char* field : fields) {
+        SCOPED_TRACE(field);
+        Open();
+        QWidget* extras = Find("btnExtrasToggle");
+        extras->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(extras, Qt::Key_Space);
+        QStringList others;
+        for (const char* other : fields)
+            if (other != field)
+                others << Find(other)->property("text").toString();
+        QWidget* widget = Find(field);
+        widget->setFocus(Qt::TabFocusReason);
+        for (const QChar c : printable) {
+            QTest::keyClicks(QApplication::focusWidget(), QString(c));
+            ASSERT_EQ(FocusName(), QString::fromLatin1(field)) << "after '" << c.toLatin1() << "'";
+        }
+        QStringList now;
+        for (const char* other : fields)
+            if (other != field)
+                now << Find(other)->property("text").toString();
+        EXPECT_EQ(now, others);
+        Close();
     }
 }
 
@@ -274,6 +330,94 @@ TEST_F(KeyboardTest, ScreenReadersReadValuesRangesAndUnits)
         EXPECT_DOUBLE_EQ(value->maximumValue().toDouble(), c.maximum);
         EXPECT_DOUBLE_EQ(value->minimumStepSize().toDouble(), c.step);
         EXPECT_EQ(field->text(QAccessible::Description), QString::fromUtf8(c.unit));
+        EXPECT_FALSE(field->state().invalid);
+    }
+
+    // The start date is an editable text whose value is its text.
+    auto* date = Find<QAbstractSpinBox>("editDate");
+    static_cast<MonthYearDateEdit*>(date)->setDate(QDate(2030, 3, 1));
+    QAccessibleInterface* start = QAccessible::queryAccessibleInterface(date);
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ(start->role(), QAccessible::EditableText);
+    EXPECT_EQ(start->text(QAccessible::Name), QStringLiteral("Start date"));
+    EXPECT_EQ(start->text(QAccessible::Value), QStringLiteral("Mar 2030"));
+    EXPECT_EQ(start->valueInterface(), nullptr);
+    EXPECT_TRUE(start->state().editable);
+    ASSERT_NE(start->textInterface(), nullptr);
+    EXPECT_EQ(start->textInterface()->text(0, start->textInterface()->characterCount()),
+              QStringLiteral("Mar 2030"));
+    // Text written by an assistive tool is read as typed text.
+    ASSERT_NE(start->editableTextInterface(), nullptr);
+    start->editableTextInterface()->replaceText(0, start->textInterface()->characterCount(),
+                                                QStringLiteral("4/2031"));
+    EXPECT_EQ(static_cast<MonthYearDateEdit*>(date)->date(), QDate(2031, 4, 1));
+    EXPECT_EQ(form->readParameters().startDate, (Date {2031, 4, 1}));
+
+    // The month box of the yearly extra is named for what it is, not by its caption "in":
+    // by its own name, and by its label's, which names a combo box under Linux.
+    EXPECT_EQ(Find("cbExtraMonth")->accessibleName(), QStringLiteral("Extra each year, month"));
+    QAccessibleInterface* month = QAccessible::queryAccessibleInterface(Find("cbExtraMonth"));
+    ASSERT_NE(month, nullptr);
+    const auto labels = month->relations(QAccessible::Label);
+    ASSERT_EQ(labels.size(), 1);
+    EXPECT_EQ(labels.front().first->text(QAccessible::Name), QStringLiteral("Extra each year, month"));
+}
+
+// An emptied or unreadable field tells a screen reader its entry is invalid and why, and
+// shows the same sentence beside it; leaving the field puts its value back and ends both.
+TEST_F(KeyboardTest, AnInvalidFieldSaysSoBesideItAndToScreenReaders)
+{
+    struct Case {
+        const char* field;
+        const char* typed; // after the text is selected; null: emptied
+        const char* hintLabel;
+        QString hint;
+    };
+    const Case cases[] = {
+        {"editInterest", nullptr, "hintInterest", QStringLiteral("Enter a rate")},
+        {"editTerm", nullptr, "hintTerm", QStringLiteral("Enter a number of years")},
+        {"editTax", "-", "hintTax", QStringLiteral("Enter a rate")},
+        {"editPMI", nullptr, "hintPMI", QStringLiteral("Enter a rate")},
+        {"editDate", "next year", "hintDate",
+         QStringLiteral("Type a month and year, e.g. ")
+             + QLocale().toString(QDate::currentDate(), QStringLiteral("MMM yyyy"))},
+        {"editDate", nullptr, "hintDate",
+         QStringLiteral("Type a month and year, e.g. ")
+             + QLocale().toString(QDate::currentDate(), QStringLiteral("MMM yyyy"))},
+    };
+    Open();
+    auto* group = Find("grpParameters");
+    const int height = group->height();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + (c.typed ? std::string(" typed ") + c.typed : " emptied"));
+        auto* field = Find<QAbstractSpinBox>(c.field);
+        auto* hint = Find<QLabel>(c.hintLabel);
+        const QString text = field->text();
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(field);
+        ASSERT_NE(accessible, nullptr);
+        field->setFocus(Qt::TabFocusReason);
+        field->selectAll();
+        if (c.typed)
+            QTest::keyClicks(field, QString::fromLatin1(c.typed));
+        else
+            QTest::keyClick(field, Qt::Key_Backspace);
+        EXPECT_TRUE(accessible->state().invalid);
+        EXPECT_EQ(accessible->text(QAccessible::Description), c.hint);
+        EXPECT_TRUE(hint->isVisible());
+        EXPECT_EQ(hint->text(), c.hint);
+        // Beside the field: the line below it, its right edge under the field's.
+        EXPECT_GE(hint->geometry().top(), field->geometry().bottom());
+        EXPECT_LE(hint->geometry().top(), field->geometry().bottom() + 8);
+        EXPECT_GT(group->height(), height) << "the group makes room for the hint";
+        // A field below still has its height.
+        EXPECT_GE(Find("editPMI")->height(), Find("editPMI")->minimumSizeHint().height());
+
+        QTest::keyClick(field, Qt::Key_Tab);
+        EXPECT_FALSE(accessible->state().invalid);
+        EXPECT_NE(accessible->text(QAccessible::Description), c.hint);
+        EXPECT_FALSE(hint->isVisible());
+        EXPECT_EQ(field->text(), text);
+        EXPECT_EQ(group->height(), height);
     }
 }
 

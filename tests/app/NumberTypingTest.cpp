@@ -12,17 +12,6 @@
 namespace fendrel::test {
 namespace {
 
-// Types each character as a keystroke carrying that text, as a keyboard of any script does.
-void TypeText(QWidget* widget, const QString& text)
-{
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(widget, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(widget, &release);
-    }
-}
-
 // Keystrokes typed into an emptied rate field: what the field shows and the value the
 // calculation reads. ".", "," and the regional separator all start the fraction, and the
 // field shows the regional one; digits of any script show as the regional digits.
@@ -83,8 +72,9 @@ TEST(NumberTyping, TermTakesRegionalDigits)
 }
 
 // Keystrokes typed into an emptied amount field: the regional separator starts the fraction,
-// "." too unless the locale groups digits with it; digits of any script show as the regional
-// digits. Leaving the field writes the regional number of decimals.
+// "." too (where the locale groups digits with it, only when it is not followed by exactly
+// three digits); digits of any script show as the regional digits. Leaving the field writes
+// the amount in the regional form with the regional number of decimals.
 TEST(NumberTyping, AmountTakesRegionalDigitsAndSeparator)
 {
     struct Case {
@@ -106,10 +96,36 @@ TEST(NumberTyping, AmountTakesRegionalDigitsAndSeparator)
          QStringLiteral("125.00")},
         {"de_DE comma", deDE, QStringLiteral("1234,5"), QStringLiteral("1234,5"), 12'345'000,
          QStringLiteral("1234,50")},
-        {"de_DE point groups, so it is refused", deDE, QStringLiteral("250.000"), QStringLiteral("250000"),
+        // Where "." groups digits, it does so before exactly three digits; any other "." is
+        // the decimal point. Its meaning shows once the field is left.
+        {"de_DE point before three digits groups", deDE, QStringLiteral("250.000"), QStringLiteral("250.000"),
          2'500'000'000, QStringLiteral("250000,00")},
+        {"de_DE point before two digits is the decimal point", deDE, QStringLiteral("250000.50"),
+         QStringLiteral("250000.50"), 2'500'005'000, QStringLiteral("250000,50")},
+        {"de_DE thousands", deDE, QStringLiteral("1.500"), QStringLiteral("1.500"), 15'000'000,
+         QStringLiteral("1500,00")},
+        {"de_DE point before one digit", deDE, QStringLiteral("1.5"), QStringLiteral("1.5"), 15'000,
+         QStringLiteral("1,50")},
+        {"de_DE point at the end", deDE, QStringLiteral("1."), QStringLiteral("1."), 10'000,
+         QStringLiteral("1,00")},
+        {"de_DE groups and a decimal comma", deDE, QStringLiteral("1.250.000,75"),
+         QStringLiteral("1.250.000,75"), 12'500'007'500, QStringLiteral("1250000,75")},
+        {"de_DE groups and a decimal point", deDE, QStringLiteral("1.250.5"), QStringLiteral("1.250.5"),
+         12'505'000, QStringLiteral("1250,50")},
+        {"de_DE a fourth digit after the point is refused", deDE, QStringLiteral("1.5000"),
+         QStringLiteral("1.500"), 15'000'000, QStringLiteral("1500,00")},
+        {"de_DE a second decimal point is refused", deDE, QStringLiteral("2.5.0"), QStringLiteral("2.50"),
+         25'000, QStringLiteral("2,50")},
+        {"de_DE fifteen whole digits in groups are refused", deDE, QStringLiteral("123.456.789.012.345"),
+         QStringLiteral("123.456.789.012.34"), 1'234'567'890'123'400, QStringLiteral("123456789012,34")},
         {"fr_FR point", frFR, QStringLiteral("12.5"), QStringLiteral("12,5"), 125'000,
          QStringLiteral("12,50")},
+        {"fr_FR point before three digits is the decimal point", frFR, QStringLiteral("250000.50"),
+         QStringLiteral("250000,50"), 2'500'005'000, QStringLiteral("250000,50")},
+        {"fr_FR grouping space is refused", frFR, QStringLiteral("1 500"), QStringLiteral("1500"), 15'000'000,
+         QStringLiteral("1500,00")},
+        {"en_US point before three digits", enUS, QStringLiteral("1.500"), QStringLiteral("1.50"), 15'000,
+         QStringLiteral("1.50")},
         {"ar_EG ASCII digits and point", arEG, QStringLiteral("12.5"),
          QStringLiteral("\u0661\u0662\u066B\u0665"), 125'000,
          QStringLiteral("\u0661\u0662\u066B\u0665\u0660")},

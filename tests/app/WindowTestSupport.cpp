@@ -4,6 +4,8 @@
 #include "QtTestApplication.h"
 #include "SettingsStore.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QTest>
@@ -27,6 +29,16 @@ QStringList& Errors()
     });
 
 } // namespace
+
+void TypeText(QWidget* widget, const QString& text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &release);
+    }
+}
 
 const QStringList& ShownErrors() { return Errors(); }
 void ClearShownErrors() { Errors().clear(); }

@@ -14,6 +14,9 @@
 
 namespace fendrel::test {
 
+// Types each character as a keystroke carrying that text, as a keyboard of any script does.
+void TypeText(QWidget* widget, const QString& text);
+
 // Messages the application's exception display showed since the last ClearShownErrors().
 const QStringList& ShownErrors();
 void ClearShownErrors();
