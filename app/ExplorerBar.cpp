@@ -59,6 +59,8 @@ ExplorerBar::ExplorerBar(int groupColumnWidth, QWidget* parent)
     setWidget(column_);
     setFixedWidth(columnWidth_);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { focusChanged(now); });
+    // A wheel event goes to the control under the pointer before the bar could see it.
+    qApp->installEventFilter(this);
 }
 
 ExplorerGroup* ExplorerBar::addGroup(const QString& objectName, const QString& caption, int height)
@@ -141,6 +143,22 @@ void ExplorerBar::fitScrollBar()
         + (scrolls ? style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar()) : 0);
     if (minimumWidth() != width || maximumWidth() != width)
         setFixedWidth(width);
+}
+
+bool ExplorerBar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Wheel && watched->isWidgetType()
+        && verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn) {
+        const auto* target = static_cast<QWidget*>(watched);
+        const QWidget* focus = QApplication::focusWidget();
+        const bool focused =
+            focus && (focus == target || target->isAncestorOf(focus) || focus->isAncestorOf(target));
+        if (column_->isAncestorOf(target) && !focused) {
+            QCoreApplication::sendEvent(verticalScrollBar(), event);
+            return true;
+        }
+    }
+    return QScrollArea::eventFilter(watched, event);
 }
 
 void ExplorerBar::focusChanged(QWidget* now)

@@ -14,7 +14,9 @@ class ExplorerGroup;
 // leave, never less than its minimum. The groups are placed by hand, not by a layout, so that
 // no group holds the window at its size. When the groups do not fit, the bar scrolls
 // vertically and only then shows a scroll bar, which it adds to its width so that the groups
-// keep theirs; a control that takes the focus inside the bar is scrolled into view.
+// keep theirs; a control that takes the focus inside the bar is scrolled into view. While it
+// scrolls, the mouse wheel over an input that has not the focus scrolls the bar rather than
+// changing the input's value.
 // Groups stand in the order they are added.
 class ExplorerBar : public QScrollArea {
     Q_OBJECT
@@ -37,6 +39,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     class Column;

@@ -2,6 +2,7 @@
 
 #include "ExplorerBar.h"
 #include "ExtraPaymentsGroup.h"
+#include "LoanParameters.h"
 #include "PageControl.h"
 #include "QtDesktopServices.h"
 #include "ScreenFit.h"
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -17,6 +19,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
 namespace fendrel::test {
 namespace {
@@ -188,6 +191,44 @@ TEST_F(WindowFitTest, OpeningAGroupKeepsTheWindowAndTheBarScrollsOnlyWhenNeeded)
                   c.scrolls ? TMainForm::kContentMinimumHeight
                             : bar()->height() - bar()->neededHeight() + TMainForm::kContentMinimumHeight);
         EXPECT_EQ(scroll->maximum(), c.scrolls ? bar()->neededHeight() - bar()->viewport()->height() : 0);
+    }
+}
+
+// While the bar scrolls, the wheel over an input without the focus scrolls the bar and leaves
+// the input's value alone; over the focused input it steps the value as before. (A wheel event
+// a test sends is not handed on to the parents, so each row sends it where it is handled.)
+TEST_F(WindowFitTest, WheelScrollsTheBarUnlessTheInputUnderItHasTheFocus)
+{
+    QScreen* screen = TestScreen(QStringLiteral("Laptop150"));
+    ASSERT_NE(screen, nullptr);
+    OpenOn(screen);
+    OpenEveryGroup();
+    QScrollBar* scroll = bar()->verticalScrollBar();
+    ASSERT_TRUE(scroll->isVisible());
+    QWidget* interest = Find("editInterest");
+    QWidget* text = interest->findChild<QLineEdit*>();
+    ASSERT_NE(text, nullptr);
+    const struct {
+        const char* name;
+        QWidget* receiver;
+        bool focused;
+        bool scrolls;
+        double rate;
+    } cases[] = {
+        {"unfocused, its text", text, false, true, 6.5},
+        {"unfocused, the spin box", interest, false, true, 6.5},
+        {"focused", interest, true, false, 6.25},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        (c.focused ? interest : Find("editAmount"))->setFocus(Qt::TabFocusReason);
+        scroll->setValue(0);
+        const QPointF at(4, 4);
+        QWheelEvent wheel(at, c.receiver->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(c.receiver, &wheel);
+        EXPECT_EQ(scroll->value() > 0, c.scrolls);
+        EXPECT_EQ(form->readParameters().annualRatePercent, c.rate);
     }
 }
 
