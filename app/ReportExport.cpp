@@ -1,6 +1,7 @@
 #include "ReportExport.h"
 
 #include "DesktopServices.h"
+#include "Error.h"
 #include "LoanViewModel.h"
 #include "UserFolders.h"
 
@@ -16,6 +17,22 @@ namespace fendrel {
 namespace {
 
 constexpr int kShowNormal = 1;
+
+QString Native(const std::string& path) { return QDir::toNativeSeparators(QString::fromStdString(path)); }
+
+// Where the save dialog starts: the home folder always exists and is the user's own.
+std::string SuggestedPath(ReportKind kind)
+{
+    return QDir(QDir::homePath()).filePath(QString::fromLatin1(ReportFileName(kind))).toStdString();
+}
+
+std::string SaveFilter(ReportKind kind)
+{
+    return (kind == ReportKind::Excel
+                ? QCoreApplication::translate("ReportExport", "Excel 97-2003 workbook (*.xls)")
+                : QCoreApplication::translate("ReportExport", "HTML page (*.html *.htm)"))
+        .toStdString();
+}
 
 ColumnAlignment FromQt(const QVariant& alignment)
 {
@@ -49,15 +66,29 @@ std::vector<ReportGridColumn> GridReportColumns(const QTableView& grid)
 
 std::string ExportReport(ReportKind kind, const LoanViewModel& model,
                          const std::array<std::string, 6>& inputCaptions, const QTableView& grid,
-                         DesktopServices& desktop, std::function<void(const std::string& path)> notOpened)
+                         DesktopServices& desktop, const TellUser& tell,
+                         std::function<void(const std::string& path)> notOpened)
 {
     ReportSource source;
     source.viewModel = &model;
     source.inputCaptions = inputCaptions;
     source.gridColumns = GridReportColumns(grid);
-    const std::string folder = CreateUserFileFolder(UserFile::Report, desktop.ExecutableFolder());
-    const std::string path = folder + ReportFileName(kind);
-    WriteReport(source, kind, path);
+    std::string path;
+    try {
+        const std::string folder = CreateUserFileFolder(UserFile::Report, desktop.ExecutableFolder());
+        path = folder + ReportFileName(kind);
+        WriteReport(source, kind, path);
+    } catch (const Error& error) {
+        // Another place for this export only; the next one tries the usual place again.
+        tell(QString::fromUtf8(error.what()));
+        path = desktop.AskSaveFileName(
+            QCoreApplication::translate("ReportExport", "Save Report As").toStdString(), SuggestedPath(kind),
+            SaveFilter(kind));
+        if (path.empty())
+            return {};
+        WriteReport(source, kind, path);
+    }
+    tell(QCoreApplication::translate("ReportExport", "Report saved to %1").arg(Native(path)));
     std::function<void()> failed;
     if (notOpened)
         failed = [notOpened = std::move(notOpened), path] { notOpened(path); };
@@ -65,7 +96,7 @@ std::string ExportReport(ReportKind kind, const LoanViewModel& model,
     return path;
 }
 
-void ShowReportNotOpened(QWidget* owner, const std::string& path, DesktopServices& desktop)
+void ShowReportNotOpened(QWidget* owner, const std::string& path, DesktopServices& desktop, TellUser tell)
 {
     const QFileInfo file(QString::fromStdString(path));
     const QString text =
@@ -83,8 +114,13 @@ void ShowReportNotOpened(QWidget* owner, const std::string& path, DesktopService
     box->setDefaultButton(openFolder);
     box->setEscapeButton(QMessageBox::Ok);
     const std::string folder = file.absolutePath().toStdString();
-    QObject::connect(openFolder, &QPushButton::clicked, box,
-                     [&desktop, folder] { desktop.ShellOpen(folder, kShowNormal); });
+    // The box is gone by the time the desktop answers.
+    QObject::connect(openFolder, &QPushButton::clicked, box, [&desktop, folder, tell = std::move(tell)] {
+        desktop.ShellOpenChecked(folder, kShowNormal, [tell, folder] {
+            tell(QCoreApplication::translate("ReportExport", "Could not open the folder %1")
+                     .arg(Native(folder)));
+        });
+    });
     box->open();
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+class QString;
 class QTableView;
 class QWidget;
 
@@ -18,19 +19,26 @@ class LoanViewModel;
 // The grid's columns as the window shows them now: header text, visibility, alignment.
 std::vector<ReportGridColumn> GridReportColumns(const QTableView& grid);
 
+// Says a short sentence where it does not interrupt the user (the window's status bar).
+using TellUser = std::function<void(const QString& sentence)>;
+
 // "To Excel" / "To HTML": writes the report of what the window shows as Report.xls or
-// Report.html into the reports folder (UserFileFolder) and opens it with the desktop.
-// A per-user reports folder is created when missing; "Reports" beside the program never is.
-// Returns the written file's path. Errors reach the caller and nothing is opened. When the
-// desktop says that nothing opened the file, `notOpened` gets its path, possibly after the
-// return; that is no error.
+// Report.html into the reports folder (UserFileFolder), tells where it went and opens it
+// with the desktop. A per-user reports folder is created when missing; "Reports" beside the
+// program never is. When the report cannot be written there, `tell` gets why and a save dialog
+// offers another place for this export; cancelled, nothing is written, nothing more is said
+// and the result is empty. Returns the written file's path. Other errors, and a failure to
+// write where the dialog chose, reach the caller and nothing is opened. When the desktop says
+// that nothing opened the file, `notOpened` gets its path, possibly after the return; that is
+// no error.
 std::string ExportReport(ReportKind kind, const LoanViewModel& model,
                          const std::array<std::string, 6>& inputCaptions, const QTableView& grid,
-                         DesktopServices& desktop,
+                         DesktopServices& desktop, const TellUser& tell,
                          std::function<void(const std::string& path)> notOpened = {});
 
 // Tells the user, in a box that does not block, that the report at `path` was written but
-// no application is set to open its type; its "Open Folder" button opens the report's folder.
-void ShowReportNotOpened(QWidget* owner, const std::string& path, DesktopServices& desktop);
+// no application is set to open its type; its "Open Folder" button opens the report's folder,
+// and `tell` says so when nothing could open that.
+void ShowReportNotOpened(QWidget* owner, const std::string& path, DesktopServices& desktop, TellUser tell);
 
 } // namespace fendrel

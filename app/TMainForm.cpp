@@ -25,6 +25,7 @@
 #include "ReportExport.h"
 #include "ReportPageControl.h"
 #include "SchedulePane.h"
+#include "ScreenFit.h"
 #include "SettingsStore.h"
 #include "StatusStrip.h"
 #include "SummaryPanel.h"
@@ -33,14 +34,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDir>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
-#include <QScreen>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QTimer>
@@ -103,10 +102,9 @@ TMainForm::TMainForm(std::unique_ptr<SettingsStore> settings, DesktopServices& d
     setFont(UiFont(11));
     // The window paints its own light areas, so it keeps its light palette under any theme.
     setPalette(colours::DesignedPalette());
-    setMinimumSize(kMinimumWidth, kMinimumHeight);
-    resize(kDesignedWidth, kDesignedHeight);
-    if (const QScreen* screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
+    // Centred on the screen and kept inside its free area, whatever its size and scale.
+    auto* screenFit = new ScreenFit(this, QSize(kMinimumWidth, kMinimumHeight));
+    screenFit->placeCentred(QSize(kDesignedWidth, kDesignedHeight));
     buildWindow();
 }
 
@@ -350,20 +348,19 @@ QWidget* TMainForm::buildStatusBar()
 
 ExplorerBar* TMainForm::buildExplorerBar()
 {
-    barControl = new ExplorerBar;
+    barControl = new ExplorerBar(300);
     barControl->setObjectName(QStringLiteral("barControl"));
-    barControl->setFixedWidth(300);
     grpParameters =
         barControl->addGroup(QStringLiteral("grpParameters"), tr("Mortgage parameters"), kGroupHeight);
     grpExtras = new ExtraPaymentsGroup;
     barControl->addGroup(grpExtras, grpExtras->wantedHeight());
     grpSummary = barControl->addGroup(QStringLiteral("grpSummary"), tr("Mortgage summary"), kGroupHeight);
-    grpContent = barControl->addGroup(QStringLiteral("grpContent"), tr("Online content"), 0);
+    // The content group takes what the others leave.
+    grpContent = barControl->addFillingGroup(QStringLiteral("grpContent"), tr("Online content"),
+                                             kContentMinimumHeight);
     buildParameters();
     buildSummary();
     buildContent();
-    // The content group takes what the bar has left whenever the bar changes size.
-    barControl->installEventFilter(this);
     return barControl;
 }
 
@@ -396,11 +393,8 @@ void TMainForm::buildSummary()
 void TMainForm::fitSummaryGroup(int extraLines)
 {
     const int height = kGroupHeight + kSummaryLineHeight * extraLines;
-    if (grpSummary->height() != height) {
+    if (grpSummary->height() != height)
         barControl->setGroupHeight(grpSummary, height);
-        fitMinimumHeight();
-        FormResize();
-    }
 }
 
 void TMainForm::buildContent()
@@ -453,26 +447,12 @@ void TMainForm::connectInputs()
     // A field's hint opens a line below it.
     connect(parameters_, &ParameterPanel::hintsChanged, this, [this] {
         barControl->setGroupHeight(grpParameters, kGroupHeight + parameters_->hintsHeight());
-        fitMinimumHeight();
-        FormResize();
     });
     extrasHeightChanged(grpExtras->wantedHeight());
 }
 
-void TMainForm::extrasHeightChanged(int height)
-{
-    barControl->setGroupHeight(grpExtras, height);
-    fitMinimumHeight();
-    FormResize();
-}
-
-// The bar has no scroll bars: the window's minimum grows by what the open extras group and
-// the summary's extra lines add, so that the summary never leaves the bar.
-void TMainForm::fitMinimumHeight()
-{
-    setMinimumHeight(kMinimumHeight + grpExtras->height() - ExplorerGroup::kCaptionHeight
-                     + grpSummary->height() - kGroupHeight + grpParameters->height() - kGroupHeight);
-}
+// The bar scrolls when its groups outgrow it; the window keeps its size.
+void TMainForm::extrasHeightChanged(int height) { barControl->setGroupHeight(grpExtras, height); }
 
 LoanParameters TMainForm::readParameters() const
 {
@@ -599,7 +579,8 @@ void TMainForm::askConsent()
         return;
     try {
         const std::string caption = QCoreApplication::applicationName().toStdString() + " Online Content";
-        AllowContent = desktop_.AskYesNo(kConsentQuestion, caption);
+        // Consent is a deliberate choice: Enter declines.
+        AllowContent = desktop_.AskYesNo(kConsentQuestion, caption, DefaultAnswer::No);
         settings_->WriteBool("AllowContent", AllowContent);
         readSettingsAndStart();
     } catch (...) {
@@ -633,8 +614,6 @@ void TMainForm::resizeEvent(QResizeEvent* event)
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == barControl && event->type() == QEvent::Resize)
-        FormResize();
     if (watched == Site && event->type() == QEvent::KeyPress)
         return siteLinkKeyPress(static_cast<QKeyEvent*>(event));
     return QMainWindow::eventFilter(watched, event);
@@ -654,14 +633,8 @@ bool TMainForm::siteLinkKeyPress(QKeyEvent* event)
     }
 }
 
-void TMainForm::FormResize()
-{
-    const int contentHeight = barControl->height() - grpParameters->height() - grpSummary->height()
-        - grpExtras->height() - 3 * ExplorerBar::kGroupSpacing - 2 * ExplorerBar::kBevelWidth
-        - 2 * ExplorerBar::kMargin - 1;
-    barControl->setGroupHeight(grpContent, contentHeight);
-    layoutSchedule();
-}
+// The explorer bar gives its content group the height the others leave by itself.
+void TMainForm::FormResize() { layoutSchedule(); }
 
 void TMainForm::layoutSchedule() { ReportPages->layoutSchedule(); }
 
@@ -724,15 +697,16 @@ void TMainForm::exportReport(bool excel)
 {
     // The desktop may answer after the window has gone.
     const QPointer<TMainForm> window(this);
-    const std::string path = ExportReport(
-        excel ? ReportKind::Excel : ReportKind::Html, *viewModel_, parameters_->captions(),
-        *ReportPages->schedulePane()->PaymentSchedule(), desktop_, [window](const std::string& written) {
-            if (window)
-                ShowReportNotOpened(window, written, window->desktop_);
-        });
-    StatusBar->showMessage(
-        tr("Report saved to %1").arg(QDir::toNativeSeparators(QString::fromStdString(path))),
-        kStatusMessageMilliseconds);
+    const TellUser tell = [window](const QString& sentence) {
+        if (window)
+            window->StatusBar->showMessage(sentence, kStatusMessageMilliseconds);
+    };
+    ExportReport(excel ? ReportKind::Excel : ReportKind::Html, *viewModel_, parameters_->captions(),
+                 *ReportPages->schedulePane()->PaymentSchedule(), desktop_, tell,
+                 [window, tell](const std::string& written) {
+                     if (window)
+                         ShowReportNotOpened(window, written, window->desktop_, tell);
+                 });
 }
 
 // The four web panes: the information strip in pnlInfo and one pane on each content tab.

@@ -46,12 +46,15 @@ public:
     static constexpr const char* kCaption = "Fendrel 1.0";
     static constexpr int kDesignedWidth = 736;
     static constexpr int kDesignedHeight = 841;
-    static constexpr int kMinimumWidth = 650;
-    static constexpr int kMinimumHeight = 580;
+    // At most; a smaller screen lowers it (ScreenFit). The bar scrolls instead of growing it.
+    static constexpr int kMinimumWidth = 640;
+    static constexpr int kMinimumHeight = 540;
     static constexpr int kGroupHeight = 202;
     // The summary group grows by this much for each extra-payment line it shows.
     static constexpr int kSummaryLineHeight = 20;
     static constexpr int kTabHeight = 24;
+    // The online content group's caption and the content tabs.
+    static constexpr int kContentMinimumHeight = 16 + kTabHeight;
     // How long the status bar says where a report went.
     static constexpr int kStatusMessageMilliseconds = 6000;
 
@@ -122,7 +125,6 @@ private:
     QWidget* buildReportPages();
     void connectInputs();
     void extrasHeightChanged(int height);
-    void fitMinimumHeight();
     void fitSummaryGroup(int extraLines);
 
     void FormCreate();

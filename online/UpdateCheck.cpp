@@ -48,7 +48,8 @@ void AskToDownload(DesktopServices& desktop, const std::string& firstLine, const
     const std::string caption = std::string(ApplicationTitle) + " " + firstLine + " is available";
     const std::string text = std::string("New version of ") + ApplicationTitle + " is available to download. "
         + "Do you want to get latest version right now?";
-    if (desktop.AskYesNo(text, caption))
+    // Yes only opens the download page.
+    if (desktop.AskYesNo(text, caption, DefaultAnswer::Yes))
         desktop.ShellOpen(DownloadPageAddress(baseAddress), ShowModeShown);
 }
 

@@ -5,6 +5,10 @@
 
 namespace fendrel {
 
+// Which button Enter chooses in a Yes/No question. A question whose Yes gives something
+// away (consent) or cannot be undone defaults to No.
+enum class DefaultAnswer { Yes, No };
+
 // The desktop services the window, the report builder and the online parts call.
 // Behind an interface so that tests can answer questions and record opened targets.
 class DesktopServices {
@@ -24,7 +28,13 @@ public:
         ShellOpen(target, showMode);
     }
     // Modal Yes/No question with the question icon; true exactly when the user chose Yes.
-    virtual bool AskYesNo(const std::string& text, const std::string& caption) = 0;
+    virtual bool AskYesNo(const std::string& text, const std::string& caption,
+                          DefaultAnswer defaultAnswer) = 0;
+    // Modal save dialog that starts at `suggestedPath` and shows the files that `filter`
+    // names ("HTML page (*.html)"); a name typed without an extension gets the suggested
+    // one's, and replacing a file is confirmed first. The chosen path; empty when cancelled.
+    virtual std::string AskSaveFileName(const std::string& caption, const std::string& suggestedPath,
+                                        const std::string& filter) = 0;
     // The running executable's folder, ending in a path separator.
     virtual std::string ExecutableFolder() = 0;
 };

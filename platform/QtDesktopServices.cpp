@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QProcess>
@@ -107,15 +108,30 @@ void QtDesktopServices::ShellOpenChecked(const std::string& target, int /*showMo
         ReportLater(std::move(failed));
 }
 
-bool QtDesktopServices::AskYesNo(const std::string& text, const std::string& caption)
+bool QtDesktopServices::AskYesNo(const std::string& text, const std::string& caption,
+                                 DefaultAnswer defaultAnswer)
 {
     QMessageBox box(QMessageBox::Question, QString::fromStdString(caption), QString::fromStdString(text),
                     QMessageBox::Yes | QMessageBox::No, owner_.data());
     box.setTextFormat(Qt::PlainText); // the callers' texts are never markup
-    box.setDefaultButton(QMessageBox::Yes);
+    box.setDefaultButton(defaultAnswer == DefaultAnswer::Yes ? QMessageBox::Yes : QMessageBox::No);
     // Escape and the window's close button both answer No.
     box.setEscapeButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
+}
+
+std::string QtDesktopServices::AskSaveFileName(const std::string& caption, const std::string& suggestedPath,
+                                               const std::string& filter)
+{
+    const QString suggested = QString::fromStdString(suggestedPath);
+    QFileDialog dialog(owner_.data(), QString::fromStdString(caption), suggested,
+                       QString::fromStdString(filter));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QFileInfo(suggested).suffix());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst().toStdString();
 }
 
 std::string QtDesktopServices::ExecutableFolder()

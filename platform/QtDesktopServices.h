@@ -27,7 +27,9 @@ public:
     // A local file goes to xdg-open, whose exit status says whether an application took it;
     // elsewhere only a desktop that refuses at once is reported. A refused target is reported.
     void ShellOpenChecked(const std::string& target, int showMode, std::function<void()> failed) override;
-    bool AskYesNo(const std::string& text, const std::string& caption) override;
+    bool AskYesNo(const std::string& text, const std::string& caption, DefaultAnswer defaultAnswer) override;
+    std::string AskSaveFileName(const std::string& caption, const std::string& suggestedPath,
+                                const std::string& filter) override;
     std::string ExecutableFolder() override;
 
     // What ShellOpen hands to the desktop for `target`; empty when it refuses the target.

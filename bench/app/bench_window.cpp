@@ -21,7 +21,11 @@ namespace {
 class QuietDesktop : public DesktopServices {
 public:
     void ShellOpen(const std::string&, int) override { }
-    bool AskYesNo(const std::string&, const std::string&) override { return false; }
+    bool AskYesNo(const std::string&, const std::string&, DefaultAnswer) override { return false; }
+    std::string AskSaveFileName(const std::string&, const std::string&, const std::string&) override
+    {
+        return {};
+    }
     std::string ExecutableFolder() override { return "/"; }
 };
 

@@ -2,7 +2,6 @@
 
 #include "CurrencyEdit.h"
 #include "DisplayFormat.h"
-#include "ExplorerBar.h"
 #include "ExtraPaymentsGroup.h"
 #include "LoanViewModel.h"
 #include "MonthYearDateEdit.h"
@@ -145,29 +144,6 @@ TEST_F(ExtraPaymentsWindowTest, GroupCollapsesAndExpandsWithTheKeyboard)
     // The content group takes what the others leave.
     const QWidget* content = Find("grpContent");
     EXPECT_EQ(content->y() - (group()->y() + group()->height()), 4 + Find("grpSummary")->height() + 4);
-}
-
-// The bar never scrolls, so the open group raises the window's minimum height: at that
-// height the summary under the group stays whole, and closing the group gives it back.
-TEST_F(ExtraPaymentsWindowTest, OpenGroupKeepsTheSummaryInsideTheSmallestWindow)
-{
-    Open();
-    const QWidget* bar = Find("barControl");
-    const QWidget* summary = Find("grpSummary");
-    const int closedMinimum = form->minimumHeight();
-    Expand();
-    EXPECT_EQ(form->minimumHeight(),
-              closedMinimum + ExtraPaymentsGroup::kExpandedHeight - ExplorerGroup::kCaptionHeight);
-    Type("editExtraMonthly", "100"); // the summary gains its savings lines
-    EXPECT_GT(form->minimumHeight(),
-              closedMinimum + ExtraPaymentsGroup::kExpandedHeight - ExplorerGroup::kCaptionHeight);
-    form->resize(form->minimumSize());
-    QApplication::processEvents();
-    EXPECT_LE(summary->geometry().bottom(),
-              bar->height() - 1 - ExplorerBar::kBevelWidth - ExplorerBar::kMargin);
-    QTest::keyClick(Find("btnExtrasToggle"), Qt::Key_Space);
-    Type("editExtraMonthly", "0");
-    EXPECT_EQ(form->minimumHeight(), closedMinimum);
 }
 
 TEST_F(ExtraPaymentsWindowTest, OneTimeListAddsAndRemovesByKeyboard)

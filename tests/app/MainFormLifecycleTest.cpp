@@ -110,6 +110,8 @@ TEST_F(MainFormTest, ConsentIsAskedOnceAndDecidesTheOnlineContent)
         for (const auto& question : desktop.questions) {
             EXPECT_EQ(question.text, kConsentQuestion);
             EXPECT_EQ(question.caption, "Fendrel Online Content");
+            // Enter declines: consent is a deliberate choice.
+            EXPECT_EQ(question.defaultAnswer, DefaultAnswer::No);
         }
         EXPECT_EQ(ContentShown(Find("pcContent")), c.contentShown);
         const QStringList started {QStringLiteral("StartOnlineContent"), QStringLiteral("CheckForUpdate")};
@@ -286,7 +288,7 @@ TEST_F(MainFormTest, WindowHasItsDesignedFrame)
     Open({false}, false);
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Fendrel 1.0"));
     EXPECT_EQ(QCoreApplication::applicationName(), QStringLiteral("Fendrel"));
-    EXPECT_EQ(form->minimumSize(), QSize(650, 580));
+    EXPECT_EQ(form->minimumSize(), QSize(640, 540));
     EXPECT_EQ(form->size(), QSize(736, 841));
     EXPECT_EQ(Find("TopPanel")->height(), 68);
     EXPECT_EQ(Find("pnlInfo")->width(), 242);

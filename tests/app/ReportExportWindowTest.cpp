@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
@@ -110,21 +111,26 @@ TEST_F(ReportExportWindowTest, ReportFollowsTheInputsAndTheGridsVisibleColumns)
 }
 
 // The status bar says where the report went; when no application opens it, a box says so
-// too and offers its folder. Neither is an error.
+// too and offers its folder, and the status bar says when that cannot be opened either.
+// Neither is an error.
 TEST_F(ReportExportWindowTest, StatusBarTellsWhereTheReportWentAndABoxWhenNothingOpensIt)
 {
     std::filesystem::create_directory(reports);
+    const std::string folder = exeFolder.path().toStdString() + "/Reports";
     struct Case {
         const char* name;
         const char* action;
         const char* file;
         bool opens;
+        bool folderOpens;
     };
     const Case cases[] = {
-        {"Excel opened", "actExportXLS", "Report.xls", true},
-        {"HTML opened", "actExportHTML", "Report.html", true},
-        {"no application for xls", "actExportXLS", "Report.xls", false},
-        {"no application for html", "actExportHTML", "Report.html", false},
+        {"Excel opened", "actExportXLS", "Report.xls", true, true},
+        {"HTML opened", "actExportHTML", "Report.html", true, true},
+        {"no application for xls", "actExportXLS", "Report.xls", false, true},
+        {"no application for html", "actExportHTML", "Report.html", false, true},
+        {"no application for xls, no file manager", "actExportXLS", "Report.xls", false, false},
+        {"no application for html, no file manager", "actExportHTML", "Report.html", false, false},
     };
     Open();
     auto* status = Find<StatusStrip>("StatusBar");
@@ -133,7 +139,11 @@ TEST_F(ReportExportWindowTest, StatusBarTellsWhereTheReportWentAndABoxWhenNothin
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         desktop.opened.clear();
-        desktop.failToOpen = !c.opens;
+        desktop.unopenable.clear();
+        if (!c.opens)
+            desktop.unopenable.push_back(reports + c.file);
+        if (!c.folderOpens)
+            desktop.unopenable.push_back(folder);
         Trigger(c.action);
         EXPECT_EQ(ShownErrors(), QStringList {});
         const QString path = QString::fromStdString(reports + c.file);
@@ -154,9 +164,13 @@ TEST_F(ReportExportWindowTest, StatusBarTellsWhereTheReportWentAndABoxWhenNothin
         ASSERT_NE(openFolder, nullptr);
         EXPECT_EQ(openFolder->text(), QStringLiteral("&Open Folder"));
         QTest::mouseClick(openFolder, Qt::LeftButton);
-        const std::vector<RecordingDesktopServices::Opened> expected {
-            {reports + c.file, 1}, {exeFolder.path().toStdString() + "/Reports", 1}};
+        const std::vector<RecordingDesktopServices::Opened> expected {{reports + c.file, 1}, {folder, 1}};
         EXPECT_EQ(desktop.opened, expected);
+        EXPECT_EQ(status->currentMessage(),
+                  c.folderOpens
+                      ? QStringLiteral("Report saved to ") + path
+                      : QStringLiteral("Could not open the folder ") + QString::fromStdString(folder));
+        EXPECT_EQ(ShownErrors(), QStringList {});
         ASSERT_TRUE(QTest::qWaitFor(
             [this] { return form->findChild<QMessageBox*>(QStringLiteral("ReportNotOpened")) == nullptr; }));
     }
@@ -203,7 +217,10 @@ TEST_F(ReportExportWindowTest, WithoutReportsFolderBesideTheProgramReportsGoToTh
     EXPECT_FALSE(std::filesystem::exists(reports));
 }
 
-TEST_F(ReportExportWindowTest, UncreatableReportsFolderShowsTheErrorAndOpensNothing)
+// When the reports folder cannot be made, the status bar says why and a save dialog offers
+// another place for that export: the report is written and opened there. Cancelled, nothing
+// is written or opened and nothing more is said; a chosen place that fails too is an error.
+TEST_F(ReportExportWindowTest, UncreatableReportsFolderOffersASaveDialog)
 {
     QTemporaryDir home;
     const std::string documents = home.path().toStdString() + "/file";
@@ -211,19 +228,81 @@ TEST_F(ReportExportWindowTest, UncreatableReportsFolderShowsTheErrorAndOpensNoth
     const QByteArray savedDocuments = qgetenv("XDG_DOCUMENTS_DIR");
     const auto restore = qScopeGuard([&] { qputenv("XDG_DOCUMENTS_DIR", savedDocuments); });
     qputenv("XDG_DOCUMENTS_DIR", QByteArray::fromStdString(documents));
+    const QString why =
+        QString::fromStdString("Cannot create folder \"" + documents + "/Fendrel\": Not a directory");
+    QTemporaryDir elsewhere;
+    const std::string chosenFolder = elsewhere.path().toStdString() + "/";
+    const char* const xlsFilter = "Excel 97-2003 workbook (*.xls)";
+    const char* const htmlFilter = "HTML page (*.html *.htm)";
+    struct Case {
+        const char* name;
+        const char* action;
+        ReportKind kind;
+        std::string answer;
+        const char* suggested;
+        const char* filter;
+        bool fails;
+    };
+    const Case cases[] = {
+        {"xls cancelled", "actExportXLS", ReportKind::Excel, "", "Report.xls", xlsFilter, false},
+        {"html cancelled", "actExportHTML", ReportKind::Html, "", "Report.html", htmlFilter, false},
+        {"xls elsewhere", "actExportXLS", ReportKind::Excel, chosenFolder + "Mine.xls", "Report.xls",
+         xlsFilter, false},
+        {"html elsewhere", "actExportHTML", ReportKind::Html, chosenFolder + "Mine.html", "Report.html",
+         htmlFilter, false},
+        {"chosen place fails too", "actExportHTML", ReportKind::Html, chosenFolder + "missing/Mine.html",
+         "Report.html", htmlFilter, true},
+    };
     Open();
-    for (const char* action : {"actExportXLS", "actExportHTML"}) {
-        SCOPED_TRACE(action);
+    auto* status = Find<StatusStrip>("StatusBar");
+    ASSERT_NE(status, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         ClearShownErrors();
-        Trigger(action);
-        EXPECT_EQ(ShownErrors(),
-                  QStringList {QString::fromStdString("Cannot create folder \"" + documents
-                                                      + "/Fendrel\": Not a directory")});
-        EXPECT_TRUE(desktop.opened.empty());
+        desktop.opened.clear();
+        desktop.saveQuestions.clear();
+        desktop.saveAnswers = {c.answer};
+        Trigger(c.action);
+        ASSERT_EQ(desktop.saveQuestions.size(), 1u);
+        EXPECT_EQ(desktop.saveQuestions[0].caption, "Save Report As");
+        EXPECT_EQ(desktop.saveQuestions[0].suggestedPath, QDir::homePath().toStdString() + "/" + c.suggested);
+        EXPECT_EQ(desktop.saveQuestions[0].filter, c.filter);
+        if (c.answer.empty() || c.fails) {
+            EXPECT_TRUE(desktop.opened.empty());
+            EXPECT_EQ(status->currentMessage(), why);
+            EXPECT_EQ(ShownErrors().size(), c.fails ? 1 : 0)
+                << ShownErrors().join(QLatin1Char('\n')).toStdString();
+            continue;
+        }
+        EXPECT_EQ(ShownErrors(), QStringList {});
+        const std::vector<RecordingDesktopServices::Opened> expected {{c.answer, 1}};
+        EXPECT_EQ(desktop.opened, expected);
+        EXPECT_EQ(ReadFile(c.answer), Expected(c.kind, std::string("expected-") + c.suggested));
+        EXPECT_EQ(status->currentMessage(),
+                  QStringLiteral("Report saved to ") + QString::fromStdString(c.answer));
     }
+    EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+              (QStringList {QStringLiteral("Mine.html"), QStringLiteral("Mine.xls")}));
     EXPECT_FALSE(std::filesystem::exists(reports));
-    // The window keeps working after the error.
+    // The window keeps working.
     EXPECT_EQ(Text("lblPaymentValue"), QStringLiteral("$1,944.75"));
+}
+
+// A report that cannot replace the one in the reports folder goes elsewhere the same way.
+TEST_F(ReportExportWindowTest, UnreplaceableReportOffersASaveDialog)
+{
+    std::filesystem::create_directories(reports + "Report.html/inside");
+    QTemporaryDir elsewhere;
+    const std::string chosen = elsewhere.path().toStdString() + "/Report.html";
+    desktop.saveAnswers = {chosen};
+    Open();
+    Trigger("actExportHTML");
+    EXPECT_EQ(ShownErrors(), QStringList {});
+    EXPECT_EQ(desktop.saveQuestions.size(), 1u);
+    const std::vector<RecordingDesktopServices::Opened> expected {{chosen, 1}};
+    EXPECT_EQ(desktop.opened, expected);
+    EXPECT_EQ(ReadFile(chosen), Expected(ReportKind::Html, "expected-Report.html"));
+    EXPECT_TRUE(std::filesystem::is_directory(reports + "Report.html/inside"));
 }
 
 // The real update check, offline: the stored version alone decides the Update command.

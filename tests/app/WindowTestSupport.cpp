@@ -5,9 +5,11 @@
 #include "SettingsStore.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
+#include <QScreen>
 #include <QTest>
 
 namespace fendrel::test {
@@ -21,9 +23,17 @@ QStringList& Errors()
 }
 
 // The application runs in English (United States), its exception display recording instead
-// of showing a box.
+// of showing a box. On the offscreen platform it has the screens of screens.json: a desktop
+// on which the window has its designed size, first and primary, then a 1366x768 laptop at
+// 100 % and one at 150 %. That one has the logical size a scale of 150 % gives (911x512)
+// rather than a scale of its own, which would raise the application's device pixel ratio and
+// with it the size of every pixmap the other tests draw.
 [[maybe_unused]] const auto* const kEnvironment = UseQtTestApplication<FendrelApplication>(
-    [] { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); },
+    [] {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        if (qgetenv("QT_QPA_PLATFORM") == "offscreen")
+            qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + FENDREL_TEST_SCREENS);
+    },
     [](FendrelApplication& app) {
         app.SetExceptionDisplay([](const QString& message) { Errors().append(message); });
     });
@@ -41,6 +51,15 @@ void TypeText(QWidget* widget, const QString& text)
 }
 
 const QStringList& ShownErrors() { return Errors(); }
+
+QScreen* TestScreen(const QString& name)
+{
+    for (QScreen* screen : QGuiApplication::screens())
+        if (screen->name() == name)
+            return screen;
+    ADD_FAILURE() << "no screen named " << name.toStdString();
+    return nullptr;
+}
 void ClearShownErrors() { Errors().clear(); }
 
 void MainFormTest::SetUp()

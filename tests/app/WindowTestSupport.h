@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QWidget>
 
+class QScreen;
+
 #include <memory>
 #include <vector>
 
@@ -20,6 +22,11 @@ void TypeText(QWidget* widget, const QString& text);
 // Messages the application's exception display showed since the last ClearShownErrors().
 const QStringList& ShownErrors();
 void ClearShownErrors();
+
+// A screen of the test run by name: "Desktop" (1920x1200, the primary), "Laptop" (1366x768)
+// and "Laptop150" (1366x768 at 150 %, in logical pixels: 911x512). Without them (another
+// platform) the test fails.
+QScreen* TestScreen(const QString& name);
 
 // The main window with its online start and update check recorded instead of run, so that
 // no test reaches beyond this machine.

@@ -79,11 +79,11 @@ public:
         executableFolder = std::move(folder);
         standingAnswer = answer;
     }
-    bool AskYesNo(const std::string& text, const std::string& caption) override
+    bool AskYesNo(const std::string& text, const std::string& caption, DefaultAnswer defaultAnswer) override
     {
         if (onQuestion)
             onQuestion();
-        return RecordingDesktopServices::AskYesNo(text, caption);
+        return RecordingDesktopServices::AskYesNo(text, caption, defaultAnswer);
     }
     std::function<void()> onQuestion;
 };

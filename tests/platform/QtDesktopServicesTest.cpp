@@ -4,8 +4,10 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFile>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -156,25 +158,35 @@ TEST_F(QtDesktopServicesTest, ShellOpenCheckedReportsWhatXdgOpenCouldNotOpen)
     }
 }
 
+// What the question box showed while it was open.
+struct ShownBox {
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QWidget* parent = nullptr;
+    QString title;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+};
+
 // Answers the question box that AskYesNo is about to show, once the event loop runs it.
-void AnswerNextBox(std::function<void(QMessageBox&)> answer, QMessageBox::Icon* icon, QWidget** parent,
-                   QString* title)
+void AnswerNextBox(std::function<void(QMessageBox&)> answer, ShownBox* shown)
 {
     QTimer::singleShot(0, [=] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);
-        *icon = box->icon();
-        *parent = box->parentWidget();
-        *title = box->windowTitle();
+        shown->icon = box->icon();
+        shown->parent = box->parentWidget();
+        shown->title = box->windowTitle();
+        shown->defaultButton = box->standardButton(box->defaultButton());
         EXPECT_EQ(box->standardButtons(), QMessageBox::Yes | QMessageBox::No);
         answer(*box);
     });
 }
 
+// The caller chooses the button that Enter takes.
 TEST_F(QtDesktopServicesTest, AskYesNoIsTrueOnlyForYes)
 {
     struct Case {
         const char* label;
+        DefaultAnswer defaultAnswer;
         std::function<void(QMessageBox&)> answer;
         bool expected;
     };
@@ -184,25 +196,76 @@ TEST_F(QtDesktopServicesTest, AskYesNoIsTrueOnlyForYes)
             QApplication::sendEvent(&box, &event);
         };
     };
+    const auto yes = [](QMessageBox& b) { b.button(QMessageBox::Yes)->click(); };
+    const auto no = [](QMessageBox& b) { b.button(QMessageBox::No)->click(); };
     const Case cases[] = {
-        {"yesClicked", [](QMessageBox& b) { b.button(QMessageBox::Yes)->click(); }, true},
-        {"noClicked", [](QMessageBox& b) { b.button(QMessageBox::No)->click(); }, false},
-        {"enterTakesYes", press(Qt::Key_Return), true},
-        {"escape", press(Qt::Key_Escape), false},
-        {"closedByWindow", [](QMessageBox& b) { b.close(); }, false},
+        {"yesClicked", DefaultAnswer::Yes, yes, true},
+        {"noClicked", DefaultAnswer::Yes, no, false},
+        {"yesClickedNoDefault", DefaultAnswer::No, yes, true},
+        {"enterTakesYes", DefaultAnswer::Yes, press(Qt::Key_Return), true},
+        {"enterTakesNo", DefaultAnswer::No, press(Qt::Key_Return), false},
+        {"escape", DefaultAnswer::Yes, press(Qt::Key_Escape), false},
+        {"closedByWindow", DefaultAnswer::Yes, [](QMessageBox& b) { b.close(); }, false},
     };
     QWidget window;
     QtDesktopServices services(&window);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        QMessageBox::Icon icon = QMessageBox::NoIcon;
-        QWidget* parent = nullptr;
+        ShownBox shown;
+        AnswerNextBox(c.answer, &shown);
+        EXPECT_EQ(services.AskYesNo("Allow <b>content</b>?", "Fendrel Online Content", c.defaultAnswer),
+                  c.expected);
+        EXPECT_EQ(shown.icon, QMessageBox::Question);
+        EXPECT_EQ(shown.parent, &window);
+        EXPECT_EQ(shown.title.toStdString(), "Fendrel Online Content");
+        EXPECT_EQ(shown.defaultButton,
+                  c.defaultAnswer == DefaultAnswer::Yes ? QMessageBox::Yes : QMessageBox::No);
+    }
+}
+
+// The save dialog starts at the suggested file, gives a bare name the suggested extension
+// and answers nothing when cancelled.
+TEST_F(QtDesktopServicesTest, AskSaveFileNameIsTheChosenPathOrNothing)
+{
+    QTemporaryDir folder;
+    const QString suggested = folder.filePath(QStringLiteral("Report.html"));
+    struct Case {
+        const char* label;
+        std::function<void(QFileDialog&)> answer;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"suggestedTaken", [](QFileDialog& d) { static_cast<QDialog&>(d).accept(); }, suggested},
+        {"bareNameGetsTheExtension",
+         [&](QFileDialog& d) {
+             d.selectFile(folder.filePath(QStringLiteral("Mine")));
+             static_cast<QDialog&>(d).accept();
+         },
+         folder.filePath(QStringLiteral("Mine.html"))},
+        {"cancelled", [](QFileDialog& d) { d.reject(); }, QString()},
+    };
+    QWidget window;
+    QtDesktopServices services(&window);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
         QString title;
-        AnswerNextBox(c.answer, &icon, &parent, &title);
-        EXPECT_EQ(services.AskYesNo("Allow <b>content</b>?", "Fendrel Online Content"), c.expected);
-        EXPECT_EQ(icon, QMessageBox::Question);
+        QWidget* parent = nullptr;
+        QStringList selectedAtStart;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            title = dialog->windowTitle();
+            parent = dialog->parentWidget();
+            selectedAtStart = dialog->selectedFiles();
+            EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+            c.answer(*dialog);
+        });
+        const std::string chosen =
+            services.AskSaveFileName("Save Report As", suggested.toStdString(), "HTML page (*.html)");
+        EXPECT_EQ(QString::fromStdString(chosen), c.expected);
+        EXPECT_EQ(title, QStringLiteral("Save Report As"));
         EXPECT_EQ(parent, &window);
-        EXPECT_EQ(title.toStdString(), "Fendrel Online Content");
+        EXPECT_EQ(selectedAtStart, QStringList {suggested});
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -21,6 +22,12 @@ public:
     struct Question {
         std::string text;
         std::string caption;
+        DefaultAnswer defaultAnswer = DefaultAnswer::Yes;
+    };
+    struct SaveQuestion {
+        std::string caption;
+        std::string suggestedPath;
+        std::string filter;
     };
     struct Opened {
         std::string target;
@@ -32,12 +39,15 @@ public:
         }
     };
 
-    std::deque<bool> answers;           // next answers to AskYesNo, front first
-    std::optional<bool> standingAnswer; // answers every question once the queue is empty
-    std::vector<Question> questions;    // every question asked, in order
-    std::vector<Opened> opened;         // every ShellOpen call, in order
-    std::string executableFolder = "/"; // what ExecutableFolder returns; end it in '/'
-    bool failToOpen = false;            // ShellOpenChecked reports that no application took it
+    std::deque<bool> answers;                // next answers to AskYesNo, front first
+    std::optional<bool> standingAnswer;      // answers every question once the queue is empty
+    std::vector<Question> questions;         // every question asked, in order
+    std::deque<std::string> saveAnswers;     // next answers to AskSaveFileName; "" cancels
+    std::vector<SaveQuestion> saveQuestions; // every save dialog, in order
+    std::vector<Opened> opened;              // every ShellOpen call, in order
+    std::string executableFolder = "/";      // what ExecutableFolder returns; end it in '/'
+    bool failToOpen = false;                 // ShellOpenChecked reports that no application took it
+    std::vector<std::string> unopenable;     // targets ShellOpenChecked reports as not opened
 
     void ShellOpen(const std::string& target, int showMode) override { opened.push_back({target, showMode}); }
 
@@ -46,14 +56,16 @@ public:
     void ShellOpenChecked(const std::string& target, int showMode, std::function<void()> failed) override
     {
         ShellOpen(target, showMode);
-        if (failToOpen && failed)
+        const bool refused =
+            failToOpen || std::find(unopenable.begin(), unopenable.end(), target) != unopenable.end();
+        if (refused && failed)
             failed();
     }
 
     // Without a queued or standing answer, a question fails the test and is answered No.
-    bool AskYesNo(const std::string& text, const std::string& caption) override
+    bool AskYesNo(const std::string& text, const std::string& caption, DefaultAnswer defaultAnswer) override
     {
-        questions.push_back({text, caption});
+        questions.push_back({text, caption, defaultAnswer});
         if (answers.empty()) {
             if (standingAnswer)
                 return *standingAnswer;
@@ -62,6 +74,20 @@ public:
         }
         const bool answer = answers.front();
         answers.pop_front();
+        return answer;
+    }
+
+    // Without a queued answer, a save dialog fails the test and is cancelled.
+    std::string AskSaveFileName(const std::string& caption, const std::string& suggestedPath,
+                                const std::string& filter) override
+    {
+        saveQuestions.push_back({caption, suggestedPath, filter});
+        if (saveAnswers.empty()) {
+            ADD_FAILURE() << "Unexpected save dialog: " << caption;
+            return {};
+        }
+        std::string answer = std::move(saveAnswers.front());
+        saveAnswers.pop_front();
         return answer;
     }
 
