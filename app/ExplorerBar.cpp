@@ -11,7 +11,9 @@ namespace fendrel {
 
 ExplorerBar::ExplorerBar(QWidget* parent)
     : QFrame(parent)
-{ }
+{
+    colours::Follow(this, [this](const colours::Look&) { update(); });
+}
 
 ExplorerGroup* ExplorerBar::addGroup(const QString& objectName, const QString& caption, int height)
 {
@@ -59,13 +61,14 @@ void ExplorerBar::placeGroups()
 void ExplorerBar::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), colours::Cream());
+    const colours::Look& look = colours::CurrentLook();
+    painter.fillRect(rect(), look.bar);
     // The tiled bevel: a light upper-left and a sky-blue lower-right line.
     const QRect edge = rect().adjusted(0, 0, -1, -1);
-    painter.setPen(QColor(Qt::white));
+    painter.setPen(look.barLight);
     painter.drawLine(edge.topLeft(), edge.topRight());
     painter.drawLine(edge.topLeft(), edge.bottomLeft());
-    painter.setPen(colours::SkyBlue());
+    painter.setPen(look.barShadow);
     painter.drawLine(edge.bottomLeft(), edge.bottomRight());
     painter.drawLine(edge.topRight(), edge.bottomRight());
 }

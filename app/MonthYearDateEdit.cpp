@@ -1,6 +1,7 @@
 #include "MonthYearDateEdit.h"
 
 #include "Date.h"
+#include "DesignColours.h"
 
 #include <QCalendarWidget>
 #include <QKeyEvent>
@@ -23,13 +24,16 @@ MonthYearDateEdit::MonthYearDateEdit(QWidget* parent)
     QCalendarWidget* calendar = calendarWidget();
     calendar->setFirstDayOfWeek(locale().firstDayOfWeek());
     calendar->setGridVisible(false);
-    QTextCharFormat weekday;
-    weekday.setForeground(palette().color(QPalette::Text));
-    QTextCharFormat weekend;
-    weekend.setForeground(Qt::red);
-    for (int day = Qt::Monday; day <= Qt::Sunday; ++day)
-        calendar->setWeekdayTextFormat(static_cast<Qt::DayOfWeek>(day),
-                                       day >= Qt::Saturday ? weekend : weekday);
+    // Weekdays in the text colour of the calendar's own palette, which is the window's;
+    // weekends in the look's red, readable on its fields.
+    colours::Follow(calendar, [calendar](const colours::Look& look) {
+        QTextCharFormat weekend;
+        weekend.setForeground(look.weekend);
+        for (int day = Qt::Monday; day <= Qt::Sunday; ++day)
+            calendar->setWeekdayTextFormat(static_cast<Qt::DayOfWeek>(day),
+                                           day >= Qt::Saturday ? weekend : QTextCharFormat());
+        calendar->update();
+    });
 
     connect(this, &QDateEdit::dateChanged, this, &MonthYearDateEdit::changed);
 }
