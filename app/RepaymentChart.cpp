@@ -97,9 +97,12 @@ void RepaymentChart::applyLook()
         marker->setShape(QLegend::MarkerShapeFromSeries);
         marker->setPen(plainInterest_->pen());
     }
-    for (QLegendMarker* marker : payments->legend()->markers(interest_)) {
-        marker->setShape(look.patterned ? QLegend::MarkerShapeFromSeries : QLegend::MarkerShapeDefault);
-        marker->setPen(interest_->pen());
+    // Under high contrast every legend entry shows its dashes.
+    for (QLineSeries* series : {principal_, interest_}) {
+        for (QLegendMarker* marker : payments->legend()->markers(series)) {
+            marker->setShape(look.patterned ? QLegend::MarkerShapeFromSeries : QLegend::MarkerShapeDefault);
+            marker->setPen(series->pen());
+        }
     }
 }
 
