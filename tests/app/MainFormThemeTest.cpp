@@ -348,6 +348,19 @@ TEST_P(ThemeContrastTest, FocusIndicatorsStandOut)
         EXPECT_GT(PixelsOf(drawn, focus), 5) << "no focus frame in " << Name(focus);
         EXPECT_GE(ContrastRatio(focus, background), 3.0) << Name(focus) << " on " << Name(background);
     }
+    // The grid's current row, not selected, is framed on either stripe.
+    auto* grid = Find<QTableView>("PaymentSchedule");
+    grid->setFocus(Qt::TabFocusReason);
+    for (int row : {0, 1}) {
+        SCOPED_TRACE(row);
+        grid->selectionModel()->clearSelection();
+        grid->selectionModel()->setCurrentIndex(grid->model()->index(row, 1), QItemSelectionModel::NoUpdate);
+        QCoreApplication::processEvents();
+        const QImage drawn = grid->viewport()->grab(grid->visualRect(grid->currentIndex())).toImage();
+        const QColor stripe = MostCommonColour(drawn);
+        EXPECT_GT(PixelsOf(drawn, focus), 10) << "no focus frame in " << Name(focus);
+        EXPECT_GE(ContrastRatio(focus, stripe), 3.0) << Name(focus) << " on " << Name(stripe);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, ThemeContrastTest, ::testing::ValuesIn(kDesktops), [](const auto& info) {
@@ -386,6 +399,10 @@ TEST_F(ThemeTest, SwitchesWhileRunning)
          Scheme::Light},
     };
     Open();
+    // A box already open when the desktop changes follows too.
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Fendrel"), QStringLiteral("Text"),
+                    QMessageBox::Ok, form.get());
+    box.show();
     auto* chart = Find<RepaymentChart>("PaymentChart");
     auto* pie = Find<SummaryPie>("chTotal");
     for (const Step& step : steps) {
@@ -396,12 +413,14 @@ TEST_F(ThemeTest, SwitchesWhileRunning)
         EXPECT_EQ(look.scheme, step.expected);
         EXPECT_EQ(form->palette().color(QPalette::Window), look.palette.color(QPalette::Window));
         EXPECT_EQ(form->palette().color(QPalette::WindowText), look.palette.color(QPalette::WindowText));
+        EXPECT_EQ(box.palette().color(QPalette::Window), look.palette.color(QPalette::Window));
         EXPECT_EQ(MostCommonColour(GrabPage("tabChart", chart)).rgb(), look.chartBackground.rgb());
         EXPECT_EQ(chart->sePrincipal()->pen().color(), look.principalLine);
         const QImage slices = GrabPage("tabTotal", pie);
         EXPECT_GT(PixelsOf(slices, look.slices[0]), 20);
         EXPECT_EQ(MostCommonColour(Find("barControl")->grab().toImage()).rgb(), look.bar.rgb());
-        EXPECT_EQ(Find<QLabel>("lblAmount")->palette().color(QPalette::WindowText), look.text);
+        EXPECT_EQ(Find<QLabel>("lblTerm")->palette().color(QPalette::WindowText), look.text);
+        EXPECT_EQ(Find<QLabel>("lblTermYears")->palette().color(QPalette::WindowText), look.text);
         Find<QTabWidget>("ReportPages")->setCurrentIndex(0);
     }
 }
