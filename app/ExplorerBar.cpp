@@ -29,13 +29,14 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.fillRect(rect(), colours::Cream());
+        const colours::Look& look = colours::CurrentLook();
+        painter.fillRect(rect(), look.bar);
         // The tiled bevel: a light upper-left and a sky-blue lower-right line.
         const QRect edge = rect().adjusted(0, 0, -1, -1);
-        painter.setPen(QColor(Qt::white));
+        painter.setPen(look.barLight);
         painter.drawLine(edge.topLeft(), edge.topRight());
         painter.drawLine(edge.topLeft(), edge.bottomLeft());
-        painter.setPen(colours::SkyBlue());
+        painter.setPen(look.barShadow);
         painter.drawLine(edge.bottomLeft(), edge.bottomRight());
         painter.drawLine(edge.topRight(), edge.bottomRight());
     }
@@ -61,6 +62,7 @@ ExplorerBar::ExplorerBar(int groupColumnWidth, QWidget* parent)
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { focusChanged(now); });
     // A wheel event goes to the control under the pointer before the bar could see it.
     qApp->installEventFilter(this);
+    colours::Follow(this, [this](const colours::Look&) { column_->update(); });
 }
 
 ExplorerGroup* ExplorerBar::addGroup(const QString& objectName, const QString& caption, int height)

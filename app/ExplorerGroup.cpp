@@ -21,10 +21,12 @@ ExplorerGroup::ExplorerGroup(const QString& caption, QWidget* parent)
     caption_->setFont(UiFont(11, true));
     caption_->setContentsMargins(6, 0, 0, 0);
     caption_->setAutoFillBackground(true);
-    QPalette captionPalette = caption_->palette();
-    captionPalette.setColor(QPalette::Window, colours::MoneyGreen());
-    captionPalette.setColor(QPalette::WindowText, colours::Text());
-    caption_->setPalette(captionPalette);
+    colours::Follow(caption_, [this](const colours::Look& look) {
+        QPalette captionPalette = caption_->palette();
+        captionPalette.setColor(QPalette::Window, look.caption);
+        captionPalette.setColor(QPalette::WindowText, look.text);
+        caption_->setPalette(captionPalette);
+    });
     layout->addWidget(caption_);
 
     content_ = new QWidget(this);

@@ -1,6 +1,7 @@
 #include "ExtraPaymentsGroup.h"
 
 #include "CurrencyEdit.h"
+#include "DesignColours.h"
 #include "DisplayFormat.h"
 #include "LoanViewModel.h"
 #include "LocaleSettings.h"
@@ -156,6 +157,9 @@ QWidget* ExtraPaymentsGroup::buildOneTimeEntry()
     connect(btnOneTimeAdd, &QPushButton::clicked, this, &ExtraPaymentsGroup::addOneTime);
     connect(btnOneTimeRemove, &QPushButton::clicked, this, &ExtraPaymentsGroup::removeOneTime);
     connect(editOneTimeAmount, &QLineEdit::returnPressed, this, &ExtraPaymentsGroup::addOneTime);
+    // An ignored payment's grey changes with the look.
+    connect(&colours::LookNotifier::Instance(), &colours::LookNotifier::changed, this,
+            &ExtraPaymentsGroup::refillList);
     return entry;
 }
 
@@ -210,7 +214,7 @@ void ExtraPaymentsGroup::refillList()
         auto* item = new QListWidgetItem(lstOneTime);
         if (i < ignored_.size() && ignored_[i]) {
             text += QStringLiteral("  ") + tr("(ignored)");
-            item->setForeground(palette().color(QPalette::Disabled, QPalette::Text));
+            item->setForeground(colours::CurrentLook().disabledText);
             item->setToolTip(tr("This month is outside the schedule, so nothing is paid."));
         }
         item->setText(text);

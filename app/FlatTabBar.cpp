@@ -143,6 +143,7 @@ FlatTabBar::FlatTabBar(int tabHeight, QWidget* parent)
     setElideMode(Qt::ElideNone);
     // A stop of the Tab chain; Left and Right then switch the pages.
     setFocusPolicy(Qt::TabFocus);
+    colours::Follow(this, [this](const colours::Look&) { update(); });
 }
 
 void FlatTabBar::setMeasureTab(MeasureTab measure) { measure_ = std::move(measure); }
@@ -167,18 +168,19 @@ QSize FlatTabBar::minimumTabSizeHint(int index) const { return tabSizeHint(index
 void FlatTabBar::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    const colours::Look& look = colours::CurrentLook();
     for (int i = 0; i < count(); ++i) {
         const QRect tab = tabRect(i).adjusted(0, 0, -1, -1);
         const bool active = i == currentIndex();
-        painter.fillRect(tab, active ? colours::Cream() : QColor(Qt::white));
-        painter.setPen(colours::SkyBlue());
+        painter.fillRect(tab, active ? look.activeTab : look.inactiveTab);
+        painter.setPen(look.tabBorder);
         painter.drawRect(tab);
-        painter.setPen(colours::Text());
+        painter.setPen(look.text);
         painter.setFont(active ? activeFont() : font());
         painter.drawText(tab, Qt::AlignCenter, tabText(i));
         // The keyboard focus: a navy frame inside the active tab.
         if (active && hasFocus()) {
-            painter.setPen(QPen(colours::Navy(), 1, Qt::DotLine));
+            painter.setPen(QPen(look.focus, 1, Qt::DotLine));
             painter.drawRect(tab.adjusted(2, 2, -2, -2));
         }
     }

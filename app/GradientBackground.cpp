@@ -22,6 +22,13 @@ QColor GradientBackground::bandColor(int step) const
                   mix(top_.blue(), bottom_.blue()));
 }
 
+void GradientBackground::setColours(QColor top, QColor bottom)
+{
+    top_ = top;
+    bottom_ = bottom;
+    update();
+}
+
 void GradientBackground::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);

@@ -14,6 +14,7 @@ public:
 
     // The colour of band `step` (0 .. steps − 1).
     QColor bandColor(int step) const;
+    void setColours(QColor top, QColor bottom);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

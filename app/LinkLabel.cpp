@@ -45,8 +45,10 @@ LinkLabel::LinkLabel(const QString& caption, const QString& href, QWidget* paren
     , href_(href)
 {
     setTextFormat(Qt::RichText);
-    setText(QStringLiteral("<a href=\"%1\" style=\"color:%2\"><u>%3</u></a>")
-                .arg(href.toHtmlEscaped(), colours::Link().name(), caption.toHtmlEscaped()));
+    colours::Follow(this, [this, caption](const colours::Look& look) {
+        setText(QStringLiteral("<a href=\"%1\" style=\"color:%2\"><u>%3</u></a>")
+                    .arg(href_.toHtmlEscaped(), look.link.name(), caption.toHtmlEscaped()));
+    });
     setAccessibleName(caption);
     makeStop();
     setCursor(Qt::PointingHandCursor);
@@ -57,7 +59,11 @@ LinkLabel::LinkLabel(const Sentence& sentence, const QString& href, QWidget* par
     , href_(href)
 {
     setTextFormat(Qt::RichText);
-    setText(sentence.richText);
+    // The link in the look's colour: the label's palette does not reach a link's colour.
+    colours::Follow(this, [this, html = sentence.richText](const colours::Look& look) {
+        setText(QString(html).replace(QLatin1String("<a "),
+                                      QStringLiteral("<a style=\"color:%1\" ").arg(look.link.name())));
+    });
     setAccessibleName(QTextDocumentFragment::fromHtml(sentence.richText).toPlainText());
     makeStop();
 }
@@ -94,7 +100,7 @@ void LinkLabel::paintEvent(QPaintEvent* event)
     if (!hasFocus())
         return;
     QPainter painter(this);
-    painter.setPen(QPen(colours::Navy(), 1, Qt::DotLine));
+    painter.setPen(QPen(colours::CurrentLook().focus, 1, Qt::DotLine));
     const int width = sizeHint().width() + 2; // the laid-out text, bold parts included
     QRect frame(0, 0, std::min(width, this->width() - 1), fontMetrics().height() + 2);
     frame.moveCenter(contentsRect().center());

@@ -3,6 +3,7 @@
 #include "Date.h"
 #include "MonthYearText.h"
 #include "PocketCalculator.h"
+#include "DesignColours.h"
 
 #include <QAccessible>
 #include <QCalendarWidget>
@@ -55,13 +56,16 @@ MonthYearDateEdit::MonthYearDateEdit(QWidget* parent)
     QCalendarWidget* calendar = calendarWidget();
     calendar->setFirstDayOfWeek(locale().firstDayOfWeek());
     calendar->setGridVisible(false);
-    QTextCharFormat weekday;
-    weekday.setForeground(palette().color(QPalette::Text));
-    QTextCharFormat weekend;
-    weekend.setForeground(Qt::red);
-    for (int day = Qt::Monday; day <= Qt::Sunday; ++day)
-        calendar->setWeekdayTextFormat(static_cast<Qt::DayOfWeek>(day),
-                                       day >= Qt::Saturday ? weekend : weekday);
+    // Weekdays in the text colour of the calendar's own palette, which is the window's;
+    // weekends in the look's red, readable on its fields.
+    colours::Follow(calendar, [calendar](const colours::Look& look) {
+        QTextCharFormat weekend;
+        weekend.setForeground(look.weekend);
+        for (int day = Qt::Monday; day <= Qt::Sunday; ++day)
+            calendar->setWeekdayTextFormat(static_cast<Qt::DayOfWeek>(day),
+                                           day >= Qt::Saturday ? weekend : QTextCharFormat());
+        calendar->update();
+    });
 
     const auto picked = [this](QDate date) {
         popup_->hide();

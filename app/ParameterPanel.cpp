@@ -19,8 +19,12 @@ namespace fendrel {
 
 namespace {
 
-void SetTextColour(QLabel* label, const QColor& colour)
+// A caption is drawn in the entered colour while its input has the focus.
+void SetTextColour(QLabel* label, bool entered)
 {
+    label->setProperty("entered", entered);
+    const colours::Look& look = colours::CurrentLook();
+    const QColor colour = entered ? look.enteredCaption : look.text;
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, colour);
     label->setPalette(palette);
@@ -82,7 +86,8 @@ QLabel* ParameterPanel::addRow(int row, QWidget* input, const char* name, const 
     label->setObjectName(QStringLiteral("lbl") + QString::fromLatin1(name).mid(4));
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setBuddy(input);
-    SetTextColour(label, colours::Text());
+    colours::Follow(
+        label, [label](const colours::Look&) { SetTextColour(label, label->property("entered").toBool()); });
     grid->addWidget(label, row, 0);
     grid->addWidget(input, row, 1);
     if (unitName) {
@@ -217,13 +222,13 @@ QLabel* ParameterPanel::captionLabelOf(const QWidget* sender) const
 void ParameterPanel::editEnter(QWidget* sender)
 {
     if (QLabel* caption = captionLabelOf(sender))
-        SetTextColour(caption, colours::EnteredCaption());
+        SetTextColour(caption, true);
 }
 
 void ParameterPanel::editExit(QWidget* sender)
 {
     if (QLabel* caption = captionLabelOf(sender))
-        SetTextColour(caption, colours::Text());
+        SetTextColour(caption, false);
 }
 
 } // namespace fendrel

@@ -42,7 +42,7 @@ private:
     static void paintRowFrame(QPainter* painter, const QRect& cell)
     {
         painter->save();
-        painter->setPen(QPen(colours::Navy(), 2));
+        painter->setPen(QPen(colours::CurrentLook().focus, 2));
         const QRect inner = cell.adjusted(0, 1, 0, -1);
         painter->drawLine(inner.topLeft(), inner.topRight());
         painter->drawLine(inner.bottomLeft(), inner.bottomRight());
@@ -103,15 +103,18 @@ void PaymentScheduleView::configureLook()
     verticalHeader()->setMinimumSectionSize(1);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
 
-    QPalette look = palette();
-    for (auto group : {QPalette::Active, QPalette::Inactive}) {
-        look.setColor(group, QPalette::Base, colours::Cream());
-        look.setColor(group, QPalette::AlternateBase, colours::MoneyGreen());
-        look.setColor(group, QPalette::Text, Qt::black);
-        look.setColor(group, QPalette::Highlight, colours::Selection());
-        look.setColor(group, QPalette::HighlightedText, colours::SelectedText());
-    }
-    setPalette(look);
+    // The stripes, the text and the selection of the current look.
+    colours::Follow(this, [this](const colours::Look& look) {
+        QPalette grid = palette();
+        for (auto group : {QPalette::Active, QPalette::Inactive}) {
+            grid.setColor(group, QPalette::Base, look.stripe);
+            grid.setColor(group, QPalette::AlternateBase, look.otherStripe);
+            grid.setColor(group, QPalette::Text, look.text);
+            grid.setColor(group, QPalette::Highlight, look.selection);
+            grid.setColor(group, QPalette::HighlightedText, look.selectedText);
+        }
+        setPalette(grid);
+    });
 }
 
 void PaymentScheduleView::configureHeader()
@@ -129,16 +132,18 @@ void PaymentScheduleView::configureHeader()
     header->setMaximumSectionSize(10000);
     header->setFixedHeight(16);
     header->setFont(Verdana(11, true));
-    header->setStyleSheet(QStringLiteral("QHeaderView::section { background-color: %1; color: %2;"
-                                         " border: none; padding: 0px; font-weight: bold; }")
-                              .arg(colours::MoneyGreen().name(), colours::Text().name()));
-    // The same colours in the palette, for anything that reads them rather than the sheet.
-    QPalette headerLook = header->palette();
-    for (auto role : {QPalette::ButtonText, QPalette::WindowText, QPalette::Text})
-        headerLook.setColor(role, colours::Text());
-    for (auto role : {QPalette::Button, QPalette::Window})
-        headerLook.setColor(role, colours::MoneyGreen());
-    header->setPalette(headerLook);
+    colours::Follow(header, [header](const colours::Look& look) {
+        header->setStyleSheet(QStringLiteral("QHeaderView::section { background-color: %1; color: %2;"
+                                             " border: none; padding: 0px; font-weight: bold; }")
+                                  .arg(look.header.name(), look.text.name()));
+        // The same colours in the palette, for anything that reads them rather than the sheet.
+        QPalette headerLook = header->palette();
+        for (auto role : {QPalette::ButtonText, QPalette::WindowText, QPalette::Text})
+            headerLook.setColor(role, look.text);
+        for (auto role : {QPalette::Button, QPalette::Window})
+            headerLook.setColor(role, look.header);
+        header->setPalette(headerLook);
+    });
     setSortingEnabled(false);
 
     const auto& columns = ScheduleColumns();

@@ -10,6 +10,7 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 
 #include <algorithm>
@@ -48,10 +49,11 @@ void SetTicks(QCategoryAxis& axis, const std::vector<double>& values, const std:
 
 RepaymentChart::RepaymentChart(QWidget* parent)
     : QChartView(new QChart, parent)
-    , principal_(addSeries(QStringLiteral("Principal"), colours::SkyBlue()))
-    , interest_(addSeries(QStringLiteral("Interest"), colours::MoneyGreen()))
+    , principal_(addSeries(QStringLiteral("Principal"), colours::CurrentLook().principalLine))
+    , interest_(addSeries(QStringLiteral("Interest"), colours::CurrentLook().interestLine))
     , balance_(addSeries(QStringLiteral("Balance"), colours::Silver()))
-    , plainInterest_(addSeries(QStringLiteral("Interest without extra payments"), colours::MoneyGreen()))
+    , plainInterest_(addSeries(QStringLiteral("Interest without extra payments"),
+                               colours::CurrentLook().plainInterestLine))
     , bottom_(new QCategoryAxis(chart()))
     , left_(new QCategoryAxis(chart()))
 {
@@ -71,10 +73,42 @@ RepaymentChart::RepaymentChart(QWidget* parent)
     noLine.setStyle(Qt::NoPen);
     balance_->setPen(noLine);
     balance_->setVisible(false);
-    QPen dashed = plainInterest_->pen();
-    dashed.setStyle(Qt::DashLine);
-    plainInterest_->setPen(dashed);
     plainInterest_->setVisible(false);
+    colours::Follow(this, [this](const colours::Look&) { applyLook(); });
+}
+
+void RepaymentChart::applyLook()
+{
+    const colours::Look& look = colours::CurrentLook();
+    setBackgroundBrush(look.chartBackground);
+    QChart* payments = chart();
+    payments->setBackgroundBrush(look.chartBackground);
+    payments->setTitleBrush(look.chartText);
+    payments->legend()->setLabelColor(look.chartText);
+    payments->legend()->setPen(QPen(look.chartRule));
+    const QPen rule(look.chartRule, 1);
+    left_->setGridLinePen(rule);
+    for (QCategoryAxis* axis : {bottom_, left_}) {
+        axis->setLinePen(rule);
+        axis->setLabelsBrush(look.chartText);
+        axis->setTitleBrush(look.chartText);
+    }
+    // Each line its own colour; under high contrast, where they share one, their dashes
+    // tell them apart. The line without extras is always dashed, in the legend too.
+    principal_->setPen(QPen(look.principalLine, 2));
+    interest_->setPen(QPen(look.interestLine, 2, look.patterned ? Qt::DotLine : Qt::SolidLine));
+    plainInterest_->setPen(QPen(look.plainInterestLine, 2, Qt::DashLine));
+    for (QLegendMarker* marker : payments->legend()->markers(plainInterest_)) {
+        marker->setShape(QLegend::MarkerShapeFromSeries);
+        marker->setPen(plainInterest_->pen());
+    }
+    // Under high contrast every legend entry shows its dashes.
+    for (QLineSeries* series : {principal_, interest_}) {
+        for (QLegendMarker* marker : payments->legend()->markers(series)) {
+            marker->setShape(look.patterned ? QLegend::MarkerShapeFromSeries : QLegend::MarkerShapeDefault);
+            marker->setPen(series->pen());
+        }
+    }
 }
 
 QLineSeries* RepaymentChart::addSeries(const QString& title, const QColor& colour)

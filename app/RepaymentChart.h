@@ -33,6 +33,8 @@ public:
 
 private:
     QLineSeries* addSeries(const QString& title, const QColor& colour);
+    // Background, texts, rules and line pens of the current look.
+    void applyLook();
     void configureChart();
     void configureAxes();
     void setAmountAxis(double highest, const RegionalSettings& settings);

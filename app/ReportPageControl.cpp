@@ -21,9 +21,11 @@ QWidget* AddPage(PageControl* pages, const char* name, const QString& caption, Q
     auto* page = new QWidget(pages);
     page->setObjectName(QString::fromLatin1(name));
     page->setAutoFillBackground(true);
-    QPalette cream = page->palette();
-    cream.setColor(QPalette::Window, colours::Cream());
-    page->setPalette(cream);
+    colours::Follow(page, [page](const colours::Look& look) {
+        QPalette cream = page->palette();
+        cream.setColor(QPalette::Window, look.page);
+        page->setPalette(cream);
+    });
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     content->setParent(page);

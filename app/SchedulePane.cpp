@@ -59,16 +59,17 @@ QWidget* SchedulePane::buildStatusStrip()
     strip->setObjectName(QStringLiteral("pnlStatus"));
     strip->setFixedHeight(37);
     strip->setAutoFillBackground(true);
-    QPalette cream = strip->palette();
-    cream.setColor(QPalette::Window, colours::Cream());
-    strip->setPalette(cream);
-
     auto* line = new QFrame(strip);
     line->setFixedHeight(1);
     line->setAutoFillBackground(true);
-    QPalette sky = line->palette();
-    sky.setColor(QPalette::Window, colours::SkyBlue());
-    line->setPalette(sky);
+    colours::Follow(strip, [strip, line](const colours::Look& look) {
+        QPalette page = strip->palette();
+        page.setColor(QPalette::Window, look.page);
+        strip->setPalette(page);
+        QPalette sky = line->palette();
+        sky.setColor(QPalette::Window, look.line);
+        line->setPalette(sky);
+    });
 
     statusBar_ = new HtmlStatusBar(StatusPanels(), strip);
     statusBar_->setObjectName(QStringLiteral("sbSchedule"));

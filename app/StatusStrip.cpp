@@ -14,18 +14,21 @@ StatusStrip::StatusStrip(QLabel* permanent, QWidget* parent)
     , message_(new QLabel(this))
 {
     setAutoFillBackground(true);
-    QPalette look = palette();
-    look.setColor(QPalette::Window, colours::MoneyGreen());
-    look.setColor(QPalette::WindowText, colours::Text());
-    setPalette(look);
-    // Set on the labels themselves: a desktop theme may give labels a palette of their own
-    // (GTK's dark theme a light link colour), which would win over the strip's.
-    QPalette text = permanent_->palette();
-    text.setColor(QPalette::WindowText, colours::Text());
-    text.setColor(QPalette::Link, colours::Link());
-    text.setColor(QPalette::LinkVisited, colours::Link());
-    permanent_->setPalette(text);
-    message_->setPalette(text);
+    colours::Follow(this, [this](const colours::Look& look) {
+        QPalette strip = palette();
+        strip.setColor(QPalette::Window, look.statusBar);
+        strip.setColor(QPalette::WindowText, look.text);
+        setPalette(strip);
+        // Set on the labels themselves: a desktop theme may give labels a palette of their
+        // own (GTK's dark theme a light link colour), which would win over the strip's.
+        for (QLabel* label : {permanent_, message_}) {
+            QPalette text = label->palette();
+            text.setColor(QPalette::WindowText, look.text);
+            text.setColor(QPalette::Link, look.link);
+            text.setColor(QPalette::LinkVisited, look.link);
+            label->setPalette(text);
+        }
+    });
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(permanent_, 1);

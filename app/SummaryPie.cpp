@@ -22,23 +22,31 @@ namespace {
 
 struct SliceLook {
     const char* name;
-    QColor colour;
+    // Under high contrast, where the slices share one colour.
+    Qt::BrushStyle pattern;
 };
 
 std::array<SliceLook, SummaryPie::kSliceCount + 1> Slices()
 {
-    return {{{"Principal", colours::SkyBlue()},
-             {"Interest", colours::MoneyGreen()},
-             {"Tax", colours::Peach()},
-             {"PMI", colours::Pink()},
-             {"Extra", QColor(204, 204, 255)}}};
+    return {{{"Principal", Qt::SolidPattern},
+             {"Interest", Qt::BDiagPattern},
+             {"Tax", Qt::CrossPattern},
+             {"PMI", Qt::FDiagPattern},
+             {"Extra", Qt::DiagCrossPattern}}};
 }
 
-QPieSlice* AddSlice(QPieSeries* pie, const SliceLook& look)
+void StyleSlice(QPieSlice* slice, std::size_t index, const colours::Look& look)
+{
+    const QColor colour = look.slices.at(index);
+    slice->setBrush(QBrush(colour, look.patterned ? Slices().at(index).pattern : Qt::SolidPattern));
+    slice->setBorderColor(look.sliceBorder);
+    slice->setLabelColor(look.chartText);
+}
+
+QPieSlice* AddSlice(QPieSeries* pie, std::size_t index)
 {
     auto* slice = pie->append(QString(), 0);
-    slice->setColor(look.colour);
-    slice->setBorderColor(colours::Cream());
+    StyleSlice(slice, index, colours::CurrentLook());
     slice->setLabelVisible(true);
     slice->setLabelPosition(QPieSlice::LabelOutside);
     slice->setLabelArmLengthFactor(0);
@@ -59,7 +67,6 @@ SummaryPie::SummaryPie(QWidget* parent)
     setAccessibleName(tr("Summary chart"));
     setRenderHint(QPainter::Antialiasing);
     setFrameShape(QFrame::NoFrame);
-    setBackgroundBrush(Qt::white);
     pie_->setObjectName(QStringLiteral("sePie"));
     configureChart();
     addSlices();
@@ -69,39 +76,52 @@ SummaryPie::SummaryPie(QWidget* parent)
     empty_->setObjectName(QStringLiteral("emptyNotice"));
     empty_->setAlignment(Qt::AlignCenter);
     empty_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    QPalette text = empty_->palette();
-    text.setColor(QPalette::WindowText, colours::Text());
-    empty_->setPalette(text);
     empty_->hide();
+    colours::Follow(this, [this](const colours::Look&) { applyLook(); });
+}
+
+void SummaryPie::applyLook()
+{
+    const colours::Look& look = colours::CurrentLook();
+    setBackgroundBrush(look.pieEdge);
+    QChart* summary = chart();
+    QRadialGradient fade(0.5, 0.5, 0.5);
+    fade.setCoordinateMode(QGradient::ObjectMode);
+    fade.setColorAt(0, look.pieCentre);
+    fade.setColorAt(1, look.pieEdge);
+    summary->setBackgroundBrush(fade);
+    summary->setTitleBrush(look.chartText);
+    summary->legend()->setLabelColor(look.chartText);
+    summary->legend()->setPen(QPen(look.chartRule));
+    const auto slices = pie_->slices();
+    for (qsizetype i = 0; i < slices.size(); ++i)
+        StyleSlice(slices[i], static_cast<std::size_t>(i), look);
+    QPalette text = empty_->palette();
+    text.setColor(QPalette::WindowText, look.chartText);
+    empty_->setPalette(text);
 }
 
 void SummaryPie::configureChart()
 {
     QChart* summary = chart();
     summary->setTitle(QStringLiteral("Summary"));
-    QRadialGradient fade(0.5, 0.5, 0.5);
-    fade.setCoordinateMode(QGradient::ObjectMode);
-    fade.setColorAt(0, colours::Cream());
-    fade.setColorAt(1, Qt::white);
-    summary->setBackgroundBrush(fade);
     summary->setBackgroundRoundness(0);
     summary->setAnimationOptions(QChart::NoAnimation);
     summary->legend()->setAlignment(Qt::AlignTop);
-    summary->legend()->setPen(QPen(colours::Silver()));
     summary->addSeries(pie_);
 }
 
 void SummaryPie::addSlices()
 {
     for (int i = 0; i < kSliceCount; ++i)
-        AddSlice(pie_, Slices()[static_cast<std::size_t>(i)]);
+        AddSlice(pie_, static_cast<std::size_t>(i));
     relabelLegend();
 }
 
 void SummaryPie::showExtraSlice(bool shown)
 {
     if (shown && !extra_) {
-        extra_ = AddSlice(pie_, Slices()[kSliceCount]);
+        extra_ = AddSlice(pie_, kSliceCount);
     } else if (!shown && extra_) {
         pie_->remove(extra_);
         extra_ = nullptr;

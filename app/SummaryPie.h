@@ -45,6 +45,8 @@ protected:
 
 private:
     void configureChart();
+    // Background, texts and slice colours of the current look.
+    void applyLook();
     void addSlices();
     void showExtraSlice(bool shown);
     void setRotation(int degrees);

@@ -8,6 +8,7 @@
 
 #include "CurrencyEdit.h"
 #include "DesignColours.h"
+#include "DesktopAppearance.h"
 #include "DesktopServices.h"
 #include "ExplorerBar.h"
 #include "ExplorerGroup.h"
@@ -25,6 +26,7 @@
 #include "ReportExport.h"
 #include "ReportPageControl.h"
 #include "SchedulePane.h"
+#include "SchemeFollower.h"
 #include "ScreenFit.h"
 #include "SettingsStore.h"
 #include "StatusStrip.h"
@@ -64,12 +66,15 @@ const char* const kSettingsKey = "Software\\Fendrel";
 const char* const kConsentQuestion =
     "Do you allow online content such as interest rates, list of lenders and links to articles?";
 
-void Fill(QWidget* widget, const QColor& colour)
+// Fills the widget's background with a colour of the current look, whichever it is.
+void Fill(QWidget* widget, QColor colours::Look::*colour)
 {
     widget->setAutoFillBackground(true);
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, colour);
-    widget->setPalette(palette);
+    colours::Follow(widget, [widget, colour](const colours::Look& look) {
+        QPalette palette = widget->palette();
+        palette.setColor(QPalette::Window, look.*colour);
+        widget->setPalette(palette);
+    });
 }
 
 // Normal, hot (under the mouse) and disabled glyphs of a toolbar image.
@@ -100,8 +105,8 @@ TMainForm::TMainForm(std::unique_ptr<SettingsStore> settings, DesktopServices& d
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QString::fromLatin1(kCaption));
     setFont(UiFont(11));
-    // The window paints its own light areas, so it keeps its light palette under any theme.
-    setPalette(colours::DesignedPalette());
+    // The window and its pop-ups take the palette of the look chosen for the desktop.
+    scheme_ = new SchemeFollower(DesktopAppearance::Shared(), this);
     // Centred on the screen and kept inside its free area, whatever its size and scale.
     auto* screenFit = new ScreenFit(this, QSize(kMinimumWidth, kMinimumHeight));
     screenFit->placeCentred(QSize(kDesignedWidth, kDesignedHeight));
@@ -124,6 +129,9 @@ void TMainForm::buildWindow()
     buildActions();
     auto* background = new GradientBackground(colours::SkyBlue(), colours::MoneyGreen(), 256, this);
     background->setObjectName(QStringLiteral("background"));
+    colours::Follow(background, [background](const colours::Look& look) {
+        background->setColours(look.gradientTop, look.gradientBottom);
+    });
     setCentralWidget(background);
     auto* column = new QVBoxLayout(background);
     column->setContentsMargins(0, 0, 0, 0);
@@ -168,7 +176,7 @@ QWidget* TMainForm::buildTopPanel()
     TopPanel->setFixedHeight(68);
     TopPanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
     TopPanel->setLineWidth(2);
-    Fill(TopPanel, colours::SkyBlue());
+    Fill(TopPanel, &colours::Look::panel);
     auto* layout = new QHBoxLayout(TopPanel);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->setSpacing(0);
@@ -199,7 +207,7 @@ QWidget* TMainForm::buildTopPanel()
     pnlInfo = new QFrame(TopPanel);
     pnlInfo->setObjectName(QStringLiteral("pnlInfo"));
     pnlInfo->setFixedWidth(242);
-    Fill(pnlInfo, colours::SkyBlue());
+    Fill(pnlInfo, &colours::Look::panel);
     auto* infoLayout = new QHBoxLayout(pnlInfo);
     infoLayout->setContentsMargins(0, 0, 0, 0);
     infoLayout->setSpacing(0);
@@ -400,7 +408,7 @@ void TMainForm::fitSummaryGroup(int extraLines)
 void TMainForm::buildContent()
 {
     QWidget* panel = grpContent->content();
-    Fill(panel, colours::Cream());
+    Fill(panel, &colours::Look::page);
     auto* grid = new QGridLayout(panel);
     grid->setContentsMargins(0, 0, 0, 0);
     lblAllowContent = new LinkLabel(tr("Allow online content"), QStringLiteral("allow"), panel);
@@ -418,7 +426,7 @@ void TMainForm::buildContent()
     for (const auto& [name, caption] : pages) {
         auto* page = new QWidget(pcContent);
         page->setObjectName(QString::fromLatin1(name));
-        Fill(page, colours::Cream());
+        Fill(page, &colours::Look::page);
         pcContent->addTab(page, tr(caption));
     }
     pcContent->hide();

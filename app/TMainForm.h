@@ -31,6 +31,7 @@ class PageControl;
 class ParameterPanel;
 struct RegionalSettings;
 class ReportPageControl;
+class SchemeFollower;
 class SettingsStore;
 class StatusStrip;
 class SummaryPanel;
@@ -187,6 +188,7 @@ private:
     WebPane* wbArticles = nullptr;
     WebPane* wbLenders = nullptr;
     OnlineContent* online_ = nullptr;
+    SchemeFollower* scheme_ = nullptr;
 
     ParameterPanel* parameters_ = nullptr;
     CurrencyEdit* editAmount = nullptr;

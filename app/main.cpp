@@ -1,3 +1,5 @@
+#include "AppearancePortal.h"
+#include "DesktopAppearance.h"
 #include "FendrelApplication.h"
 #include "QtDesktopServices.h"
 #include "ScreenshotTour.h"
@@ -15,6 +17,8 @@ int main(int argc, char** argv)
     QGuiApplication::setDesktopFileName(QStringLiteral("example.fendrel.Fendrel"));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("example.fendrel.Fendrel"),
                                                  QIcon(QStringLiteral(":/icons/fendrel.svg"))));
+    // The desktop's colour scheme, asked without waiting; the window follows its answers.
+    fendrel::AppearancePortal portal(fendrel::DesktopAppearance::Shared(), QDBusConnection::sessionBus());
     try {
         fendrel::QtDesktopServices desktop;
         const auto form = fendrel::TMainForm::Create(fendrel::CreateUserSettingsStore(), desktop);

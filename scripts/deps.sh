@@ -13,6 +13,7 @@ packages=(
   openssl
   libspreadsheet-writeexcel-perl
   libreoffice-calc-nogui
+  dbus-daemon
   librsvg2-bin optipng file dpkg-dev lintian desktop-file-utils appstream man-db
   clang libclang-rt-14-dev
 )

@@ -6,8 +6,8 @@
 #   scripts/screenshots.sh [FOLDER]    # default build/screenshots; build first (make build)
 #
 # FOLDER then holds light-window.png, light-page-1.png … light-page-3.png and the same for
-# dark. The dark ones run under GTK's dark Adwaita theme: the window keeps its own light
-# colours there, and the pictures show it.
+# dark. The dark ones run under GTK's dark Adwaita theme with FENDREL_COLOR_SCHEME=dark, as a
+# desktop whose settings portal prefers dark would (Xvfb has no portal).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -28,15 +28,15 @@ printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software
   >"$home/config/Fendrel/settings.reg"
 
 shoot() {
-  local name=$1 gtkTheme=$2
+  local name=$1 gtkTheme=$2 scheme=$3
   env -i PATH="$PATH" HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_CACHE_HOME="$home/cache" \
-    XDG_RUNTIME_DIR="$home/runtime" LANG=en_US.UTF-8 \
+    XDG_RUNTIME_DIR="$home/runtime" LANG=en_US.UTF-8 FENDREL_COLOR_SCHEME="$scheme" \
     QT_QPA_PLATFORM=xcb QT_QPA_PLATFORMTHEME=gtk3 GTK_THEME="$gtkTheme" \
     xvfb-run -a -s "-screen 0 1280x1024x24" "$program" --screenshots "$out" "$name"
 }
 
-shoot light Adwaita
-shoot dark Adwaita:dark
+shoot light Adwaita light
+shoot dark Adwaita:dark dark
 # Smaller files, the same pixels (optipng comes with scripts/deps.sh).
 if command -v optipng >/dev/null; then
   optipng -quiet -o5 "$out"/light-*.png "$out"/dark-*.png

@@ -40,12 +40,14 @@ TEST(RepaymentChart, SeriesTitlesColoursAndTheHiddenBalance)
     EXPECT_EQ(series[3], chart.seInterestWithoutExtras());
     EXPECT_FALSE(chart.seInterestWithoutExtras()->isVisible());
     EXPECT_EQ(chart.seInterestWithoutExtras()->pen().style(), Qt::DashLine);
-    EXPECT_EQ(chart.seInterestWithoutExtras()->color(), QColor(192, 220, 192));
+    // A colour of its own; the lines are darker than the designed pastels, which stand at
+    // less than 2:1 on the chart's cream.
+    EXPECT_EQ(chart.seInterestWithoutExtras()->color(), QColor(176, 92, 0));
     EXPECT_EQ(chart.sePrincipal()->name(), "Principal");
     EXPECT_EQ(chart.seInterest()->name(), "Interest");
     EXPECT_EQ(chart.seBalance()->name(), "Balance");
-    EXPECT_EQ(chart.sePrincipal()->color(), QColor(166, 202, 240));
-    EXPECT_EQ(chart.seInterest()->color(), QColor(192, 220, 192));
+    EXPECT_EQ(chart.sePrincipal()->color(), QColor(30, 100, 180));
+    EXPECT_EQ(chart.seInterest()->color(), QColor(40, 128, 40));
     EXPECT_EQ(chart.seBalance()->color(), QColor(192, 192, 192));
     EXPECT_TRUE(chart.sePrincipal()->isVisible());
     EXPECT_TRUE(chart.seInterest()->isVisible());
@@ -225,7 +227,8 @@ TEST(SummaryPie, FourSlicesInOrderWithTheirColours)
     pie.publish(*ViewModelOf({}));
     const auto slices = pie.sePie()->slices();
     ASSERT_EQ(slices.size(), 4);
-    const QColor colours[] = {{166, 202, 240}, {192, 220, 192}, {255, 204, 153}, {255, 204, 255}};
+    // Sky blue, money green, peach and pink, darkened to 3:1 and more on the background.
+    const QColor colours[] = {{30, 100, 180}, {40, 128, 40}, {184, 96, 16}, {168, 56, 168}};
     const char* names[] = {"Principal", "Interest", "Tax", "PMI"};
     const double values[] = {250000.0, 318861.22, 93750.0, 37500.0};
     for (int i = 0; i < 4; ++i) {

@@ -7,7 +7,9 @@
 
 namespace fendrel {
 
-// WCAG 2.1 relative luminance and contrast ratio (1 to 21).
+// WCAG 2.1 relative luminance and contrast ratio (1 to 21), as success criteria 1.4.3
+// (text: at least 4.5:1) and 1.4.11 (graphical objects, focus indicators: at least 3:1)
+// define them: https://www.w3.org/TR/WCAG21/#dfn-contrast-ratio
 inline double RelativeLuminance(const QColor& colour)
 {
     const auto linear = [](double channel) {
