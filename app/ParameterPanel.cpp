@@ -109,7 +109,11 @@ void ParameterPanel::addHint(int row, ValidatingSpinBox* field, const QString& h
     label->setObjectName(QStringLiteral("hint") + field->objectName().mid(4));
     label->setFont(UiFont(11));
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    SetTextColour(label, colours::InvalidInput());
+    colours::Follow(label, [label](const colours::Look& look) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, look.invalid);
+        label->setPalette(palette);
+    });
     label->hide();
     static_cast<QGridLayout*>(layout())->addWidget(label, row, 0, 1, 3);
     hints_.emplace_back(field, label);

@@ -453,9 +453,8 @@ void TMainForm::connectInputs()
     ConnectGuarded(grpExtras, &ExtraPaymentsGroup::changed, this, &TMainForm::btnCalculateClick);
     connect(grpExtras, &ExtraPaymentsGroup::heightChanged, this, &TMainForm::extrasHeightChanged);
     // A field's hint opens a line below it.
-    connect(parameters_, &ParameterPanel::hintsChanged, this, [this] {
-        barControl->setGroupHeight(grpParameters, kGroupHeight + parameters_->hintsHeight());
-    });
+    connect(parameters_, &ParameterPanel::hintsChanged, this,
+            [this] { barControl->setGroupHeight(grpParameters, kGroupHeight + parameters_->hintsHeight()); });
     extrasHeightChanged(grpExtras->wantedHeight());
 }
 

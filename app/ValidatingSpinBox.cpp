@@ -12,6 +12,15 @@ ValidatingSpinBox::ValidatingSpinBox(QWidget* parent)
     , hint_(tr("Enter a value"))
 {
     InputAccessible::Install();
+    colours::Follow(this, [this](const colours::Look&) { showFrame(); });
+}
+
+void ValidatingSpinBox::showFrame()
+{
+    setStyleSheet(
+        invalid_
+            ? QStringLiteral("QAbstractSpinBox { border: 2px solid %1; }").arg(colours::InvalidInput().name())
+            : QString());
 }
 
 void ValidatingSpinBox::setHint(const QString& hint)
@@ -29,10 +38,7 @@ void ValidatingSpinBox::setInvalid(bool invalid)
     if (invalid == invalid_)
         return;
     invalid_ = invalid;
-    setStyleSheet(
-        invalid
-            ? QStringLiteral("QAbstractSpinBox { border: 2px solid %1; }").arg(colours::InvalidInput().name())
-            : QString());
+    showFrame();
     setToolTip(invalid ? hint_ : QString());
     QAccessible::State changed;
     changed.invalid = true;

@@ -27,6 +27,9 @@ protected:
     void setInvalid(bool invalid);
 
 private:
+    // The red frame while invalid, in the current look's colour.
+    void showFrame();
+
     bool invalid_ = false;
     QString hint_;
 };
