@@ -5,6 +5,7 @@
 #include "DesignColours.h"
 #include "DesktopAppearance.h"
 #include "LinkLabel.h"
+#include "MonthYearDateEdit.h"
 #include "PocketCalculator.h"
 #include "RepaymentChart.h"
 #include "SchemeFollower.h"
@@ -12,7 +13,6 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
-#include <QDateEdit>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
@@ -449,7 +449,7 @@ TEST_F(ThemeTest, PopUpsTakeTheWindowsPalette)
          }},
         {"date picker",
          [this] {
-             auto* date = Find<QDateEdit>("editDate");
+             auto* date = Find<MonthYearDateEdit>("editDate");
              date->setFocus(Qt::TabFocusReason);
              QTest::keyClick(date, Qt::Key_Down, Qt::AltModifier);
              return date->calendarWidget()->window();
@@ -485,7 +485,7 @@ TEST_P(ThemeContrastTest, DatePickerIsReadable)
 {
     SetDesktop(GetParam());
     Open();
-    auto* date = Find<QDateEdit>("editDate");
+    auto* date = Find<MonthYearDateEdit>("editDate");
     date->setFocus(Qt::TabFocusReason);
     QTest::keyClick(date, Qt::Key_Down, Qt::AltModifier);
     QCalendarWidget* calendar = date->calendarWidget();
