@@ -18,18 +18,30 @@ QStringList& Errors()
     return errors;
 }
 
+void RecordErrors(FendrelApplication& app)
+{
+    app.SetExceptionDisplay([](const QString& message) { Errors().append(message); });
+}
+
 // The application runs in English (United States), its exception display recording instead
 // of showing a box.
 [[maybe_unused]] const auto* const kEnvironment = UseQtTestApplication<FendrelApplication>(
-    [] { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); },
-    [](FendrelApplication& app) {
-        app.SetExceptionDisplay([](const QString& message) { Errors().append(message); });
-    });
+    [] { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }, &RecordErrors);
 
 } // namespace
 
 const QStringList& ShownErrors() { return Errors(); }
 void ClearShownErrors() { Errors().clear(); }
+
+ShowErrorsInMessageBoxes::ShowErrorsInMessageBoxes()
+{
+    static_cast<FendrelApplication*>(QCoreApplication::instance())->SetExceptionDisplay({});
+}
+
+ShowErrorsInMessageBoxes::~ShowErrorsInMessageBoxes()
+{
+    RecordErrors(*static_cast<FendrelApplication*>(QCoreApplication::instance()));
+}
 
 void MainFormTest::SetUp()
 {

@@ -18,6 +18,16 @@ namespace fendrel::test {
 const QStringList& ShownErrors();
 void ClearShownErrors();
 
+// While it lives, errors come up in the application's own message boxes instead of being
+// recorded.
+class ShowErrorsInMessageBoxes {
+public:
+    ShowErrorsInMessageBoxes();
+    ~ShowErrorsInMessageBoxes();
+    ShowErrorsInMessageBoxes(const ShowErrorsInMessageBoxes&) = delete;
+    ShowErrorsInMessageBoxes& operator=(const ShowErrorsInMessageBoxes&) = delete;
+};
+
 // The main window with its online start and update check recorded instead of run, so that
 // no test reaches beyond this machine.
 class RecordingMainForm : public TMainForm {
