@@ -246,20 +246,24 @@ bool RegistryFileStore::Load()
     return file_.has_value();
 }
 
-void RegistryFileStore::Update(const std::function<void(RegistryFile&)>& change)
+void RegistryFileStore::Update(const Change& change)
 {
-    const auto failure = TryUpdate(change);
+    bool tooLarge = false;
+    const auto failure = TryUpdate(change, tooLarge);
     if (!failure)
         return;
-    // The running program goes on with the change; only the file misses it.
+    // The running program goes on with the change; the file gets it with the next write
+    // that succeeds, unless it could never fit.
     change(*file_);
+    if (!tooLarge)
+        unsaved_.push_back(change);
     if (!saveTold_) {
         saveTold_ = true;
         Notice(CannotSaveMessage(path_, *failure));
     }
 }
 
-std::optional<std::string> RegistryFileStore::TryUpdate(const std::function<void(RegistryFile&)>& change)
+std::optional<std::string> RegistryFileStore::TryUpdate(const Change& change, bool& tooLarge)
 {
     if (auto failure = CreateFolderOf(path_))
         return failure;
@@ -267,6 +271,7 @@ std::optional<std::string> RegistryFileStore::TryUpdate(const std::function<void
     FileLock lock(path_, lockTold_ ? std::chrono::milliseconds(0) : lockWait_);
     if (lock.state() == FileLock::State::Held) {
         change(*file_);
+        unsaved_.push_back(change);
         if (!lockTold_) {
             lockTold_ = true;
             Notice(kLockHeldMessage);
@@ -279,14 +284,18 @@ std::optional<std::string> RegistryFileStore::TryUpdate(const std::function<void
     auto current = ParseFileText(ReadFileText(path_), problem);
     if (!current)
         return problem;
+    for (const Change& earlier : unsaved_)
+        earlier(*current);
     change(*current);
     std::string text = current->Text();
     // A file this program could not read back at the next start would lose every value.
-    if (text.size() > kMaxFileSize)
+    tooLarge = text.size() > kMaxFileSize;
+    if (tooLarge)
         return "it would be larger than 4 MiB";
     if (auto failure = ReplaceFile(path_, text))
         return failure;
     file_ = std::move(current);
+    unsaved_.clear();
     return std::nullopt;
 }
 
@@ -306,7 +315,7 @@ bool RegistryFileStore::OpenKey(const std::string& key, bool canCreate)
     if (!file_->HasKey(full)) {
         if (!canCreate)
             return false;
-        Update([&full](RegistryFile& file) { file.AddKey(full); });
+        Update([full](RegistryFile& file) { file.AddKey(full); });
     }
     key_ = full;
     return true;
@@ -334,7 +343,7 @@ void RegistryFileStore::Store(const std::string& name, const RegistryFile::Value
         return;
     if (HasControlChar(name))
         throw Error(Message("Failed to set data", name));
-    Update([&](RegistryFile& file) { file.Set(key_, name, value); });
+    Update([key = key_, name, value](RegistryFile& file) { file.Set(key, name, value); });
 }
 
 bool RegistryFileStore::ReadBool(const std::string& name) { return ReadInteger(name) != 0; }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace fendrel {
 
@@ -23,7 +24,9 @@ namespace fendrel {
 // does not open, the user is told once, naming the file and the line, and writes while it is
 // broken are skipped. A write the file cannot take (no folder, a link into a missing one, a
 // full disk, a lock that cannot be made, a file that would pass the read limit) is kept in
-// memory for the session, and the user is told once, with the file and the system's reason;
+// memory for the session (and goes into the file with the next write that succeeds, unless
+// it made the file too large), and the user is told once, with the file and the system's
+// reason;
 // the key opens in memory too when the file cannot be created. When another program holds
 // the lock longer than `lockWait`, the write is kept in memory only, and the user is told
 // once. Nothing this store writes is larger than it reads.
@@ -70,11 +73,14 @@ private:
     void Store(const std::string& name, const RegistryFile::Value& value);
     // Parses the file into the copy; false (after telling the user once) when it is unusable.
     bool Load();
+    // A change of the file; it holds what it needs by value, as it may be replayed later.
+    using Change = std::function<void(RegistryFile&)>;
     // Applies `change` to the file under the lock and replaces it; when it cannot, applies it
-    // to the copy in memory only and tells the user once why.
-    void Update(const std::function<void(RegistryFile&)>& change);
-    // Why the file could not take the change; nothing when it took it.
-    std::optional<std::string> TryUpdate(const std::function<void(RegistryFile&)>& change);
+    // to the copy in memory, keeps it for the next write and tells the user once why.
+    void Update(const Change& change);
+    // Why the file could not take the earlier unsaved changes and this one; nothing when
+    // it took them. `tooLarge` tells that the file would have passed the read limit.
+    std::optional<std::string> TryUpdate(const Change& change, bool& tooLarge);
 
     std::string path_;
     std::chrono::milliseconds lockWait_;
@@ -83,6 +89,7 @@ private:
     bool damageTold_ = false;
     bool lockTold_ = false;
     bool saveTold_ = false;
+    std::vector<Change> unsaved_; // changes the file still misses, in order
 };
 
 } // namespace fendrel

@@ -286,6 +286,29 @@ TEST_F(RegistryFileStoreFailureTest, UnsavedWritesHoldForTheSessionAndAreToldOnc
     }
 }
 
+// What could not be saved goes into the file with the next write that can be, in order.
+TEST_F(RegistryFileStoreFailureTest, UnsavedValuesGoWithTheNextSavedWrite)
+{
+    namespace fs = std::filesystem;
+    const std::string before = kHeader + "\r\n" + kKeyLine + "\"ActiveTab\"=dword:00000001\r\n";
+    WriteSettings(before);
+    RegistryFileStore store(SettingsFile().string());
+    std::vector<std::string> notices;
+    store.SetNoticeHandler([&notices](const std::string& message) { notices.push_back(message); });
+    ASSERT_TRUE(store.OpenKey("Software\\Fendrel", true));
+    fs::create_directory(Folder() / "settings.reg.lock");
+    store.WriteBool("AllowContent", true);
+    store.WriteInteger("ActiveTab", 2);
+    EXPECT_EQ(ReadSettings(), before);
+    fs::remove(Folder() / "settings.reg.lock");
+    store.WriteFloat("LatestVersion", 1.5);
+    EXPECT_EQ(ReadSettings(),
+              kHeader + "\r\n" + kKeyLine
+                  + "\"ActiveTab\"=dword:00000002\r\n\"AllowContent\"=dword:00000001\r\n"
+                    "\"LatestVersion\"=hex:00,00,00,00,00,00,f8,3f\r\n");
+    EXPECT_EQ(notices.size(), 1u);
+}
+
 // The file never grows past what the next start reads: a write that would is refused and
 // said, the file kept; up to the limit every write is read back.
 TEST_F(RegistryFileStoreFailureTest, WritesNearTheReadLimit)
