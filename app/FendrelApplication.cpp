@@ -6,10 +6,10 @@ namespace fendrel {
 
 namespace {
 
-void ShowInMessageBox(const QString& message)
+void ShowInMessageBox(const QString& message, QWidget* owner)
 {
     QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), message, QMessageBox::Ok,
-                    QApplication::activeWindow());
+                    owner ? owner : QApplication::activeWindow());
     box.exec();
 }
 
@@ -45,12 +45,17 @@ QString FendrelApplication::MessageOf(const std::exception_ptr& error)
 
 void FendrelApplication::ShowException(const std::exception_ptr& error)
 {
+    ShowExceptionOwnedBy(error, nullptr);
+}
+
+void FendrelApplication::ShowExceptionOwnedBy(const std::exception_ptr& error, QWidget* owner)
+{
     const QString message = MessageOf(error);
     auto* app = qobject_cast<FendrelApplication*>(QCoreApplication::instance());
     if (app && app->display_)
         app->display_(message);
     else
-        ShowInMessageBox(message);
+        ShowInMessageBox(message, owner);
 }
 
 void FendrelApplication::SetExceptionDisplay(ExceptionDisplay display) { display_ = std::move(display); }

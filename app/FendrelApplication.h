@@ -19,9 +19,11 @@ public:
     bool notify(QObject* receiver, QEvent* event) override;
 
     // Shows the message of the given exception with the display of the running application
-    // (a message box unless replaced); anything not derived from std::exception shows an
-    // empty message.
+    // (a message box unless replaced, owned by the active window); anything not derived
+    // from std::exception shows an empty message.
     static void ShowException(const std::exception_ptr& error);
+    // The same with the message box owned by `owner`.
+    static void ShowExceptionOwnedBy(const std::exception_ptr& error, QWidget* owner);
     static QString MessageOf(const std::exception_ptr& error);
 
     using ExceptionDisplay = std::function<void(const QString& message)>;

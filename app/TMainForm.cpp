@@ -97,11 +97,9 @@ TMainForm::TMainForm(std::unique_ptr<SettingsStore> settings, DesktopServices& d
     , docHandler_(MyDocHandler::Create())
 {
     InitWindowResources();
-    // What the store must tell the user (a damaged file, a write another program blocked)
-    // appears in the application's error display, like any failure of the window.
-    settings_->SetNoticeHandler([](const std::string& message) {
-        FendrelApplication::ShowException(std::make_exception_ptr(Error(message)));
-    });
+    // What the store must tell the user (a damaged file, a write that was not saved, a value
+    // not used) appears in the application's error display, owned by this window.
+    settings_->SetNoticeHandler([this](const std::string& message) { tellAboutSettings(message); });
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QString::fromLatin1(kCaption));
     setFont(UiFont(11));
@@ -510,8 +508,9 @@ void TMainForm::FormCreate()
         PrepareWebPanes();
         if (!openSettings())
             return;
-        if (settings_->ValueExists("AllowContent")) {
-            AllowContent = settings_->ReadBool("AllowContent");
+        // A value the store cannot use counts as missing: a bad consent asks again.
+        if (const auto consent = settings_->ReadStoredBool("AllowContent")) {
+            AllowContent = *consent;
             readSettingsAndStart();
         } else {
             // Asked once the window is on screen, so that the window owns the question.
@@ -519,6 +518,23 @@ void TMainForm::FormCreate()
         }
     } catch (...) {
         FendrelApplication::ShowException(std::current_exception());
+    }
+}
+
+void TMainForm::tellAboutSettings(const std::string& message)
+{
+    settingsNotices_.push_back(message);
+    if (painted_ && settingsNotices_.size() == 1)
+        showSettingsNotices();
+}
+
+void TMainForm::showSettingsNotices()
+{
+    // A message box runs its own event loop: notices arriving meanwhile join the list.
+    while (!settingsNotices_.empty()) {
+        const std::string message = settingsNotices_.front();
+        FendrelApplication::ShowExceptionOwnedBy(std::make_exception_ptr(Error(message)), this);
+        settingsNotices_.erase(settingsNotices_.begin());
     }
 }
 
@@ -534,10 +550,8 @@ bool TMainForm::openSettings()
 // The rest of the creation handler once consent is known.
 void TMainForm::readSettingsAndStart()
 {
-    if (settings_->ValueExists("LatestVersion"))
-        LatestVersion = static_cast<float>(settings_->ReadFloat("LatestVersion"));
-    if (settings_->ValueExists("ActiveTab"))
-        ActiveTab = settings_->ReadInteger("ActiveTab");
+    LatestVersion = settings_->ReadStoredSingle("LatestVersion").value_or(0.0f);
+    ActiveTab = settings_->ReadStoredInteger("ActiveTab").value_or(0);
     if (AllowContent) {
         pcContent->show();
         // What is already remembered needs no network to be shown.
@@ -565,6 +579,8 @@ bool TMainForm::event(QEvent* event)
     const bool handled = QMainWindow::event(event);
     if (event->type() == QEvent::Paint && !painted_) {
         painted_ = true;
+        if (!settingsNotices_.empty())
+            QTimer::singleShot(0, this, &TMainForm::showSettingsNotices);
         if (onlinePending_) {
             onlinePending_ = false;
             QTimer::singleShot(0, this, [this] {

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 class QAction;
@@ -129,6 +130,10 @@ private:
     void fitSummaryGroup(int extraLines);
 
     void FormCreate();
+    // What the settings store tells the user waits for the window's first paint, so that
+    // the window is there to own the message.
+    void tellAboutSettings(const std::string& message);
+    void showSettingsNotices();
     bool openSettings();
     void readSettingsAndStart();
     void askConsent();
@@ -158,6 +163,7 @@ private:
     bool consentPending_ = false;
     bool painted_ = false;
     bool onlinePending_ = false;
+    std::vector<std::string> settingsNotices_; // told after the first paint
     bool AllowContent = false;
     float LatestVersion = 0;
     int ActiveTab = 0;

@@ -73,11 +73,27 @@ std::optional<int> DescriptorNamedBy(const std::string& path)
     return fd;
 }
 
+constexpr std::size_t kRandomLength = 12;
+constexpr std::string_view kTemporaryEnd = ".tmp";
+// What a temporary name adds to the target's: the dot before it, the one after it, the
+// random part and the ending.
+constexpr std::size_t kTemporaryOverhead = 1 + 1 + kRandomLength + kTemporaryEnd.size();
+
+std::string_view ShortenedName(std::string_view name)
+{
+    return name.substr(0, kMaxNameBytes - kTemporaryOverhead);
+}
+
+bool IsRandomCharacter(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
 // Twelve characters no other process can guess.
 std::string RandomSuffix()
 {
     static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    unsigned char bytes[12];
+    unsigned char bytes[kRandomLength];
     if (::getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes)) {
         std::random_device device;
         for (unsigned char& byte : bytes)
@@ -92,8 +108,8 @@ std::string RandomSuffix()
 // ".<name>.<random>.tmp", the name shortened so that the whole stays a valid file name.
 std::string TemporaryName(const std::string& folder, const std::string& name)
 {
-    constexpr std::size_t kOverhead = 1 + 1 + 12 + 4;
-    return folder + "." + name.substr(0, kMaxNameBytes - kOverhead) + "." + RandomSuffix() + ".tmp";
+    return folder + "." + std::string(ShortenedName(name)) + "." + RandomSuffix()
+        + std::string(kTemporaryEnd);
 }
 
 // A pipe whose reader has gone must fail the write, not end the program with SIGPIPE.
@@ -125,6 +141,20 @@ void FlushFolder(const std::string& folder)
 }
 
 } // namespace
+
+bool AtomicFile::IsTemporaryName(std::string_view fileName, std::string_view targetName)
+{
+    const std::string_view name = ShortenedName(targetName);
+    if (fileName.size() != name.size() + kTemporaryOverhead || !fileName.starts_with('.')
+        || fileName.substr(1, name.size()) != name || fileName[1 + name.size()] != '.'
+        || !fileName.ends_with(kTemporaryEnd))
+        return false;
+    const std::string_view random = fileName.substr(2 + name.size(), kRandomLength);
+    for (const char c : random)
+        if (!IsRandomCharacter(c))
+            return false;
+    return true;
+}
 
 AtomicFile::AtomicFile(std::string path, Options options)
     : path_(std::move(path))

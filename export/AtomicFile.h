@@ -60,6 +60,11 @@ public:
 
     const std::string& path() const { return path_; }
 
+    // Whether `fileName` is a name this class gives the temporary file of a target named
+    // `targetName` where it cannot leave it unnamed: ".<name>.<12 letters or digits>.tmp",
+    // the name shortened so that the whole stays a valid file name.
+    static bool IsTemporaryName(std::string_view fileName, std::string_view targetName);
+
 private:
     [[noreturn]] void Fail(int systemError) const;
     void OpenInPlace(int fd);

@@ -4,6 +4,7 @@
 #include "CurlHandle.h"
 
 #include <arpa/inet.h>
+#include <cstdio>
 #include <exception>
 #include <ifaddrs.h>
 #include <memory>
@@ -14,7 +15,6 @@ namespace fendrel {
 namespace {
 
 constexpr char ProbeAgentName[] = "InetURL:/1.0";
-constexpr long MaxRedirects = 5;
 
 bool IsRoutableAddress(const sockaddr* address)
 {
@@ -51,23 +51,61 @@ bool Append(HeaderList& list, const char* header)
 size_t DiscardBody(char*, size_t, size_t, void*) { return 0; }
 
 struct DownloadSink {
-    AtomicFile* file;
-    std::size_t received = 0;
+    std::string body;
 };
 
-size_t WriteToFile(char* data, size_t size, size_t count, void* context)
+size_t KeepBody(char* data, size_t size, size_t count, void* context)
 {
     auto* sink = static_cast<DownloadSink*>(context);
     const std::size_t length = size * count;
-    if (length > MaxDownloadBytes - sink->received)
-        return 0;
-    try {
-        sink->file->Write(data, length);
-    } catch (...) {
+    if (length > MaxDownloadBytes - sink->body.size())
         return 0; // a short count makes libcurl stop with a write error
-    }
-    sink->received += length;
+    sink->body.append(data, length);
     return length;
+}
+
+struct UrlDeleter {
+    void operator()(CURLU* url) const { curl_url_cleanup(url); }
+};
+using Url = std::unique_ptr<CURLU, UrlDeleter>;
+
+Url ParseUrl(const std::string& address)
+{
+    Url url(curl_url());
+    if (url && curl_url_set(url.get(), CURLUPART_URL, address.c_str(), 0) != CURLUE_OK)
+        url.reset();
+    return url;
+}
+
+// A part of the address, empty when it has none.
+std::string Part(const Url& url, CURLUPart part, unsigned flags = 0)
+{
+    char* text = nullptr;
+    if (curl_url_get(url.get(), part, &text, flags) != CURLUE_OK || text == nullptr)
+        return {};
+    std::string value(text);
+    curl_free(text);
+    for (char& c : value)
+        if (part == CURLUPART_SCHEME || part == CURLUPART_HOST)
+            c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return value;
+}
+
+// Scheme, host and port only: a log line never carries a password or a path's secrets.
+std::string Origin(const std::string& address)
+{
+    const Url url = ParseUrl(address);
+    if (!url)
+        return "an address that cannot be read";
+    return Part(url, CURLUPART_SCHEME) + "://" + Part(url, CURLUPART_HOST) + ":"
+        + Part(url, CURLUPART_PORT, CURLU_DEFAULT_PORT);
+}
+
+void Log(const std::string& line) { std::fprintf(stderr, "fendrel: %s\n", line.c_str()); }
+
+bool IsRedirect(long status)
+{
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
 } // namespace
@@ -110,21 +148,72 @@ bool ProbeUrl(const std::string& address, const NetworkTimeouts& timeouts, const
     return status == 200 || status == 302;
 }
 
+bool IsSameSite(const std::string& address, const std::string& target)
+{
+    const Url from = ParseUrl(address);
+    const Url to = ParseUrl(target);
+    if (!from || !to)
+        return false;
+    char* credential = nullptr;
+    for (const CURLUPart part : {CURLUPART_USER, CURLUPART_PASSWORD}) {
+        if (curl_url_get(to.get(), part, &credential, 0) == CURLUE_OK) {
+            curl_free(credential);
+            return false;
+        }
+    }
+    for (const CURLUPart part : {CURLUPART_SCHEME, CURLUPART_HOST, CURLUPART_PORT}) {
+        const unsigned flags = part == CURLUPART_PORT ? CURLU_DEFAULT_PORT : 0;
+        const std::string mine = Part(from, part, flags);
+        if (mine.empty() || mine != Part(to, part, flags))
+            return false;
+    }
+    return true;
+}
+
 bool DownloadToFile(const std::string& address, const std::string& path, const NetworkTimeouts& timeouts,
-                    const CancelSignal* cancel)
+                    const CancelSignal* cancel, const BodyCheck& accept)
 {
     try {
         CurlHandle curl(timeouts);
         if (!curl.IsValid())
             return false;
+        // Made first, so that a place that cannot be written fails before any request.
         AtomicFile file(path);
-        DownloadSink sink {&file};
-        const bool ready = curl.Set(CURLOPT_URL, address.c_str()) && curl.Set(CURLOPT_FOLLOWLOCATION, 1L)
-            && curl.Set(CURLOPT_MAXREDIRS, MaxRedirects)
+        DownloadSink sink;
+        // Redirects are followed here, one by one, so that each is checked against the site.
+        const bool ready = curl.Set(CURLOPT_FOLLOWLOCATION, 0L)
             && curl.Set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(MaxDownloadBytes))
-            && curl.Set(CURLOPT_WRITEFUNCTION, &WriteToFile) && curl.Set(CURLOPT_WRITEDATA, &sink);
-        if (!ready || curl.Perform(cancel) != CURLE_OK || curl.ResponseCode() != 200)
+            && curl.Set(CURLOPT_WRITEFUNCTION, &KeepBody) && curl.Set(CURLOPT_WRITEDATA, &sink);
+        if (!ready)
             return false;
+        std::string current = address;
+        for (long redirects = 0;; ++redirects) {
+            sink.body.clear();
+            if (!curl.Set(CURLOPT_URL, current.c_str()) || curl.Perform(cancel) != CURLE_OK)
+                return false;
+            const long status = curl.ResponseCode();
+            if (status == 200)
+                break;
+            if (!IsRedirect(status))
+                return false;
+            char* next = nullptr;
+            if (curl_easy_getinfo(curl.get(), CURLINFO_REDIRECT_URL, &next) != CURLE_OK || next == nullptr)
+                return false;
+            if (redirects == MaxRedirects) {
+                Log(address + ": more than " + std::to_string(MaxRedirects) + " redirects; nothing fetched");
+                return false;
+            }
+            if (!IsSameSite(address, next)) {
+                Log(address + ": redirect to another site (" + Origin(next) + ") refused; nothing fetched");
+                return false;
+            }
+            current = next;
+        }
+        if (accept && !accept(sink.body)) {
+            Log(address + ": the answer is not what was asked for; the earlier file is kept");
+            return false;
+        }
+        file.Write(sink.body);
         file.Commit();
         return true;
     } catch (const std::exception&) {

@@ -3,7 +3,9 @@
 #include "NetworkTimeouts.h"
 
 #include <cstddef>
+#include <functional>
 #include <string>
+#include <string_view>
 
 struct ifaddrs;
 
@@ -12,8 +14,9 @@ namespace fendrel {
 class CancelSignal;
 
 // Blocking helpers of the online services, run on worker threads. Every failure is the
-// answer false; nothing is shown, printed or retried. A raised cancel signal ends a
-// transfer at once with the answer false.
+// answer false; nothing is shown or retried, and only a refused answer (a redirect to
+// another site, a body not accepted) is logged on the standard error. A raised cancel
+// signal ends a transfer at once with the answer false.
 
 // Whether the machine has a network to reach: some interface other than loopback is up and
 // carries an IPv4 or IPv6 address that is not link-local.
@@ -30,11 +33,21 @@ bool ProbeUrl(const std::string& address, const NetworkTimeouts& timeouts = {},
 // Largest resource DownloadToFile accepts; the program only fetches a one-line file.
 inline constexpr std::size_t MaxDownloadBytes = 1024 * 1024;
 
-// Stores the resource at the address in the file at the path, following redirects. The
-// data goes to a temporary file beside it that replaces the file only when the transfer
-// ended with the status 200, so a failure or a cancel leaves an earlier file untouched and
-// no temporary file behind.
+// Whether a body may replace the file.
+using BodyCheck = std::function<bool(std::string_view body)>;
+
+// Stores the resource at the address in the file at the path. Redirects are followed (at
+// most MaxRedirects) only within the address's own site: the same scheme, host and port,
+// and never to an address holding a user name or password; any other redirect fails the
+// download. The file is replaced, atomically, only when the transfer ended with the status
+// 200 and `accept` (when given) takes the body, so a failure or a cancel leaves an earlier
+// file untouched and no temporary file behind.
+inline constexpr long MaxRedirects = 5;
 bool DownloadToFile(const std::string& address, const std::string& path, const NetworkTimeouts& timeouts = {},
-                    const CancelSignal* cancel = nullptr);
+                    const CancelSignal* cancel = nullptr, const BodyCheck& accept = {});
+
+// Whether `target` lies on the site of `address`: the same scheme, host and port (default
+// ports filled in, names without regard to case) and no user name or password.
+bool IsSameSite(const std::string& address, const std::string& target);
 
 } // namespace fendrel

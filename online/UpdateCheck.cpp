@@ -1,11 +1,11 @@
 #include "UpdateCheck.h"
 
+#include "AtomicFile.h"
 #include "DesktopServices.h"
 #include "Error.h"
 #include "SettingsStore.h"
 #include "UserFolders.h"
 
-#include <cctype>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -53,23 +53,12 @@ void AskToDownload(DesktopServices& desktop, const std::string& firstLine, const
         desktop.ShellOpen(DownloadPageAddress(baseAddress), ShowModeShown);
 }
 
-bool IsStaleDownloadName(const std::string& name, const std::string& prefix)
-{
-    constexpr std::size_t RandomPart = 6; // what mkstemp puts in place of XXXXXX
-    if (name.size() != prefix.size() + RandomPart || name.compare(0, prefix.size(), prefix) != 0)
-        return false;
-    for (std::size_t i = prefix.size(); i < name.size(); ++i)
-        if (!std::isalnum(static_cast<unsigned char>(name[i])))
-            return false;
-    return true;
-}
-
-bool IsStaleDownload(const std::filesystem::directory_entry& entry, const std::string& prefix,
+bool IsStaleDownload(const std::filesystem::directory_entry& entry, const std::string& target,
                      std::filesystem::file_time_type settled)
 {
     std::error_code error;
-    if (!IsStaleDownloadName(entry.path().filename().string(), prefix) || entry.is_symlink(error) || error
-        || !entry.is_regular_file(error) || error)
+    if (!AtomicFile::IsTemporaryName(entry.path().filename().string(), target) || entry.is_symlink(error)
+        || error || !entry.is_regular_file(error) || error)
         return false;
     const auto changed = entry.last_write_time(error);
     return !error && changed < settled;
@@ -79,11 +68,13 @@ bool IsStaleDownload(const std::filesystem::directory_entry& entry, const std::s
 void ReadVersionFile(SettingsStore& settings, DesktopServices& desktop, float& latestVersion,
                      const std::string& localPath, const std::string& baseAddress)
 {
-    // A file without any line teaches nothing; the stored version still decides.
-    const std::optional<std::string> firstLine = FirstLineOf(ReadWholeFile(localPath));
-    if (!firstLine)
+    // A file that names no version teaches nothing; the stored version still decides.
+    const std::string text = ReadWholeFile(localPath);
+    const std::optional<float> named = VersionOfFile(text);
+    if (!named)
         return;
-    const float version = ParseVersion(*firstLine);
+    const float version = *named;
+    const std::optional<std::string> firstLine = FirstLineOf(text);
     if (IsNewer(version, ProgramVersion) && IsNewer(version, latestVersion))
         AskToDownload(desktop, *firstLine, baseAddress);
     if (IsNewer(version, latestVersion)) {
@@ -122,7 +113,10 @@ std::string FetchVersionFile(const UpdateSite& site, const std::string& executab
         return {};
     RemoveStaleDownloads(localPath);
     const std::string address = site.baseAddress + "/software/update.dat";
-    return DownloadToFile(address, localPath, {}, cancel) ? localPath : std::string();
+    // Only an answer that names a version replaces the copy: an error page, an empty or
+    // still compressed body must not hide what an earlier check learned.
+    const auto isVersionFile = [](std::string_view body) { return VersionOfFile(body).has_value(); };
+    return DownloadToFile(address, localPath, {}, cancel, isVersionFile) ? localPath : std::string();
 }
 
 bool ApplyVersionFile(SettingsStore& settings, DesktopServices& desktop, float& latestVersion,
@@ -139,12 +133,12 @@ void RemoveStaleDownloads(const std::string& target)
 {
     namespace fs = std::filesystem;
     const fs::path path(target);
-    const std::string prefix = "." + path.filename().string() + ".";
+    const std::string name = path.filename().string();
     const auto settled = fs::file_time_type::clock::now() - std::chrono::minutes(1);
     std::error_code error;
     fs::directory_iterator entries(path.parent_path().empty() ? fs::path(".") : path.parent_path(), error);
     for (; !error && entries != fs::directory_iterator(); entries.increment(error)) {
-        if (IsStaleDownload(*entries, prefix, settled)) {
+        if (IsStaleDownload(*entries, name, settled)) {
             std::error_code ignored;
             fs::remove(entries->path(), ignored);
         }
@@ -168,7 +162,7 @@ std::optional<std::string> FirstLineOf(std::string_view text)
     return std::string(text.substr(0, text.find_first_of("\r\n")));
 }
 
-float ParseVersion(std::string_view line)
+std::optional<float> ParseVersionNumber(std::string_view line)
 {
     std::string_view number = TrimBlanks(line);
     if (!number.empty() && number.front() == '+')
@@ -177,10 +171,18 @@ float ParseVersion(std::string_view line)
     const char* end = number.data() + number.size();
     const auto [stop, error] = std::from_chars(number.data(), end, value);
     if (number.empty() || error != std::errc() || stop != end)
-        return 0;
+        return std::nullopt;
     if (!(std::fabs(value) <= std::numeric_limits<float>::max()))
-        return 0; // a stored infinity would hide every later version
+        return std::nullopt; // a stored infinity would hide every later version
     return static_cast<float>(value);
+}
+
+float ParseVersion(std::string_view line) { return ParseVersionNumber(line).value_or(0.0f); }
+
+std::optional<float> VersionOfFile(std::string_view text)
+{
+    const std::optional<std::string> firstLine = FirstLineOf(text);
+    return firstLine ? ParseVersionNumber(*firstLine) : std::nullopt;
 }
 
 } // namespace fendrel

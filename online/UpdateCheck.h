@@ -33,8 +33,10 @@ bool CheckForUpdate(SettingsStore& settings, DesktopServices& desktop, float& la
 
 // The check in its two halves, so that the window never waits on the network:
 // FetchVersionFile runs on a worker thread: when isOnline, it removes what interrupted
-// runs left of their downloads in the version file's folder and downloads the file there.
-// Returns the file's path, empty when nothing was fetched.
+// runs left of their downloads in the version file's folder and downloads the file there,
+// following redirects within the site only. Only an answer that is a version file
+// (VersionOfFile) replaces an earlier copy. Returns the file's path, empty when nothing
+// was fetched.
 std::string FetchVersionFile(const UpdateSite& site, const std::string& executableFolder,
                              const CancelSignal* cancel = nullptr);
 // ApplyVersionFile runs on the GUI thread with the fetch's answer: the question, the write
@@ -45,8 +47,8 @@ bool ApplyVersionFile(SettingsStore& settings, DesktopServices& desktop, float& 
 bool IsNewerThanProgram(float version);
 
 // Removes the temporary files of downloads into `target` that an interrupted run left
-// behind (".update.dat." and six letters or digits for "update.dat"), once they have not
-// changed for a minute, so that a download still running in another instance is spared.
+// behind (named as AtomicFile::IsTemporaryName says), once they have not changed for a
+// minute, so that a download still running in another instance is spared.
 void RemoveStaleDownloads(const std::string& target);
 
 // The Update command: opens the download page of this version in the web browser.
@@ -63,5 +65,10 @@ std::optional<std::string> FirstLineOf(std::string_view text);
 // surrounding blanks, and held in single precision. Text that is not a number, or whose
 // value is not finite in single precision, gives 0.
 float ParseVersion(std::string_view line);
+// The same, with nothing where ParseVersion gives 0 for text that is not a number.
+std::optional<float> ParseVersionNumber(std::string_view line);
+// The version a version file names: its first line read by ParseVersionNumber; nothing when
+// the text has no line or its first line is not such a number.
+std::optional<float> VersionOfFile(std::string_view text);
 
 } // namespace fendrel

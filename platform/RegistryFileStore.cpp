@@ -20,8 +20,8 @@ namespace fendrel {
 namespace {
 
 constexpr char kUserHive[] = "HKEY_CURRENT_USER\\";
-// Far beyond three values; a larger file is not ours and is not read into memory.
-constexpr off_t kMaxFileSize = 4 << 20;
+// Far beyond three values.
+constexpr off_t kMaxFileSize = off_t(RegistryFileStore::kMaxFileSize);
 
 // A POSIX descriptor closed with its scope.
 class Descriptor {
@@ -49,18 +49,22 @@ public:
     enum class State { Locked, Held, Failed };
 
     FileLock(const std::string& path, std::chrono::milliseconds wait)
-        : fd_(::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600))
+        : fd_(::open(LockPath(path).c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600))
     {
-        if (fd_.get() < 0)
+        if (fd_.get() < 0) {
+            error_ = errno;
             return;
+        }
         const auto deadline = std::chrono::steady_clock::now() + wait;
         for (;;) {
             if (::flock(fd_.get(), LOCK_EX | LOCK_NB) == 0) {
                 state_ = State::Locked;
                 return;
             }
-            if (errno != EWOULDBLOCK && errno != EINTR)
+            if (errno != EWOULDBLOCK && errno != EINTR) {
+                error_ = errno;
                 return;
+            }
             if (std::chrono::steady_clock::now() >= deadline) {
                 state_ = State::Held;
                 return;
@@ -68,11 +72,15 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
     }
+    static std::string LockPath(const std::string& path) { return path + ".lock"; }
     State state() const { return state_; }
+    // The system's reason when the state is Failed.
+    int error() const { return error_; }
 
 private:
     Descriptor fd_;
     State state_ = State::Failed;
+    int error_ = 0;
 };
 
 struct FileText {
@@ -133,23 +141,27 @@ std::optional<RegistryFile> ParseFileText(const FileText& current, std::string& 
     return file;
 }
 
-bool ReplaceFile(const std::string& path, const std::string& text)
+// Why the file could not be replaced; nothing when it was.
+std::optional<std::string> ReplaceFile(const std::string& path, const std::string& text)
 {
     try {
         AtomicFile file(path, {.flushToDisk = true});
         file.Write(text);
         file.Commit();
-        return true;
-    } catch (const FileError&) {
-        return false;
+        return std::nullopt;
+    } catch (const FileError& error) {
+        return std::strerror(error.systemError());
     }
 }
 
-bool CreateFolderOf(const std::string& path)
+// Why the file's folder could not be made; nothing when it is there.
+std::optional<std::string> CreateFolderOf(const std::string& path)
 {
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
-    return !error;
+    if (error)
+        return error.message();
+    return std::nullopt;
 }
 
 std::string Message(const char* pattern, const std::string& name)
@@ -189,6 +201,24 @@ RegistryFileStore::RegistryFileStore(std::string path, std::chrono::milliseconds
     , lockWait_(lockWait)
 { }
 
+std::string RegistryFileStore::DisplayPath(const std::string& path)
+{
+    const char* home = std::getenv("HOME");
+    std::string prefix = home ? home : "";
+    while (prefix.ends_with('/'))
+        prefix.pop_back();
+    if (!prefix.starts_with('/') || !path.starts_with(prefix + '/'))
+        return path;
+    return "~" + path.substr(prefix.size());
+}
+
+std::string RegistryFileStore::CannotSaveMessage(const std::string& path, const std::string& reason)
+{
+    return "Cannot save settings to " + DisplayPath(path) + ": " + reason;
+}
+
+std::string RegistryFileStore::Where() const { return "the settings file " + DisplayPath(path_); }
+
 std::string RegistryFileStore::UserSettingsPath()
 {
     const char* config = std::getenv("XDG_CONFIG_HOME");
@@ -209,50 +239,83 @@ bool RegistryFileStore::Load()
     file_ = ParseFileText(ReadFileText(path_), problem);
     if (!file_ && !damageTold_) {
         damageTold_ = true;
-        Notice("The settings file \"" + path_ + "\" cannot be read: " + problem
+        Notice("The settings file \"" + DisplayPath(path_) + "\" cannot be read: " + problem
                + ". Fendrel leaves it as it is and keeps online content off until the file is "
                  "fixed or removed.");
     }
     return file_.has_value();
 }
 
-bool RegistryFileStore::Update(const std::function<void(RegistryFile&)>& change)
+void RegistryFileStore::Update(const Change& change)
 {
+    bool tooLarge = false;
+    const auto failure = TryUpdate(change, tooLarge);
+    if (!failure)
+        return;
+    // The running program goes on with the change; the file gets it with the next write
+    // that succeeds, unless it could never fit.
+    change(*file_);
+    if (!tooLarge)
+        unsaved_.push_back(change);
+    if (!saveTold_) {
+        saveTold_ = true;
+        Notice(CannotSaveMessage(path_, *failure));
+    }
+}
+
+std::optional<std::string> RegistryFileStore::TryUpdate(const Change& change, bool& tooLarge)
+{
+    if (auto failure = CreateFolderOf(path_))
+        return failure;
     // Once the user knows, later writes only try: the window must not stall at every one.
     FileLock lock(path_, lockTold_ ? std::chrono::milliseconds(0) : lockWait_);
     if (lock.state() == FileLock::State::Held) {
-        // The running program goes on with the change; only the file misses it.
+        change(*file_);
+        unsaved_.push_back(change);
         if (!lockTold_) {
             lockTold_ = true;
             Notice(kLockHeldMessage);
         }
-        change(*file_);
-        return true;
+        return std::nullopt;
     }
     if (lock.state() != FileLock::State::Locked)
-        return false;
+        return DisplayPath(FileLock::LockPath(path_)) + ": " + std::strerror(lock.error());
     std::string problem;
     auto current = ParseFileText(ReadFileText(path_), problem);
     if (!current)
-        return false;
+        return problem;
+    for (const Change& earlier : unsaved_)
+        earlier(*current);
     change(*current);
-    if (!ReplaceFile(path_, current->Text()))
-        return false;
+    std::string text = current->Text();
+    // A file this program could not read back at the next start would lose every value.
+    tooLarge = text.size() > kMaxFileSize;
+    if (tooLarge)
+        return "it would be larger than 4 MiB";
+    if (auto failure = ReplaceFile(path_, text))
+        return failure;
     file_ = std::move(current);
-    return true;
+    unsaved_.clear();
+    return std::nullopt;
 }
 
 bool RegistryFileStore::OpenKey(const std::string& key, bool canCreate)
 {
     key_.clear();
     std::string full = kUserHive + (key.starts_with('\\') ? key.substr(1) : key);
-    if (path_.empty() || !RegistryFile::IsValidKeyPath(full) || !CreateFolderOf(path_))
+    if (path_.empty() || !RegistryFile::IsValidKeyPath(full))
         return false;
-    if (!file_ && !Load())
-        return false;
-    if (!file_->HasKey(full)) {
-        if (!canCreate || !Update([&full](RegistryFile& file) { file.AddKey(full); }))
+    if (!file_) {
+        // Without a folder there is no file to read; the first write says why.
+        if (CreateFolderOf(path_).has_value())
+            file_.emplace();
+        else if (!Load())
             return false;
+    }
+    if (!file_->HasKey(full)) {
+        if (!canCreate)
+            return false;
+        Update([full](RegistryFile& file) { file.AddKey(full); });
     }
     key_ = full;
     return true;
@@ -270,7 +333,7 @@ RegistryFile::Value RegistryFileStore::Fetch(const std::string& name, std::uint3
     if (!value)
         throw Error(Message("Failed to get data", name));
     if (value->type != type || value->data.size() != size)
-        throw Error(Message("Invalid data type", name));
+        throw InvalidSettingType(Message("Invalid data type", name));
     return *value;
 }
 
@@ -278,9 +341,9 @@ void RegistryFileStore::Store(const std::string& name, const RegistryFile::Value
 {
     if (key_.empty())
         return;
-    if (HasControlChar(name) || !CreateFolderOf(path_)
-        || !Update([&](RegistryFile& file) { file.Set(key_, name, value); }))
+    if (HasControlChar(name))
         throw Error(Message("Failed to set data", name));
+    Update([key = key_, name, value](RegistryFile& file) { file.Set(key, name, value); });
 }
 
 bool RegistryFileStore::ReadBool(const std::string& name) { return ReadInteger(name) != 0; }

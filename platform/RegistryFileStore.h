@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace fendrel {
 
@@ -20,14 +21,22 @@ namespace fendrel {
 // leaves the old file as it was.
 //
 // A file that cannot be read or parsed (or is no regular file) is never rewritten: the key
-// does not open, the user is told once, naming the file and the line, and a write while it is
-// broken fails. When another program holds the lock longer than `lockWait`, the write is
-// skipped, kept in memory only, and the user is told once.
+// does not open, the user is told once, naming the file and the line, and writes while it is
+// broken are skipped. A write the file cannot take (no folder, a link into a missing one, a
+// full disk, a lock that cannot be made, a file that would pass the read limit) is kept in
+// memory for the session (and goes into the file with the next write that succeeds, unless
+// it made the file too large), and the user is told once, with the file and the system's
+// reason;
+// the key opens in memory too when the file cannot be created. When another program holds
+// the lock longer than `lockWait`, the write is kept in memory only, and the user is told
+// once. Nothing this store writes is larger than it reads.
 class RegistryFileStore : public SettingsStore {
 public:
     static constexpr std::chrono::milliseconds kLockWait {2000};
     static constexpr const char* kLockHeldMessage =
         "The settings could not be saved: another program holds them.";
+    // The largest file read; a larger one is not ours and is not read into memory.
+    static constexpr std::size_t kMaxFileSize = 4 << 20;
 
     explicit RegistryFileStore(std::string path, std::chrono::milliseconds lockWait = kLockWait);
 
@@ -35,8 +44,14 @@ public:
     // variable is unset or not absolute; empty when neither variable gives an absolute folder.
     static std::string UserSettingsPath();
 
+    // A path as messages show it: the home folder as "~".
+    static std::string DisplayPath(const std::string& path);
+    // "Cannot save settings to <file>: <reason>"
+    static std::string CannotSaveMessage(const std::string& path, const std::string& reason);
+
     // `key` is relative to HKEY_CURRENT_USER ("Software\Fendrel"). Creates the file's folder and,
-    // with canCreate, the file and the key; false when any of that fails or the file is unreadable.
+    // with canCreate, the file and the key (in memory only when they cannot be saved); false when
+    // no settings path is known or the file is there but unreadable.
     bool OpenKey(const std::string& key, bool canCreate) override;
     bool ValueExists(const std::string& name) override;
 
@@ -47,6 +62,9 @@ public:
     double ReadFloat(const std::string& name) override;
     void WriteFloat(const std::string& name, double value) override;
 
+    // "the settings file <file>"
+    std::string Where() const override;
+
     const std::string& path() const { return path_; }
 
 private:
@@ -55,8 +73,14 @@ private:
     void Store(const std::string& name, const RegistryFile::Value& value);
     // Parses the file into the copy; false (after telling the user once) when it is unusable.
     bool Load();
-    // Applies `change` to the file under the lock and replaces it; false when it cannot.
-    bool Update(const std::function<void(RegistryFile&)>& change);
+    // A change of the file; it holds what it needs by value, as it may be replayed later.
+    using Change = std::function<void(RegistryFile&)>;
+    // Applies `change` to the file under the lock and replaces it; when it cannot, applies it
+    // to the copy in memory, keeps it for the next write and tells the user once why.
+    void Update(const Change& change);
+    // Why the file could not take the earlier unsaved changes and this one; nothing when
+    // it took them. `tooLarge` tells that the file would have passed the read limit.
+    std::optional<std::string> TryUpdate(const Change& change, bool& tooLarge);
 
     std::string path_;
     std::chrono::milliseconds lockWait_;
@@ -64,6 +88,8 @@ private:
     std::optional<RegistryFile> file_; // the file as last read or written
     bool damageTold_ = false;
     bool lockTold_ = false;
+    bool saveTold_ = false;
+    std::vector<Change> unsaved_; // changes the file still misses, in order
 };
 
 } // namespace fendrel

@@ -97,7 +97,7 @@ private:
                 != ERROR_SUCCESS)
             throw Error(Message("Failed to get data", name));
         if (actualType != type || actualSize != size)
-            throw Error(Message("Invalid data type", name));
+            throw InvalidSettingType(Message("Invalid data type", name));
         if (::RegQueryValueExW(key_, wide.c_str(), nullptr, &actualType, static_cast<BYTE*>(out), &actualSize)
             != ERROR_SUCCESS)
             throw Error(Message("Failed to get data", name));

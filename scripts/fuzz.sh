@@ -6,14 +6,17 @@ set -euo pipefail
 build=${1:-build-fuzz}
 seconds=${2:-60}
 cd "$(dirname "$0")/.."
+# Relative to the source folder (where make runs), absolute as given; every later use needs
+# one form.
+build=$(realpath -m -- "$build")
 if [[ ! -f "$build/CMakeCache.txt" ]]; then
   cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
     -DFENDREL_FUZZ=ON -DFENDREL_BUILD_BENCH=OFF ${FUZZ_CMAKE_ARGS:-}
 fi
-targets=(registry_file cli_options excel_writer)
+targets=(registry_file cli_options excel_writer update_answer)
 cmake --build "$build" -j"${JOBS:-2}" --target "${targets[@]/#/fuzz_}"
 mkdir -p "$build/artifacts" "$build/tmp"
-export TMPDIR=$PWD/$build/tmp # scratch files of the targets stay in the build folder
+export TMPDIR=$build/tmp # scratch files of the targets stay in the build folder
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 for target in "${targets[@]}"; do

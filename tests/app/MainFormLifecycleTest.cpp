@@ -16,8 +16,10 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QTabBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 #include <optional>
@@ -43,7 +45,7 @@ TEST_F(MainFormTest, ConsentIsAskedOnceAndDecidesTheOnlineContent)
         bool allowContent;
         bool contentShown;
         const char* storedConsent; // the line the file holds afterwards
-        const char* error;
+        const char* unusable;      // the value named in the one message, if any
     };
     const std::vector<Case> cases = {
         {"first start, No", std::nullopt, {false}, 1, false, false, "\"AllowContent\"=dword:00000000", ""},
@@ -64,38 +66,64 @@ TEST_F(MainFormTest, ConsentIsAskedOnceAndDecidesTheOnlineContent)
          true,
          "\"AllowContent\"=dword:00000005",
          ""},
-        {"consent as text",
+        // A value the window cannot use counts as missing and is named once after the window
+        // is painted; it never keeps online content or an update offer from starting.
+        {"consent as text asks again",
          "\"AllowContent\"=\"1\"\r\n",
-         {},
-         0,
+         {false},
+         1,
          false,
          false,
-         "\"AllowContent\"=\"1\"",
-         "Invalid data type for 'AllowContent'"},
-        {"version as text starts nothing",
+         "\"AllowContent\"=dword:00000000",
+         "AllowContent"},
+        {"version as text",
          "\"AllowContent\"=dword:00000001\r\n\"LatestVersion\"=\"1.5\"\r\n",
          {},
          0,
          true,
-         false,
+         true,
          "\"AllowContent\"=dword:00000001",
-         "Invalid data type for 'LatestVersion'"},
+         "LatestVersion"},
         {"version of four bytes",
          "\"AllowContent\"=dword:00000001\r\n\"LatestVersion\"=hex:00,00,c0,3f\r\n",
          {},
          0,
          true,
-         false,
+         true,
          "\"AllowContent\"=dword:00000001",
-         "Invalid data type for 'LatestVersion'"},
+         "LatestVersion"},
+        {"version infinite",
+         "\"AllowContent\"=dword:00000001\r\n\"LatestVersion\"=hex:00,00,00,00,00,00,f0,7f\r\n",
+         {},
+         0,
+         true,
+         true,
+         "\"AllowContent\"=dword:00000001",
+         "LatestVersion"},
+        {"version not a number",
+         "\"AllowContent\"=dword:00000001\r\n\"LatestVersion\"=hex:00,00,00,00,00,00,f8,7f\r\n",
+         {},
+         0,
+         true,
+         true,
+         "\"AllowContent\"=dword:00000001",
+         "LatestVersion"},
+        {"version 1e300",
+         "\"AllowContent\"=dword:00000001\r\n\"LatestVersion\"=hex:9c,75,00,88,3c,e4,37,7e\r\n",
+         {},
+         0,
+         true,
+         true,
+         "\"AllowContent\"=dword:00000001",
+         "LatestVersion"},
         {"tab as text",
          "\"AllowContent\"=dword:00000001\r\n\"ActiveTab\"=\"2\"\r\n",
          {},
          0,
          true,
-         false,
+         true,
          "\"AllowContent\"=dword:00000001",
-         "Invalid data type for 'ActiveTab'"},
+         "ActiveTab"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -118,7 +146,15 @@ TEST_F(MainFormTest, ConsentIsAskedOnceAndDecidesTheOnlineContent)
         EXPECT_EQ(OnlineCalls(), c.contentShown ? started : QStringList {});
         EXPECT_EQ(form->allowContent(), c.allowContent);
         EXPECT_NE(ReadSettings().find(c.storedConsent), std::string::npos) << ReadSettings();
-        EXPECT_EQ(ShownErrors(), c.error[0] ? QStringList {QString::fromLatin1(c.error)} : QStringList {});
+        const std::string where = "the settings file " + SettingsFile().string();
+        EXPECT_EQ(ShownErrors(),
+                  c.unusable[0] ? QStringList {QString::fromStdString(
+                      SettingsStore::UnusableMessage(c.unusable, where))}
+                                : QStringList {});
+        // What the file held is not remembered: nothing hides the Update command or an offer.
+        EXPECT_FLOAT_EQ(form->latestVersion(), 0.0f);
+        EXPECT_EQ(form->activeTab(), 0);
+        EXPECT_FALSE(Find<QAction>("actUpdate")->isVisible());
         // The window opens and calculates whatever the settings held.
         EXPECT_TRUE(form->isVisible());
         EXPECT_EQ(Text("lblPaymentValue"), QStringLiteral("$1,944.75"));
@@ -207,6 +243,109 @@ TEST_F(MainFormTest, HeldSettingsLockLetsTheWindowOpen)
     ::close(lock);
     EXPECT_EQ(ShownErrors(), QStringList {QString::fromLatin1(RegistryFileStore::kLockHeldMessage)});
     EXPECT_FALSE(std::filesystem::exists(SettingsFile()));
+}
+
+// Settings that cannot be saved (settings.reg a link into a folder that is not there) still
+// ask for consent; the answer holds for the session and the failure is said once.
+TEST_F(MainFormTest, ConsentHoldsWhenSettingsCannotBeSaved)
+{
+    std::filesystem::create_directories(Folder());
+    std::filesystem::create_symlink(root_ / "missing" / "settings.reg", SettingsFile());
+    Open({true});
+    ASSERT_EQ(desktop.questions.size(), 1u);
+    EXPECT_TRUE(form->allowContent());
+    EXPECT_TRUE(ContentShown(Find("pcContent")));
+    EXPECT_EQ(OnlineCalls(),
+              (QStringList {QStringLiteral("StartOnlineContent"), QStringLiteral("CheckForUpdate")}));
+    Close();
+    EXPECT_EQ(ShownErrors(),
+              QStringList {QString::fromStdString(RegistryFileStore::CannotSaveMessage(
+                  SettingsFile().string(), "No such file or directory"))});
+    EXPECT_TRUE(std::filesystem::is_symlink(SettingsFile()));
+    EXPECT_FALSE(std::filesystem::exists(root_ / "missing"));
+}
+
+// Sees the first paint of any main window and the message boxes that come up, answering
+// each at once.
+class StartupMessageWatch : public QObject {
+public:
+    struct Box {
+        QWidget* parent;
+        bool windowPainted;
+        QString text;
+    };
+
+    StartupMessageWatch()
+    {
+        qApp->installEventFilter(this);
+        connect(&poll_, &QTimer::timeout, this, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            boxes.push_back({box->parentWidget(), painted_, box->text()});
+            box->done(QMessageBox::Ok);
+        });
+        poll_.start(5);
+    }
+    ~StartupMessageWatch() override { qApp->removeEventFilter(this); }
+
+    std::vector<Box> boxes;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && qobject_cast<TMainForm*>(watched))
+            painted_ = true;
+        return false;
+    }
+
+private:
+    QTimer poll_;
+    bool painted_ = false;
+};
+
+// A start-up message comes up owned by the window, once the window has been painted, never
+// alone on an empty screen before it.
+TEST_F(MainFormTest, StartupMessagesComeAfterTheFirstPaintOwnedByTheWindow)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        const char* part; // of the one message
+    };
+    const Case cases[] = {
+        {"damaged file", [this] { WriteSettings("this is not a registry export\r\n"); }, "cannot be read"},
+        {"not a regular file",
+         [this] {
+             std::filesystem::create_directories(Folder());
+             ::mkfifo(SettingsFile().c_str(), 0600);
+         },
+         "it is not a regular file"},
+        {"value not usable",
+         [this] {
+             WriteSettings(std::string(kHeader) + "\"AllowContent\"=dword:0\r\n\"ActiveTab\"=\"2\"\r\n");
+         },
+         "'ActiveTab'"},
+    };
+    const ShowErrorsInMessageBoxes boxes;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(Folder());
+        c.make();
+        StartupMessageWatch watch;
+        Open({}, false);
+        QTest::qWait(50);
+        EXPECT_TRUE(watch.boxes.empty()) << "a message before the window was shown";
+        form->show();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !watch.boxes.empty(); }, 5000));
+        QTest::qWait(20);
+        ASSERT_EQ(watch.boxes.size(), 1u);
+        EXPECT_EQ(watch.boxes[0].parent, form.get());
+        EXPECT_TRUE(watch.boxes[0].windowPainted);
+        EXPECT_TRUE(watch.boxes[0].text.contains(QString::fromLatin1(c.part)))
+            << watch.boxes[0].text.toStdString();
+        Close();
+    }
 }
 
 TEST_F(MainFormTest, ActiveTabIsWrittenOnEveryClose)

@@ -22,6 +22,11 @@ QStringList& Errors()
     return errors;
 }
 
+void RecordErrors(FendrelApplication& app)
+{
+    app.SetExceptionDisplay([](const QString& message) { Errors().append(message); });
+}
+
 // The application runs in English (United States), its exception display recording instead
 // of showing a box. On the offscreen platform it has the screens of screens.json: a desktop
 // on which the window has its designed size, first and primary, then a 1366x768 laptop at
@@ -34,9 +39,7 @@ QStringList& Errors()
         if (qgetenv("QT_QPA_PLATFORM") == "offscreen")
             qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + FENDREL_TEST_SCREENS);
     },
-    [](FendrelApplication& app) {
-        app.SetExceptionDisplay([](const QString& message) { Errors().append(message); });
-    });
+    &RecordErrors);
 
 } // namespace
 
@@ -61,6 +64,16 @@ QScreen* TestScreen(const QString& name)
     return nullptr;
 }
 void ClearShownErrors() { Errors().clear(); }
+
+ShowErrorsInMessageBoxes::ShowErrorsInMessageBoxes()
+{
+    static_cast<FendrelApplication*>(QCoreApplication::instance())->SetExceptionDisplay({});
+}
+
+ShowErrorsInMessageBoxes::~ShowErrorsInMessageBoxes()
+{
+    RecordErrors(*static_cast<FendrelApplication*>(QCoreApplication::instance()));
+}
 
 void MainFormTest::SetUp()
 {

@@ -27,6 +27,15 @@ void ClearShownErrors();
 // and "Laptop150" (1366x768 at 150 %, in logical pixels: 911x512). Without them (another
 // platform) the test fails.
 QScreen* TestScreen(const QString& name);
+// While it lives, errors come up in the application's own message boxes instead of being
+// recorded.
+class ShowErrorsInMessageBoxes {
+public:
+    ShowErrorsInMessageBoxes();
+    ~ShowErrorsInMessageBoxes();
+    ShowErrorsInMessageBoxes(const ShowErrorsInMessageBoxes&) = delete;
+    ShowErrorsInMessageBoxes& operator=(const ShowErrorsInMessageBoxes&) = delete;
+};
 
 // The main window with its online start and update check recorded instead of run, so that
 // no test reaches beyond this machine.

@@ -323,4 +323,34 @@ TEST(AtomicFile, FlushedWriteReplacesTheFile)
     EXPECT_EQ(Snapshot(dir.path()), (std::map<std::string, std::string> {{"settings.reg", "file new"}}));
 }
 
+// The names a temporary file gets where it cannot stay unnamed, as a clean-up of leftovers
+// must recognise them: a long target name is shortened so that the whole stays a valid name.
+TEST(AtomicFile, TemporaryNamesOfATarget)
+{
+    const std::string longName(250, 'n');
+    const std::string shortened = longName.substr(0, 255 - 18);
+    const struct {
+        const char* label;
+        std::string name;
+        std::string target;
+        bool matches;
+    } cases[] = {
+        {"named", ".update.dat.Ab12Cd34Ef56.tmp", "update.dat", true},
+        {"allDigits", ".update.dat.012345678901.tmp", "update.dat", true},
+        {"elevenCharacters", ".update.dat.Ab12Cd34Ef5.tmp", "update.dat", false},
+        {"thirteenCharacters", ".update.dat.Ab12Cd34Ef567.tmp", "update.dat", false},
+        {"punctuation", ".update.dat.Ab12Cd34E-56.tmp", "update.dat", false},
+        {"noEnding", ".update.dat.Ab12Cd34Ef56", "update.dat", false},
+        {"noLeadingDot", "update.dat.Ab12Cd34Ef56.tmp", "update.dat", false},
+        {"otherTarget", ".report.xls.Ab12Cd34Ef56.tmp", "update.dat", false},
+        {"theTargetItself", "update.dat", "update.dat", false},
+        {"longTargetShortened", "." + shortened + ".Ab12Cd34Ef56.tmp", longName, true},
+        {"longTargetInFull", "." + longName + ".Ab12Cd34Ef56.tmp", longName, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(AtomicFile::IsTemporaryName(c.name, c.target), c.matches);
+    }
+}
+
 } // namespace

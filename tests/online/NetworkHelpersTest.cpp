@@ -222,6 +222,36 @@ TEST_F(NetworkTest, DownloadIntoUnwritablePlaceFails)
     EXPECT_EQ(FolderEntries(folder_.path()), std::vector<std::string> {"update.dat"});
 }
 
+// Where a redirect may lead: the site is the first address's scheme, host and port.
+TEST(SameSiteTest, SchemeHostAndPortWithoutCredentials)
+{
+    const struct {
+        const char* label;
+        const char* target;
+        bool same;
+    } cases[] = {
+        {"samePlace", "https://site.example/software/update.dat", true},
+        {"defaultPortWritten", "https://site.example:443/x", true},
+        {"hostInCapitals", "https://SITE.example/x", true},
+        {"queryAndFragment", "https://site.example/x?a=b#c", true},
+        {"otherPort", "https://site.example:8443/x", false},
+        {"httpDefaultPort", "http://site.example/x", false},
+        {"otherHost", "https://other.example/x", false},
+        {"subdomain", "https://www.site.example/x", false},
+        {"hostAsPrefix", "https://site.example.evil/x", false},
+        {"userAndPassword", "https://user:password@site.example/x", false},
+        {"userOnly", "https://user@site.example/x", false},
+        {"emptyPassword", "https://user:@site.example/x", false},
+        {"otherScheme", "ftp://site.example/x", false},
+        {"relative", "/software/update.dat", false},
+        {"notAnAddress", "site example", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(IsSameSite("https://site.example/software/update.dat", c.target), c.same);
+    }
+}
+
 // --- Cancelling ---------------------------------------------------------------------------
 
 struct CancelCase {

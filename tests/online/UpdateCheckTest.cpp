@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -75,6 +76,7 @@ struct UpdateCase {
     std::optional<std::string> caption; // the question's caption; nothing: no question
     std::optional<float> written;       // "LatestVersion" written; nothing: no write
     bool updateVisible;
+    bool keepsAnswer = true; // the answer is a version file, kept as update.dat
 };
 
 // Sets an environment variable for the life of the object, then restores it.
@@ -149,7 +151,7 @@ TEST_P(UpdateCheckTest, OffersOnceRemembersAndDecidesUpdateCommand)
     }
     EXPECT_EQ(latestVersion, row.written.value_or(row.latestVersion));
     const fs::path localCopy = folder_.path() / "update.dat";
-    if (row.online && row.versionFile) {
+    if (row.online && row.versionFile && row.keepsAnswer) {
         EXPECT_EQ(ReadFile(localCopy), *row.versionFile);
     } else {
         EXPECT_FALSE(fs::exists(localCopy));
@@ -169,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
         UpdateCase {"secondRunSameVersion", "1.1\n", true, 1.1f, true, std::nullopt, std::nullopt, true},
         UpdateCase {"justNewer", "1.01", true, 0.0f, false, "Fendrel 1.01 is available", 1.01f, true},
         UpdateCase {"withinMargin", "1.009", true, 0.0f, true, std::nullopt, 1.009f, false},
-        UpdateCase {"commaIsNotANumber", "1,1\n", true, 0.0f, true, std::nullopt, std::nullopt, false},
+        UpdateCase {"commaIsNotANumber", "1,1\n", true, 0.0f, true, std::nullopt, std::nullopt, false, false},
         UpdateCase {"storedIsNewer", "1.1\n", true, 1.2f, true, std::nullopt, std::nullopt, true},
         UpdateCase {"olderThanProgram", "0.5\n", true, 0.0f, true, std::nullopt, 0.5f, false},
         UpdateCase {"onlyFirstOfCrLfLines", "1.5\r\n2.0\r\nrelease notes\r\n", true, 0.0f, true,
@@ -180,10 +182,170 @@ INSTANTIATE_TEST_SUITE_P(
                     1.2f, true},
         UpdateCase {"offlineWithStoredNewer", "2.0\n", false, 1.5f, true, std::nullopt, std::nullopt, true},
         UpdateCase {"offlineNothingStored", "2.0\n", false, 0.0f, true, std::nullopt, std::nullopt, false},
-        UpdateCase {"emptyFile", "", true, 0.0f, true, std::nullopt, std::nullopt, false},
-        UpdateCase {"emptyFileStoredNewer", "", true, 1.5f, true, std::nullopt, std::nullopt, true},
+        UpdateCase {"emptyFile", "", true, 0.0f, true, std::nullopt, std::nullopt, false, false},
+        UpdateCase {"emptyFileStoredNewer", "", true, 1.5f, true, std::nullopt, std::nullopt, true, false},
         UpdateCase {"missingOnServer", std::nullopt, true, 1.5f, true, std::nullopt, std::nullopt, true},
-        UpdateCase {"beyondSinglePrecision", "1e39\n", true, 0.0f, true, std::nullopt, std::nullopt, false}),
+        UpdateCase {"beyondSinglePrecision", "1e39\n", true, 0.0f, true, std::nullopt, std::nullopt, false,
+                    false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- What the site answers ------------------------------------------------------------------
+
+constexpr char EarlierCopy[] = "1.2\n";
+constexpr char OfferedCaption[] = "Fendrel 1.4 is available";
+
+struct SiteAnswerCase {
+    const char* name;
+    // The base address of the check, given the site and a second server on another port.
+    std::function<std::string(const LocalHttpServer& site, const LocalHttpServer& other)> base;
+    bool offered; // the answer was taken: 1.4 offered and kept as update.dat
+};
+
+void PrintTo(const SiteAnswerCase& row, std::ostream* out) { *out << row.name; }
+
+// "1.4\n" served by the body path of `server`, as a path or as a whole address.
+std::string VersionPath() { return "/body/" + UrlEncodeAll("1.4\n"); }
+
+// A base whose update.dat the site redirects to `location`.
+std::string Redirecting(const LocalHttpServer& site, const std::string& location)
+{
+    return site.base() + "/redirect/" + UrlEncodeAll(location);
+}
+
+// `count` redirects within the site before the version.
+std::string RedirectChain(const LocalHttpServer& site, int count)
+{
+    std::string location = VersionPath();
+    for (int i = 1; i < count; ++i)
+        location = "/redirect/" + UrlEncodeAll(location);
+    return Redirecting(site, location);
+}
+
+class SiteAnswerTest : public testing::TestWithParam<SiteAnswerCase> {
+protected:
+    static void SetUpTestSuite() { ClearProxyEnvironment(); }
+    void SetUp() override { fs::create_directory(folder_.path() / "Reports"); }
+
+    LocalHttpServer site_;
+    LocalHttpServer other_;
+    TempFolder folder_;
+    FakeSettingsStore settings_;
+};
+
+// Redirects are followed within the site only; only an answer that names a version replaces
+// the earlier update.dat. A refused redirect or answer is logged, and nothing is offered.
+TEST_P(SiteAnswerTest, OnlyTheSiteAndAVersionFileAreTaken)
+{
+    const SiteAnswerCase& row = GetParam();
+    const fs::path localCopy = folder_.path() / "update.dat";
+    std::ofstream(localCopy, std::ios::binary) << EarlierCopy;
+    RecordingDesktopServices desktop = Desktop(folder_.WithSeparator(), false);
+    float latestVersion = 0.0f;
+    const UpdateSite site {row.base(site_, other_), [] { return true; }};
+
+    testing::internal::CaptureStderr();
+    CheckForUpdate(settings_, desktop, latestVersion, site);
+    const std::string log = testing::internal::GetCapturedStderr();
+
+    if (row.offered) {
+        ASSERT_EQ(desktop.questions.size(), 1u);
+        EXPECT_EQ(desktop.questions[0].caption, OfferedCaption);
+        EXPECT_EQ(ReadFile(localCopy), "1.4\n");
+        EXPECT_EQ(log, "");
+    } else {
+        EXPECT_TRUE(desktop.questions.empty());
+        EXPECT_TRUE(settings_.writes.empty());
+        EXPECT_EQ(ReadFile(localCopy), EarlierCopy);
+        EXPECT_NE(log.find("fendrel: " + site.baseAddress + "/software/update.dat: "), std::string::npos)
+            << log;
+        EXPECT_EQ(log.find("password"), std::string::npos) << log;
+    }
+    EXPECT_EQ(other_.RequestLog().find("/body/"), std::string::npos) << "the other server was asked";
+}
+
+std::string Binary2KiB()
+{
+    std::string bytes;
+    for (int i = 0; i < 2048; ++i)
+        bytes.push_back(static_cast<char>((i * 7 + 3) & 0xFF));
+    return bytes;
+}
+
+// gzip's bytes of "1.4\n", as a server that compresses without saying so sends them.
+const std::string GzipOfVersion {
+    "\x1f\x8b\x08\x00\x00\x00\x00\x00\x02\x03\x33\xd4\x33\xe1\x02\x00\xdb\x31\xff\x00\x04\x00\x00\x00", 24};
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SiteAnswerTest,
+    testing::Values(
+        SiteAnswerCase {"redirectWithinTheSite",
+                        [](const LocalHttpServer& s, const LocalHttpServer&) {
+                            return Redirecting(s, s.base() + VersionPath());
+                        },
+                        true},
+        SiteAnswerCase {
+            "redirectToAPath",
+            [](const LocalHttpServer& s, const LocalHttpServer&) { return Redirecting(s, VersionPath()); },
+            true},
+        SiteAnswerCase {"protocolRelativeWithinTheSite",
+                        [](const LocalHttpServer& s, const LocalHttpServer&) {
+                            return Redirecting(s, "//127.0.0.1:" + std::to_string(s.port()) + VersionPath());
+                        },
+                        true},
+        SiteAnswerCase {"fiveRedirects",
+                        [](const LocalHttpServer& s, const LocalHttpServer&) { return RedirectChain(s, 5); },
+                        true},
+        SiteAnswerCase {"sixRedirects",
+                        [](const LocalHttpServer& s, const LocalHttpServer&) { return RedirectChain(s, 6); },
+                        false},
+        SiteAnswerCase {"redirectToAnotherPort",
+                        [](const LocalHttpServer& s, const LocalHttpServer& o) {
+                            return Redirecting(s, o.base() + VersionPath());
+                        },
+                        false},
+        SiteAnswerCase {"protocolRelativeToAnotherPort",
+                        [](const LocalHttpServer& s, const LocalHttpServer& o) {
+                            return Redirecting(s, "//127.0.0.1:" + std::to_string(o.port()) + VersionPath());
+                        },
+                        false},
+        SiteAnswerCase {"redirectToAnotherHostName",
+                        [](const LocalHttpServer& s, const LocalHttpServer&) {
+                            return Redirecting(
+                                s, "http://localhost:" + std::to_string(s.port()) + VersionPath());
+                        },
+                        false},
+        SiteAnswerCase {"redirectWithCredentials",
+                        [](const LocalHttpServer& s, const LocalHttpServer&) {
+                            return Redirecting(s,
+                                               "http://user:password@127.0.0.1:" + std::to_string(s.port())
+                                                   + VersionPath());
+                        },
+                        false},
+        SiteAnswerCase {"redirectToAnotherScheme",
+                        [](const LocalHttpServer& s, const LocalHttpServer&) {
+                            return Redirecting(
+                                s, "https://127.0.0.1:" + std::to_string(s.port()) + VersionPath());
+                        },
+                        false},
+        SiteAnswerCase {
+            "versionFile",
+            [](const LocalHttpServer& s, const LocalHttpServer&) { return BaseServing(s, "1.4\n"); }, true},
+        SiteAnswerCase {"emptyBody",
+                        [](const LocalHttpServer& s, const LocalHttpServer&) { return BaseServing(s, ""); },
+                        false},
+        SiteAnswerCase {
+            "binary",
+            [](const LocalHttpServer& s, const LocalHttpServer&) { return BaseServing(s, Binary2KiB()); },
+            false},
+        SiteAnswerCase {"htmlPage",
+                        [](const LocalHttpServer& s, const LocalHttpServer&) {
+                            return BaseServing(s, "<!DOCTYPE html>\n<html><body>1.4</body></html>\n");
+                        },
+                        false},
+        SiteAnswerCase {
+            "undecodedGzip",
+            [](const LocalHttpServer& s, const LocalHttpServer&) { return BaseServing(s, GzipOfVersion); },
+            false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class UpdateCommandTest : public testing::Test {
@@ -311,15 +473,16 @@ TEST_P(LeftoverTest, OnlyOldTemporaryFilesOfTheDownloadGo)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, LeftoverTest,
-    testing::Values(LeftoverCase {"oldTemporary", ".update.dat.Ab12Cd", LeftoverCase::File, true, true},
-                    LeftoverCase {"runningDownload", ".update.dat.Ab12Cd", LeftoverCase::File, false, false},
-                    LeftoverCase {"fiveCharacters", ".update.dat.Ab12C", LeftoverCase::File, true, false},
-                    LeftoverCase {"notLettersOrDigits", ".update.dat.Ab1-Cd", LeftoverCase::File, true,
-                                  false},
-                    LeftoverCase {"otherFile", ".report.xls.Ab12Cd", LeftoverCase::File, true, false},
-                    LeftoverCase {"theVersionFile", "update.dat", LeftoverCase::File, true, false},
-                    LeftoverCase {"folder", ".update.dat.Ab12Cd", LeftoverCase::Folder, true, false},
-                    LeftoverCase {"link", ".update.dat.Ab12Cd", LeftoverCase::Link, true, false}),
+    testing::Values(
+        LeftoverCase {"oldTemporary", ".update.dat.Ab12Cd34Ef56.tmp", LeftoverCase::File, true, true},
+        LeftoverCase {"runningDownload", ".update.dat.Ab12Cd34Ef56.tmp", LeftoverCase::File, false, false},
+        LeftoverCase {"elevenCharacters", ".update.dat.Ab12Cd34Ef5.tmp", LeftoverCase::File, true, false},
+        LeftoverCase {"notLettersOrDigits", ".update.dat.Ab12Cd34E-56.tmp", LeftoverCase::File, true, false},
+        LeftoverCase {"noTmpEnding", ".update.dat.Ab12Cd34Ef56", LeftoverCase::File, true, false},
+        LeftoverCase {"otherFile", ".report.xls.Ab12Cd34Ef56.tmp", LeftoverCase::File, true, false},
+        LeftoverCase {"theVersionFile", "update.dat", LeftoverCase::File, true, false},
+        LeftoverCase {"folder", ".update.dat.Ab12Cd34Ef56.tmp", LeftoverCase::Folder, true, false},
+        LeftoverCase {"link", ".update.dat.Ab12Cd34Ef56.tmp", LeftoverCase::Link, true, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- The version file ---------------------------------------------------------------------

@@ -11,6 +11,8 @@ Paths:
   /status/<code>[...]       that status with the body "status <code>\n"; 301 and 302
                             point Location at /status/200
   /body/<quoted text>/...   status 200 with the unquoted text as the body
+  /redirect/<quoted location>/...
+                            status 302 with the unquoted text as its Location
   /size/<n>                 status 200 with n bytes and a Content-Length
   /unsized/<n>              status 200 with n bytes, no Content-Length (ends at close)
   /hang                     accepts the request and never answers
@@ -69,6 +71,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
             code = int(argument)
             location = [("Location", "/status/200")] if code in (301, 302) else []
             self.answer(code, f"status {code}\n".encode(), location)
+        elif kind == "redirect":
+            location = urllib.parse.unquote(argument)
+            self.answer(302, b"moved\n", [("Location", location)])
         elif kind == "body":
             self.answer(200, urllib.parse.unquote_to_bytes(argument))
         elif kind in ("size", "unsized"):

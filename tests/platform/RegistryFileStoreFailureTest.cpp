@@ -3,9 +3,17 @@
 #include "SettingsTestFolder.h"
 
 #include <csignal>
+#include <cstdlib>
 #include <functional>
+#include <optional>
+#include <vector>
 
+#include <fcntl.h>
+#include <linux/capability.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace fendrel {
 namespace {
@@ -88,56 +96,6 @@ TEST_F(RegistryFileStoreFailureTest, OnlyWellFormedExportsOpen)
     }
 }
 
-// A file broken while the program runs is not replaced either; the write says it failed.
-TEST_F(RegistryFileStoreFailureTest, FileBrokenAfterOpeningIsNotOverwritten)
-{
-    auto store = CreateUserSettingsStore();
-    ASSERT_TRUE(store->OpenKey("Software\\Fendrel", true));
-    const std::string broken = kHeader + "\r\n" + kKeyLine + "\"AllowContent\"=dword:1 # edited\r\n";
-    WriteSettings(broken);
-    EXPECT_EQ(ReadAsText(*store, SettingKind::Bool, "AllowContent"), "Failed to get data for 'AllowContent'");
-    try {
-        store->WriteInteger("ActiveTab", 1);
-        ADD_FAILURE() << "the write went through";
-    } catch (const Error& error) {
-        EXPECT_STREQ(error.what(), "Failed to set data for 'ActiveTab'");
-    }
-    EXPECT_EQ(ReadSettings(), broken);
-}
-
-// Tests run as root, where permission bits stop nothing; the folder is made impossible to create
-// by putting a regular file (or a folder) where the path needs the other kind.
-TEST_F(RegistryFileStoreFailureTest, KeyDoesNotOpenWhereTheFileCannotBe)
-{
-    struct Case {
-        const char* label;
-        std::function<void(const std::filesystem::path& root)> prepare;
-    };
-    const Case cases[] = {
-        {"configFolderIsAFile",
-         [](const std::filesystem::path& root) { std::ofstream(root / "config") << "x"; }},
-        {"appFolderIsAFile",
-         [](const std::filesystem::path& root) {
-             std::filesystem::create_directories(root / "config");
-             std::ofstream(root / "config" / "Fendrel") << "x";
-         }},
-        {"settingsFileIsAFolder",
-         [](const std::filesystem::path& root) {
-             std::filesystem::create_directories(root / "config" / "Fendrel" / "settings.reg");
-         }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.label);
-        std::filesystem::remove_all(root_ / "config");
-        c.prepare(root_);
-        ::setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
-        auto store = CreateUserSettingsStore();
-        EXPECT_FALSE(store->OpenKey("Software\\Fendrel", true));
-        EXPECT_NO_THROW(store->WriteInteger("ActiveTab", 1));
-        EXPECT_FALSE(store->ValueExists("ActiveTab"));
-    }
-}
-
 // Restores the file-size limit and the default SIGXFSZ action when the test ends.
 class FileSizeLimit {
 public:
@@ -160,48 +118,246 @@ private:
     void (*previous_)(int) = nullptr;
 };
 
-// A write that cannot finish leaves the previous file byte for byte and no temporary behind.
-// The means work for root too: a folder in the way of the lock file, and a file-size limit
-// that stops the temporary half written.
-TEST_F(RegistryFileStoreFailureTest, FailedWriteLeavesThePreviousFile)
+// Makes a folder read-only for the calling thread, also for root: the permission bits, and
+// the capability that lets root pass over them dropped from this thread while it lives.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(std::filesystem::path folder)
+        : folder_(std::move(folder))
+    {
+        ::chmod(folder_.c_str(), 0555);
+        header_.version = _LINUX_CAPABILITY_VERSION_3;
+        if (::syscall(SYS_capget, &header_, saved_) != 0)
+            return;
+        __user_cap_data_struct reduced[2] = {saved_[0], saved_[1]};
+        reduced[0].effective &= ~(1u << CAP_DAC_OVERRIDE);
+        dropped_ = ::syscall(SYS_capset, &header_, reduced) == 0;
+    }
+    ~ReadOnlyFolder()
+    {
+        if (dropped_)
+            ::syscall(SYS_capset, &header_, saved_);
+        ::chmod(folder_.c_str(), 0755);
+    }
+    // Whether a write into the folder now fails, as it does for a user.
+    bool Holds() const { return ::faccessat(AT_FDCWD, folder_.c_str(), W_OK, AT_EACCESS) != 0; }
+
+private:
+    std::filesystem::path folder_;
+    __user_cap_header_struct header_ {};
+    __user_cap_data_struct saved_[2] {};
+    bool dropped_ = false;
+};
+
+// Restores HOME when the test ends.
+class HomeAt {
+public:
+    explicit HomeAt(const std::filesystem::path& home)
+    {
+        if (const char* value = std::getenv("HOME"))
+            saved_ = value;
+        ::setenv("HOME", home.c_str(), 1);
+    }
+    ~HomeAt() { saved_ ? ::setenv("HOME", saved_->c_str(), 1) : ::unsetenv("HOME"); }
+
+private:
+    std::optional<std::string> saved_;
+};
+
+// A write the file cannot take is said once, in one message with the file (the home shown
+// as "~") and the system's reason; the session goes on with the values, a file that was
+// there stays byte for byte, and nothing is left behind. Each way works for root too.
+TEST_F(RegistryFileStoreFailureTest, UnsavedWritesHoldForTheSessionAndAreToldOnce)
 {
-    struct Case {
-        const char* label;
-        const char* blockingFolder; // created beside the settings file
-        rlim_t sizeLimit;           // 0: none
-    };
-    const Case cases[] = {
-        {"lockCannotBeTaken", "settings.reg.lock", 0},
-        {"diskFullHalfway", nullptr, 600},
-    };
+    namespace fs = std::filesystem;
     const std::string before =
         kHeader + "\r\n; " + std::string(1000, '-') + "\r\n" + kKeyLine + "\"ActiveTab\"=dword:00000001\r\n";
+    struct Case {
+        const char* label;
+        bool fileBefore; // `before` is there when the store opens
+        std::function<void(const fs::path& root)> beforeOpening;
+        std::function<void(const fs::path& folder)> afterOpening;
+        rlim_t sizeLimit; // 0: none
+        bool readOnly;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"configFolderIsAFile",
+         false,
+         [](const fs::path& root) {
+             fs::remove_all(root / "Fendrel");
+             fs::remove(root / "config");
+             std::ofstream(root / "config") << "x";
+             ::setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
+         },
+         {},
+         0,
+         false,
+         "Not a directory"},
+        {"appFolderIsAFile",
+         false,
+         [](const fs::path& root) {
+             fs::remove_all(root / "Fendrel");
+             std::ofstream(root / "Fendrel") << "x";
+         },
+         {},
+         0,
+         false,
+         "Not a directory"},
+        {"linkIntoMissingFolder",
+         false,
+         [](const fs::path& root) {
+             fs::remove_all(root / "Fendrel");
+             fs::create_directories(root / "Fendrel");
+             fs::create_symlink(root / "dotfiles" / "settings.reg", root / "Fendrel" / "settings.reg");
+         },
+         {},
+         0,
+         false,
+         "No such file or directory"},
+        {"lockFileIsAFolder",
+         true,
+         {},
+         [](const fs::path& folder) { fs::create_directory(folder / "settings.reg.lock"); },
+         0,
+         false,
+         "~/Fendrel/settings.reg.lock: Is a directory"},
+        {"diskFullHalfway", true, {}, {}, 600, false, "File too large"},
+        {"brokenWhileRunning",
+         true,
+         {},
+         [&before](const fs::path& folder) {
+             std::ofstream(folder / "settings.reg", std::ios::binary)
+                 << before << "\"A\"=dword:1 # edited\r\n";
+         },
+         0,
+         false,
+         "line 6 is not in the registry export format"},
+        {"readOnlyFolder",
+         true,
+         {},
+         [](const fs::path& folder) { std::ofstream(folder / "settings.reg.lock"); },
+         0,
+         true,
+         "Permission denied"},
+    };
+    const HomeAt home(root_);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        std::filesystem::remove_all(Folder());
-        WriteSettings(before);
-        auto store = CreateUserSettingsStore();
-        ASSERT_TRUE(store->OpenKey("Software\\Fendrel", true));
-        if (c.blockingFolder) {
-            std::filesystem::remove(Folder() / c.blockingFolder);
-            std::filesystem::create_directory(Folder() / c.blockingFolder);
-        }
-        std::string message;
+        ::setenv("XDG_CONFIG_HOME", root_.c_str(), 1);
+        fs::remove_all(Folder());
+        if (c.fileBefore)
+            WriteSettings(before);
+        if (c.beforeOpening)
+            c.beforeOpening(root_);
+        const fs::path folder = fs::path(RegistryFileStore::UserSettingsPath()).parent_path();
+        RegistryFileStore store(RegistryFileStore::UserSettingsPath());
+        std::vector<std::string> notices;
+        store.SetNoticeHandler([&notices](const std::string& message) { notices.push_back(message); });
+        ASSERT_TRUE(store.OpenKey("Software\\Fendrel", true));
+        if (c.afterOpening)
+            c.afterOpening(folder);
+        const std::string onDisk = c.fileBefore ? ReadSettings() : "";
         {
             std::optional<FileSizeLimit> limit;
             if (c.sizeLimit)
                 limit.emplace(c.sizeLimit);
-            try {
-                store->WriteInteger("ActiveTab", 2);
-            } catch (const Error& error) {
-                message = error.what();
+            std::optional<ReadOnlyFolder> readOnly;
+            if (c.readOnly) {
+                readOnly.emplace(folder);
+                if (!readOnly->Holds())
+                    GTEST_SKIP() << "this thread can write into a read-only folder";
             }
+            EXPECT_NO_THROW(store.WriteBool("AllowContent", true));
+            EXPECT_NO_THROW(store.WriteInteger("ActiveTab", 2));
         }
-        EXPECT_EQ(message, "Failed to set data for 'ActiveTab'");
-        EXPECT_EQ(ReadSettings(), before);
-        for (const auto& entry : std::filesystem::directory_iterator(Folder()))
-            EXPECT_TRUE(entry.path().filename().string().starts_with("settings.reg"))
-                << "left behind: " << entry.path();
+        const std::string shown = "~" + store.path().substr(root_.string().size());
+        EXPECT_EQ(notices, std::vector<std::string> {"Cannot save settings to " + shown + ": " + c.reason});
+        EXPECT_TRUE(store.ReadStoredBool("AllowContent").value_or(false));
+        EXPECT_EQ(store.ReadStoredInteger("ActiveTab"), 2);
+        if (c.fileBefore) {
+            EXPECT_EQ(ReadSettings(), onDisk);
+        }
+        if (fs::is_directory(folder)) {
+            for (const auto& entry : fs::directory_iterator(folder))
+                EXPECT_TRUE(entry.path().filename().string().starts_with("settings.reg"))
+                    << "left behind: " << entry.path();
+        }
+    }
+}
+
+// What could not be saved goes into the file with the next write that can be, in order.
+TEST_F(RegistryFileStoreFailureTest, UnsavedValuesGoWithTheNextSavedWrite)
+{
+    namespace fs = std::filesystem;
+    const std::string before = kHeader + "\r\n" + kKeyLine + "\"ActiveTab\"=dword:00000001\r\n";
+    WriteSettings(before);
+    RegistryFileStore store(SettingsFile().string());
+    std::vector<std::string> notices;
+    store.SetNoticeHandler([&notices](const std::string& message) { notices.push_back(message); });
+    ASSERT_TRUE(store.OpenKey("Software\\Fendrel", true));
+    fs::create_directory(Folder() / "settings.reg.lock");
+    store.WriteBool("AllowContent", true);
+    store.WriteInteger("ActiveTab", 2);
+    EXPECT_EQ(ReadSettings(), before);
+    fs::remove(Folder() / "settings.reg.lock");
+    store.WriteFloat("LatestVersion", 1.5);
+    EXPECT_EQ(ReadSettings(),
+              kHeader + "\r\n" + kKeyLine
+                  + "\"ActiveTab\"=dword:00000002\r\n\"AllowContent\"=dword:00000001\r\n"
+                    "\"LatestVersion\"=hex:00,00,00,00,00,00,f8,3f\r\n");
+    EXPECT_EQ(notices.size(), 1u);
+}
+
+// The file never grows past what the next start reads: a write that would is refused and
+// said, the file kept; up to the limit every write is read back.
+TEST_F(RegistryFileStoreFailureTest, WritesNearTheReadLimit)
+{
+    const std::string consentLine = "\"AllowContent\"=dword:00000001\r\n";
+    struct Case {
+        const char* label;
+        std::ptrdiff_t sizeFromLimit; // the file's size before the write, against the limit
+        bool grows;                   // the write adds a value rather than replacing one
+        bool saved;
+    };
+    const Case cases[] = {
+        {"justUnderAndFits", -std::ptrdiff_t(consentLine.size()), true, true},
+        {"justUnderThenOver", -std::ptrdiff_t(consentLine.size()) + 1, true, false},
+        {"atTheLimitSameSize", 0, false, true},
+        {"atTheLimitThenOver", 0, true, false},
+    };
+    const std::string valueLines = kKeyLine + "\"ActiveTab\"=dword:00000001\r\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::size_t size =
+            std::size_t(std::ptrdiff_t(RegistryFileStore::kMaxFileSize) + c.sizeFromLimit);
+        const std::string start = kHeader + "; ";
+        const std::string text =
+            start + std::string(size - start.size() - 2 - valueLines.size(), '-') + "\r\n" + valueLines;
+        ASSERT_EQ(text.size(), size);
+        WriteSettings(text);
+        std::vector<std::string> notices;
+        {
+            RegistryFileStore store(SettingsFile().string());
+            store.SetNoticeHandler([&notices](const std::string& message) { notices.push_back(message); });
+            ASSERT_TRUE(store.OpenKey("Software\\Fendrel", true));
+            if (c.grows)
+                store.WriteBool("AllowContent", true);
+            else
+                store.WriteInteger("ActiveTab", 2);
+        }
+        EXPECT_LE(ReadSettings().size(), RegistryFileStore::kMaxFileSize);
+        EXPECT_EQ(notices.empty(), c.saved);
+        if (!c.saved) {
+            EXPECT_EQ(notices,
+                      std::vector<std::string> {RegistryFileStore::CannotSaveMessage(
+                          SettingsFile().string(), "it would be larger than 4 MiB")});
+            EXPECT_EQ(ReadSettings(), text);
+        }
+        auto next = CreateUserSettingsStore();
+        ASSERT_TRUE(next->OpenKey("Software\\Fendrel", false));
+        EXPECT_EQ(ReadAsText(*next, SettingKind::Integer, "ActiveTab"), c.saved && !c.grows ? "2" : "1");
+        EXPECT_EQ(next->ValueExists("AllowContent"), c.saved && c.grows);
     }
 }
 

@@ -135,6 +135,78 @@ TEST_F(RegistryFileStoreFileTest, DamagedFileIsToldOnceWithItsLineAndKeptAsItIs)
     }
 }
 
+// Values the program cannot use are taken as absent, as a missing one is, and said once
+// with the file and the name; the file keeps them until a write replaces them.
+TEST_F(RegistryFileStoreFileTest, UnusableValuesAreAbsentAndToldOnce)
+{
+    struct Case {
+        const char* label;
+        std::string valueLine;
+        SettingKind kind;
+        const char* name;
+        std::optional<std::string> read; // none: taken as absent
+        bool told;
+    };
+    const Case cases[] = {
+        {"versionOfFourBytes", "\"LatestVersion\"=hex:00,00,c0,3f", SettingKind::Float, "LatestVersion",
+         std::nullopt, true},
+        {"versionAsText", "\"LatestVersion\"=\"1.5\"", SettingKind::Float, "LatestVersion", std::nullopt,
+         true},
+        {"versionInfinite", "\"LatestVersion\"=hex:00,00,00,00,00,00,f0,7f", SettingKind::Float,
+         "LatestVersion", std::nullopt, true},
+        {"versionMinusInfinite", "\"LatestVersion\"=hex:00,00,00,00,00,00,f0,ff", SettingKind::Float,
+         "LatestVersion", std::nullopt, true},
+        {"versionNotANumber", "\"LatestVersion\"=hex:00,00,00,00,00,00,f8,7f", SettingKind::Float,
+         "LatestVersion", std::nullopt, true},
+        {"version1e300", "\"LatestVersion\"=hex:9c,75,00,88,3c,e4,37,7e", SettingKind::Float, "LatestVersion",
+         std::nullopt, true},
+        {"versionLargestSingle", "\"LatestVersion\"=hex:00,00,00,e0,ff,ff,ef,47", SettingKind::Float,
+         "LatestVersion", "3.40282347e+38", false},
+        {"version1.5", "\"LatestVersion\"=hex:00,00,00,00,00,00,f8,3f", SettingKind::Float, "LatestVersion",
+         "1.5", false},
+        {"consentAsText", "\"AllowContent\"=\"1\"", SettingKind::Bool, "AllowContent", std::nullopt, true},
+        {"tabOfTwoBytes", "\"ActiveTab\"=hex(4):02,00", SettingKind::Integer, "ActiveTab", std::nullopt,
+         true},
+        {"versionMissing", "\"Other\"=dword:00000002", SettingKind::Float, "LatestVersion", std::nullopt,
+         false},
+        {"tabNegative", "\"ActiveTab\"=dword:ffffffff", SettingKind::Integer, "ActiveTab", "-1", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string text = kKeyFile + c.valueLine + "\r\n";
+        WriteSettings(text);
+        RecordingStore recording(SettingsFile());
+        ASSERT_TRUE(recording.Open());
+        for (int i = 0; i < 2; ++i) {
+            std::optional<std::string> read;
+            char buffer[40];
+            switch (c.kind) {
+            case SettingKind::Bool:
+                if (auto value = recording.store.ReadStoredBool(c.name))
+                    read = *value ? "true" : "false";
+                break;
+            case SettingKind::Integer:
+                if (auto value = recording.store.ReadStoredInteger(c.name))
+                    read = std::to_string(*value);
+                break;
+            case SettingKind::Float:
+                if (auto value = recording.store.ReadStoredSingle(c.name)) {
+                    std::snprintf(buffer, sizeof buffer, "%.9g", double(*value));
+                    read = buffer;
+                }
+                break;
+            }
+            EXPECT_EQ(read, c.read);
+        }
+        const std::vector<std::string> told {"'" + std::string(c.name) + "' in the settings file "
+                                             + SettingsFile().string()
+                                             + " is not a value Fendrel can use; Fendrel goes on as if "
+                                               "it were not there."};
+        EXPECT_EQ(recording.notices, c.told ? told : std::vector<std::string> {});
+        EXPECT_EQ(ReadSettings(), text);
+    }
+}
+
 // The file is read once: reads answer from what the key opened with, writes re-read it.
 TEST_F(RegistryFileStoreFileTest, ReadsAnswerFromTheFileAsItWasOpened)
 {
@@ -207,7 +279,10 @@ TEST_F(RegistryFileStoreFileTest, PlantedLinksBesideTheFileAreNotFollowed)
 
     RecordingStore recording(SettingsFile());
     ASSERT_TRUE(recording.Open());
-    EXPECT_THROW(recording.store.WriteInteger("ActiveTab", 8), Error); // no lock through a link
+    recording.store.WriteInteger("ActiveTab", 8); // no lock through a link
+    ASSERT_EQ(recording.notices.size(), 1u);
+    EXPECT_TRUE(Contains(recording.notices[0], "settings.reg.lock: Too many levels of symbolic links"))
+        << recording.notices[0];
     std::ifstream in(victim);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "precious");
     EXPECT_EQ(ReadSettings(), kKeyFile);
