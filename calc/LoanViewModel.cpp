@@ -12,8 +12,16 @@ namespace {
 constexpr int kFilledColumns = 8;
 constexpr std::size_t kLongestTerm = static_cast<std::size_t>(inputs::kMaxTermYears) * 12;
 
-// Every text goes into a string kept from the earlier recalculation: assigning keeps its
-// storage. Tax, PMI and extra are mostly level, so a value equal to the row above takes
+// A text into a string kept from an earlier recalculation, in its storage. Appending to
+// the emptied string is the cheapest way std::string offers: assign() also guards against
+// a text taken from the string itself.
+void Set(std::string& cell, std::string_view text)
+{
+    cell.clear();
+    cell.append(text);
+}
+
+// Every text goes into a string kept from the earlier recalculation. Tax, PMI and extra are mostly level, so a value equal to the row above takes
 // that row's text.
 void WriteRowTexts(const AmortizationSchedule& s, RegionalWriter& writer, std::vector<std::string>& cells)
 {
@@ -26,16 +34,16 @@ void WriteRowTexts(const AmortizationSchedule& s, RegionalWriter& writer, std::v
             if (above && row.*value == (*above).*value)
                 cell[column] = cell[column - kFilledColumns];
             else
-                cell[column].assign(writer.Money(row.*value));
+                Set(cell[column], writer.Money(row.*value));
         };
-        cell[0].assign(writer.Integer(row.period));
-        cell[1].assign(writer.MonthYear(row.date));
-        cell[2].assign(writer.Money(row.interest));
-        cell[3].assign(writer.Money(row.principal));
+        Set(cell[0], writer.Integer(row.period));
+        Set(cell[1], writer.MonthYear(row.date));
+        Set(cell[2], writer.Money(row.interest));
+        Set(cell[3], writer.Money(row.principal));
         level(&ScheduleRow::tax, 4);
         level(&ScheduleRow::pmi, 5);
         level(&ScheduleRow::extra, 6);
-        cell[7].assign(writer.Money(row.balance));
+        Set(cell[7], writer.Money(row.balance));
         above = &row;
         cell += kFilledColumns;
     }

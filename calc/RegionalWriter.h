@@ -32,30 +32,41 @@ public:
     std::string_view Integer(long long value);
 
 private:
+    // A piece's place in pieces_.
+    struct Piece {
+        std::size_t at = 0;
+        std::size_t size = 0;
+    };
     // A currency pattern with the symbol put in; the number goes at each of `numberAt`.
     struct Pattern {
-        std::string text;
+        Piece text;
         std::vector<std::size_t> numberAt;
     };
 
+    Piece Keep(std::string_view text);
     template <int Decimals>
     std::string_view MoneyText(Extended x);
     char* WriteNumber(std::string_view asciiDigits, std::size_t decimals, char* out) const;
     char* WriteDigits(std::string_view asciiDigits, char* out) const;
-    std::size_t LongestNumber(std::size_t digits) const;
+    char* Write(Piece piece, char* out) const;
+    std::string_view Written(const char* end) const
+    {
+        return {buffer_.data(), static_cast<std::size_t>(end - buffer_.data())};
+    }
 
+    std::string pieces_; // every piece in turn, then room to copy the last one in 16 bytes
     Pattern positive_;
     Pattern negative_;
-    std::array<std::string, 10> digits_;
-    bool asciiDigits_ = true; // digits_ are "0".."9": digits are copied as they are
-    std::string thousandSeparator_;
-    std::string decimalSeparator_;
-    std::string negativeSign_;
+    std::array<Piece, 10> digits_;
+    bool asciiDigits_ = true; // the digits are "0".."9": copied as they are
+    Piece thousandSeparator_;
+    Piece decimalSeparator_;
+    Piece negativeSign_;
     bool grouped_ = false;
     std::size_t primaryGroup_ = 0;
     std::size_t secondaryGroup_ = 0;
     std::size_t shortestGrouped_ = 0; // whole digits a number needs before it is grouped
-    std::array<std::string, 12> monthNames_;
+    std::array<Piece, 12> monthNames_;
     std::string buffer_;
 };
 
