@@ -25,7 +25,7 @@ constexpr std::size_t kMostIntegerDigits = 19;
 // followed by at least this much readable memory, and every text by this much room.
 constexpr std::size_t kSlack = 16;
 
-char* Put(const char* from, std::size_t size, char* out)
+[[gnu::always_inline]] inline char* Put(const char* from, std::size_t size, char* out)
 {
     if (size <= kSlack)
         std::memcpy(out, from, kSlack);
@@ -176,7 +176,7 @@ RegionalWriter::Piece RegionalWriter::Keep(std::string_view text)
     return piece;
 }
 
-char* RegionalWriter::Write(Piece piece, char* out) const
+[[gnu::always_inline]] inline char* RegionalWriter::Write(Piece piece, char* out) const
 {
     return Put(pieces_.data() + piece.at, piece.size, out);
 }
@@ -233,7 +233,7 @@ char* RegionalWriter::WriteNumber(std::string_view asciiDigits, std::size_t deci
 }
 
 // Digits are read from a DigitBuffer, whose slack allows the copy of 16 bytes.
-char* RegionalWriter::WriteDigits(std::string_view asciiDigits, char* out) const
+[[gnu::always_inline]] inline char* RegionalWriter::WriteDigits(std::string_view asciiDigits, char* out) const
 {
     if (asciiDigits_)
         return Put(asciiDigits.data(), asciiDigits.size(), out);
