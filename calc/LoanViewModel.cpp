@@ -21,8 +21,8 @@ void Set(std::string& cell, std::string_view text)
     cell.append(text);
 }
 
-// Every text goes into a string kept from the earlier recalculation. Tax, PMI and extra are mostly level, so a value equal to the row above takes
-// that row's text.
+// Every text goes into a string kept from the earlier recalculation. Tax, PMI and extra
+// are mostly level, so a value equal to the row above takes that row's text.
 void WriteRowTexts(const AmortizationSchedule& s, RegionalWriter& writer, std::vector<std::string>& cells)
 {
     if (cells.size() < s.rows.size() * kFilledColumns)
