@@ -470,7 +470,7 @@ void TMainForm::btnCalculateClick()
 {
     if (!regional_)
         regional_ = std::make_shared<const RegionalSettings>(RegionalSettingsFromLocale(locale()));
-    viewModel_ = std::make_shared<const LoanViewModel>(readParameters(), *regional_);
+    viewModel_ = viewModels_.Make(readParameters(), *regional_);
     fitSummaryGroup(summary_->publish(*viewModel_));
     grpExtras->showResult(*viewModel_);
     ReportPages->publish(viewModel_);

@@ -2,6 +2,7 @@
 
 #include "DocHostUIHandler.h"
 #include "HostPtr.h"
+#include "LoanViewModelPool.h"
 #include "UpdateCheck.h"
 
 #include <QMainWindow>
@@ -168,6 +169,8 @@ private:
     float LatestVersion = 0;
     int ActiveTab = 0;
     bool shown_ = false;
+    // Each recalculation's model takes the storage of one no longer shown.
+    LoanViewModelPool viewModels_;
     std::shared_ptr<const LoanViewModel> viewModel_;
     // Read from the locale once, not on every keystroke; dropped when the locale changes.
     std::shared_ptr<const RegionalSettings> regional_;

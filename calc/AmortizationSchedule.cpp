@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace fendrel {
 namespace {
@@ -228,9 +229,35 @@ void CheckExtras(const ExtraPayments& extras)
         throw Error("An extra payment's month must be from 1 to 12.");
 }
 
+// Every field back to its start, the sequences empty but with their storage kept.
+void Reset(AmortizationSchedule& s)
+{
+    AmortizationSchedule fresh;
+    fresh.rows.swap(s.rows);
+    fresh.cumulativeInterest.swap(s.cumulativeInterest);
+    fresh.cumulativePrincipal.swap(s.cumulativePrincipal);
+    fresh.cumulativePaid.swap(s.cumulativePaid);
+    fresh.cumulativeInterestWithoutExtras.swap(s.cumulativeInterestWithoutExtras);
+    fresh.oneTimePeriods.swap(s.oneTimePeriods);
+    s = std::move(fresh);
+    s.rows.clear();
+    s.cumulativeInterest.clear();
+    s.cumulativePrincipal.clear();
+    s.cumulativePaid.clear();
+    s.cumulativeInterestWithoutExtras.clear();
+    s.oneTimePeriods.clear();
+}
+
 } // namespace
 
 AmortizationSchedule ComputeSchedule(const LoanParameters& parameters)
+{
+    AmortizationSchedule schedule;
+    ComputeSchedule(parameters, schedule);
+    return schedule;
+}
+
+void ComputeSchedule(const LoanParameters& parameters, AmortizationSchedule& schedule)
 {
     // The inputs keep these limits; a caller that does not would size the schedule wrongly.
     if (parameters.termYears < inputs::kMinTermYears || parameters.termYears > inputs::kMaxTermYears)
@@ -238,14 +265,13 @@ AmortizationSchedule ComputeSchedule(const LoanParameters& parameters)
     if (parameters.amount < 0)
         throw Error("The loan amount must not be negative.");
     CheckExtras(parameters.extras);
-    AmortizationSchedule schedule;
+    Reset(schedule);
     ComputeTotals(parameters, schedule);
     ComputeRows(parameters.startDate, schedule);
     schedule.periodsWithoutExtras = schedule.periodCount;
     schedule.interestWithoutExtras = schedule.totalInterest;
     if (parameters.extras.Used())
         ApplyExtras(parameters, schedule);
-    return schedule;
 }
 
 } // namespace fendrel

@@ -56,5 +56,8 @@ struct AmortizationSchedule {
 // the level one; with them, extras shorten it and PMI ends at 78 % of the home value or at
 // the middle of the term, whichever comes first.
 AmortizationSchedule ComputeSchedule(const LoanParameters& parameters);
+// The same into `schedule`, whose earlier contents are all replaced; its sequences keep
+// their storage, so that a recalculation reuses the rows of an earlier one.
+void ComputeSchedule(const LoanParameters& parameters, AmortizationSchedule& schedule);
 
 } // namespace fendrel

@@ -4,6 +4,7 @@
 #include "Date.h"
 #include "RegionalSettings.h"
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -11,7 +12,16 @@
 namespace fendrel {
 
 // x rounded to double, times 10 000 in extended precision, rounded to the nearest
-// integer with ties to even: a fixed-point currency value with four decimals.
+// integer with ties to even, as an extended value, before any range check. The process
+// keeps the default rounding mode, so rint rounds half to even; nearbyint would do the same
+// but saves and restores the whole floating-point environment, several times slower.
+inline Extended CurrencyUnits(Extended x)
+{
+    const double rounded = static_cast<double>(x);
+    return std::rint(static_cast<Extended>(rounded) * 10000);
+}
+
+// The same as a fixed-point currency value with four decimals.
 std::int64_t ToCurrency(Extended x);
 
 // Money text with exactly two decimals in the regional currency format, grouping and digits.

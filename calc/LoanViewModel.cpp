@@ -3,34 +3,49 @@
 #include "DisplayFormat.h"
 
 #include <stdexcept>
+#include <string_view>
 
 namespace fendrel {
 namespace {
 
 // Grid columns 0..7 carry text; column 8 ("id") is never written.
 constexpr int kFilledColumns = 8;
+constexpr std::size_t kLongestTerm = static_cast<std::size_t>(inputs::kMaxTermYears) * 12;
 
-// Tax and PMI are level, so their texts are formatted again only when the value changes.
-void AppendRowTexts(const AmortizationSchedule& s, const RegionalSettings& settings,
-                    std::vector<std::string>& cells)
+// A text into a string kept from an earlier recalculation, in its storage. Appending to
+// the emptied string is the cheapest way std::string offers: assign() also guards against
+// a text taken from the string itself.
+void Set(std::string& cell, std::string_view text)
 {
-    std::string taxText;
-    std::string pmiText;
-    const std::string noExtra = FormatMoney(0, settings);
-    for (std::size_t i = 0; i < s.rows.size(); ++i) {
-        const ScheduleRow& row = s.rows[i];
-        if (i == 0 || row.tax != s.rows[i - 1].tax)
-            taxText = FormatMoney(row.tax, settings);
-        if (i == 0 || row.pmi != s.rows[i - 1].pmi)
-            pmiText = FormatMoney(row.pmi, settings);
-        cells.push_back(RegionalDigits(std::to_string(row.period), settings));
-        cells.push_back(FormatMonthYear(row.date, settings));
-        cells.push_back(FormatMoney(row.interest, settings));
-        cells.push_back(FormatMoney(row.principal, settings));
-        cells.push_back(taxText);
-        cells.push_back(pmiText);
-        cells.push_back(row.extra == 0 ? noExtra : FormatMoney(row.extra, settings));
-        cells.push_back(FormatMoney(row.balance, settings));
+    cell.clear();
+    cell.append(text);
+}
+
+// Every text goes into a string kept from the earlier recalculation. Tax, PMI and extra
+// are mostly level, so a value equal to the row above takes that row's text.
+void WriteRowTexts(const AmortizationSchedule& s, RegionalWriter& writer, std::vector<std::string>& cells)
+{
+    if (cells.size() < s.rows.size() * kFilledColumns)
+        cells.resize(s.rows.size() * kFilledColumns);
+    std::string* cell = cells.data();
+    const ScheduleRow* above = nullptr;
+    for (const ScheduleRow& row : s.rows) {
+        const auto level = [&](Extended ScheduleRow::*value, int column) {
+            if (above && row.*value == (*above).*value)
+                cell[column] = cell[column - kFilledColumns];
+            else
+                Set(cell[column], writer.Money(row.*value));
+        };
+        Set(cell[0], writer.Integer(row.period));
+        Set(cell[1], writer.MonthYear(row.date));
+        Set(cell[2], writer.Money(row.interest));
+        Set(cell[3], writer.Money(row.principal));
+        level(&ScheduleRow::tax, 4);
+        level(&ScheduleRow::pmi, 5);
+        level(&ScheduleRow::extra, 6);
+        Set(cell[7], writer.Money(row.balance));
+        above = &row;
+        cell += kFilledColumns;
     }
 }
 
@@ -39,70 +54,104 @@ Extended FromCurrency(std::int64_t tenThousandths)
     return static_cast<Extended>(tenThousandths) * static_cast<Extended>(0.0001);
 }
 
-std::string Counted(int count, const char* unit, const RegionalSettings& settings)
+void AppendCounted(std::string& text, int count, std::string_view unit, RegionalWriter& writer)
 {
-    return RegionalDigits(std::to_string(count), settings) + " " + unit + (count == 1 ? "" : "s");
+    text.append(writer.Integer(count)).append(" ").append(unit).append(count == 1 ? "" : "s");
 }
 
-std::vector<CaptionedText> ExtraSummaryOf(const LoanParameters& p, const AmortizationSchedule& s,
-                                          const RegionalSettings& settings)
+void AppendDuration(std::string& text, int months, RegionalWriter& writer)
 {
-    std::vector<CaptionedText> lines;
+    if (months <= 0) {
+        AppendCounted(text, 0, "month", writer);
+        return;
+    }
+    if (months >= 12)
+        AppendCounted(text, months / 12, "year", writer);
+    if (months % 12 != 0) {
+        if (months >= 12)
+            text += ' ';
+        AppendCounted(text, months % 12, "month", writer);
+    }
+}
+
+// Fills a list of captioned lines in place: the lines already there keep their storage.
+class Lines {
+public:
+    explicit Lines(std::vector<CaptionedText>& lines)
+        : lines_(lines)
+    { }
+    Lines(const Lines&) = delete;
+    Lines& operator=(const Lines&) = delete;
+    ~Lines() { lines_.resize(used_); }
+
+    // The next line, captioned `caption` and `captionEnd`; its text is empty, to be appended to.
+    std::string& Add(std::string_view caption, std::string_view captionEnd = {})
+    {
+        if (used_ == lines_.size())
+            lines_.emplace_back();
+        CaptionedText& line = lines_[used_++];
+        line.caption.assign(caption).append(captionEnd);
+        line.text.clear();
+        return line.text;
+    }
+
+private:
+    std::vector<CaptionedText>& lines_;
+    std::size_t used_ = 0;
+};
+
+void WriteExtraSummary(const LoanParameters& p, const AmortizationSchedule& s, RegionalWriter& writer,
+                       std::vector<CaptionedText>& extraSummary)
+{
+    Lines lines(extraSummary);
     if (p.extras.AnyExtra()) {
-        lines.push_back({"Extra payments:", FormatMoney(s.totalExtra, settings)});
-        lines.push_back(
-            {"Interest saved:", FormatMoney(s.interestWithoutExtras - s.totalInterest, settings)});
-        lines.push_back({"Time saved:", DurationText(s.periodsWithoutExtras - s.periodCount, settings)});
+        lines.Add("Extra payments:").append(writer.Money(s.totalExtra));
+        lines.Add("Interest saved:").append(writer.Money(s.interestWithoutExtras - s.totalInterest));
+        AppendDuration(lines.Add("Time saved:"), s.periodsWithoutExtras - s.periodCount, writer);
     }
     if (p.extras.homeValue > 0) {
         const std::size_t last = static_cast<std::size_t>(s.lastPmiPeriod);
-        lines.push_back(
-            {"PMI ends:",
-             last == 0 ? std::string("No PMI") : FormatMonthYear(s.rows[last - 1].date, settings)});
+        lines.Add("PMI ends:")
+            .append(last == 0 ? std::string_view("No PMI") : writer.MonthYear(s.rows[last - 1].date));
     }
-    return lines;
 }
 
-std::vector<CaptionedText> ExtraInputsOf(const LoanParameters& p, const AmortizationSchedule& s,
-                                         const RegionalSettings& settings)
+void WriteExtraInputs(const LoanParameters& p, const AmortizationSchedule& s, RegionalWriter& writer,
+                      const RegionalSettings& settings, std::vector<CaptionedText>& extraInputs)
 {
     const ExtraPayments& extras = p.extras;
-    const auto caption = [](const char* text) { return std::string(text) + ":"; };
-    std::vector<CaptionedText> lines;
+    Lines lines(extraInputs);
     if (extras.monthly > 0)
-        lines.push_back({caption(kExtraMonthlyCaption), FormatMoney(FromCurrency(extras.monthly), settings)});
+        lines.Add(kExtraMonthlyCaption, ":").append(writer.Money(FromCurrency(extras.monthly)));
     if (extras.yearly > 0) {
         const int month = YearlyExtraMonth(extras, p.startDate.month);
-        lines.push_back({caption(kExtraYearlyCaption),
-                         FormatMoney(FromCurrency(extras.yearly), settings) + " in "
-                             + settings.shortMonthNames[static_cast<std::size_t>(month - 1)]});
+        lines.Add(kExtraYearlyCaption, ":")
+            .append(writer.Money(FromCurrency(extras.yearly)))
+            .append(" in ")
+            .append(settings.shortMonthNames[static_cast<std::size_t>(month - 1)]);
     }
     for (std::size_t i = 0; i < extras.oneTime.size(); ++i) {
         const OneTimePayment& payment = extras.oneTime[i];
         if (payment.amount <= 0)
             continue;
-        std::string text = FormatMoney(FromCurrency(payment.amount), settings) + " in "
-            + FormatMonthYear({payment.year, payment.month, 1}, settings);
+        std::string& text = lines.Add("One-time payment:");
+        text.append(writer.Money(FromCurrency(payment.amount)))
+            .append(" in ")
+            .append(writer.MonthYear({payment.year, payment.month, 1}));
         if (i >= s.oneTimePeriods.size() || s.oneTimePeriods[i] == 0)
             text += " (ignored)";
-        lines.push_back({"One-time payment:", text});
     }
     if (extras.homeValue > 0)
-        lines.push_back({caption(kHomeValueCaption), FormatMoney(FromCurrency(extras.homeValue), settings)});
-    return lines;
+        lines.Add(kHomeValueCaption, ":").append(writer.Money(FromCurrency(extras.homeValue)));
 }
 
 } // namespace
 
 std::string DurationText(int months, const RegionalSettings& settings)
 {
-    if (months <= 0)
-        return Counted(0, "month", settings);
+    RegionalWriter writer(settings);
     std::string text;
-    if (months >= 12)
-        text = Counted(months / 12, "year", settings);
-    if (months % 12 != 0)
-        text += (text.empty() ? "" : " ") + Counted(months % 12, "month", settings);
+    AppendDuration(text, months, writer);
     return text;
 }
 
@@ -126,23 +175,48 @@ const std::array<ScheduleColumn, kScheduleColumnCount>& ScheduleColumns()
 LoanViewModel::LoanViewModel(const LoanParameters& parameters, const RegionalSettings& settings)
     : parameters_(parameters)
     , settings_(settings)
-    , schedule_(ComputeSchedule(parameters))
+    , writer_(settings_)
 {
+    Fill();
+}
+
+void LoanViewModel::Recompute(const LoanParameters& parameters, const RegionalSettings& settings)
+{
+    parameters_ = parameters;
+    if (!(settings_ == settings)) {
+        writer_ = RegionalWriter(settings);
+        settings_ = settings;
+    }
+    schedule_.rows.reserve(kLongestTerm);
+    schedule_.cumulativeInterest.reserve(kLongestTerm);
+    schedule_.cumulativePrincipal.reserve(kLongestTerm);
+    schedule_.cumulativePaid.reserve(kLongestTerm);
+    if (cells_.size() < kLongestTerm * kFilledColumns)
+        cells_.resize(kLongestTerm * kFilledColumns);
+    Fill();
+}
+
+void LoanViewModel::Fill()
+{
+    ComputeSchedule(parameters_, schedule_);
     const AmortizationSchedule& s = schedule_;
-    summary_ = {{
-        {"Monthly payment:", FormatMoney(s.monthlyPayment, settings_)},
-        {"Pay-off date:", FormatMonthYear(s.payoffDate, settings_)},
-        {"Number of periods:", RegionalDigits(std::to_string(s.periodCount), settings_)},
-        {"Total interest:", FormatMoney(s.totalInterest, settings_)},
-        {"Total tax:", FormatMoney(s.totalTax, settings_)},
-        {"Total PMI:", FormatMoney(s.totalPMI, settings_)},
-    }};
-    extraSummary_ = ExtraSummaryOf(parameters_, s, settings_);
-    extraInputs_ = ExtraInputsOf(parameters_, s, settings_);
+    RegionalWriter& w = writer_;
+    const auto line = [&](std::size_t i, std::string_view caption, std::string_view text) {
+        summary_[i].caption.assign(caption);
+        summary_[i].text.assign(text);
+    };
+    line(0, "Monthly payment:", w.Money(s.monthlyPayment));
+    line(1, "Pay-off date:", w.MonthYear(s.payoffDate));
+    line(2, "Number of periods:", w.Integer(s.periodCount));
+    line(3, "Total interest:", w.Money(s.totalInterest));
+    line(4, "Total tax:", w.Money(s.totalTax));
+    line(5, "Total PMI:", w.Money(s.totalPMI));
+    WriteExtraSummary(parameters_, s, w, extraSummary_);
+    WriteExtraInputs(parameters_, s, w, settings_, extraInputs_);
+    extraPaid_ = false;
     for (const ScheduleRow& row : s.rows)
         extraPaid_ = extraPaid_ || row.extra > 0;
-    cells_.reserve(s.rows.size() * kFilledColumns);
-    AppendRowTexts(s, settings_, cells_);
+    WriteRowTexts(s, w, cells_);
 }
 
 bool LoanViewModel::columnVisible(int column) const

@@ -3,6 +3,7 @@
 #include "AmortizationSchedule.h"
 #include "LoanParameters.h"
 #include "RegionalSettings.h"
+#include "RegionalWriter.h"
 
 #include <array>
 #include <string>
@@ -45,7 +46,8 @@ std::string DurationText(int months, const RegionalSettings& settings);
 
 // Everything the window shows for one set of inputs, computed once per recalculation.
 // The summary, the grid, the charts, the CLI and the reports all read this one object,
-// so they cannot disagree.
+// so they cannot disagree. The window's models come from a LoanViewModelPool, which
+// computes a new one in the storage of one no longer shown.
 class LoanViewModel {
 public:
     LoanViewModel(const LoanParameters& parameters, const RegionalSettings& settings);
@@ -76,14 +78,23 @@ public:
     const std::string& cellText(int row, int column) const;
 
 private:
+    friend class LoanViewModelPool;
+
+    // Everything again for other inputs, in the storage of the earlier texts and rows; sized
+    // at once for the longest term, so that a longer term later needs no more memory.
+    void Recompute(const LoanParameters& parameters, const RegionalSettings& settings);
+    void Fill();
+
     LoanParameters parameters_;
     RegionalSettings settings_;
+    RegionalWriter writer_; // made from settings_
     AmortizationSchedule schedule_;
     std::array<CaptionedText, 6> summary_;
     std::vector<CaptionedText> extraSummary_;
     std::vector<CaptionedText> extraInputs_;
     bool extraPaid_ = false;
-    std::vector<std::string> cells_; // rowCount × 8, row-major
+    // rowCount × 8, row-major; never shrinks, so that the strings keep their storage.
+    std::vector<std::string> cells_;
 };
 
 } // namespace fendrel

@@ -28,6 +28,8 @@ struct RegionalSettings {
     std::array<std::string, 10> digits {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
     std::array<std::string, 12> shortMonthNames {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+    friend bool operator==(const RegionalSettings&, const RegionalSettings&) = default;
 };
 
 } // namespace fendrel
