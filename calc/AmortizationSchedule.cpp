@@ -121,8 +121,9 @@ Extended DueExtra(const LoanParameters& parameters, const Date& date, int k, Amo
 }
 
 // The level schedule with the extras paid on top: a period whose principal clears the
-// balance is the last one and takes no extra; otherwise the extra is at most what is still
-// owed, and a balance that would show as 0.00 ends the loan.
+// balance is the last one and takes no extra (a one-time payment of its month still counts
+// as paid); otherwise the extra is at most what is still owed, and a balance that would
+// show as 0.00 ends the loan.
 void ComputeRowsWithExtras(const LoanParameters& parameters, AmortizationSchedule& s)
 {
     ResetRows(s);
@@ -143,6 +144,9 @@ void ComputeRowsWithExtras(const LoanParameters& parameters, AmortizationSchedul
         row.pmi = s.amount * s.monthlyPmiRate;
         bool last = false;
         if (row.principal >= balance) {
+            // The level payment clears the loan: an extra due now has nothing left to pay,
+            // but its month is inside the schedule, so it counts as paid, not ignored.
+            DueExtra(parameters, row.date, k, s);
             row.principal = balance;
             balance = 0;
             last = true;

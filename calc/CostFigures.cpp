@@ -30,6 +30,14 @@ std::int64_t DivideHalfUp(Wide numerator, Wide denominator)
 // Ten-thousandths to whole cents, half up.
 std::int64_t Cents(std::int64_t tenThousandths) { return DivideHalfUp(tenThousandths, 100); }
 
+constexpr const char* kNothingFinanced = "The points and lender fees must be less than the loan amount";
+
+// A in ten-thousandths × points in thousandths of a percent: cents are 10^7 of those.
+std::int64_t PointsCents(std::int64_t amount, std::int32_t points)
+{
+    return DivideHalfUp(static_cast<Wide>(amount) * points, 10'000'000);
+}
+
 void CheckCosts(const LoanCosts& costs)
 {
     if (costs.points < 0 || costs.lenderFees < 0 || costs.otherCosts < 0)
@@ -40,19 +48,26 @@ void CheckCosts(const LoanCosts& costs)
 
 } // namespace
 
+void CheckLoanCosts(const LoanParameters& parameters)
+{
+    CheckCosts(parameters.costs);
+    const std::int64_t points = PointsCents(parameters.amount, parameters.costs.points);
+    if (Cents(parameters.amount) - points - Cents(parameters.costs.lenderFees) <= 0)
+        throw Error(kNothingFinanced);
+}
+
 CostFigures ComputeCostFigures(const LoanParameters& parameters, const AmortizationSchedule& schedule)
 {
     const LoanCosts& costs = parameters.costs;
     CheckCosts(costs);
     CostFigures f;
     f.loanAmount = Cents(parameters.amount);
-    // A in ten-thousandths × points in thousandths of a percent: cents are 10^7 of those.
-    f.points = DivideHalfUp(static_cast<Wide>(parameters.amount) * costs.points, 10'000'000);
+    f.points = PointsCents(parameters.amount, costs.points);
     f.lenderFees = Cents(costs.lenderFees);
     f.otherCosts = Cents(costs.otherCosts);
     f.amountFinanced = f.loanAmount - f.points - f.lenderFees;
     if (f.amountFinanced <= 0)
-        throw Error("The points and lender fees must be less than the loan amount");
+        throw Error(kNothingFinanced);
     f.closingCosts = f.points + f.lenderFees + f.otherCosts;
     if (parameters.extras.homeValue > 0) {
         const Wide down = static_cast<Wide>(parameters.extras.homeValue) - parameters.amount;

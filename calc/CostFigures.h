@@ -36,4 +36,8 @@ struct CostFigures {
 // lender fees leave nothing financed.
 CostFigures ComputeCostFigures(const LoanParameters& parameters, const AmortizationSchedule& schedule);
 
+// The checks of ComputeCostFigures alone, for a front end that refuses bad costs before
+// it computes anything.
+void CheckLoanCosts(const LoanParameters& parameters);
+
 } // namespace fendrel
