@@ -382,8 +382,8 @@ TEST(FendrelReport, CostOptionsAddTheCostLines)
     german.insert(german.end(), {"--locale", "de_DE"});
     const Outcome de = RunReport(german);
     ASSERT_EQ(de.exitCode, 0) << de.err;
-    EXPECT_NE(de.out.find("APR:"), std::string::npos);
-    EXPECT_NE(de.out.find("6,165"), std::string::npos);
+    EXPECT_NE(de.out.find("\nAPR:                       6,165\u00a0%\n"), std::string::npos)
+        << de.out.substr(0, 600);
 
     std::vector<std::string> csvPlain = loan;
     csvPlain.insert(csvPlain.end(), {"--format", "csv"});
