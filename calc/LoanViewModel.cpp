@@ -141,11 +141,59 @@ void WriteExtraInputs(const LoanParameters& p, const AmortizationSchedule& s, Re
         if (i >= s.oneTimePeriods.size() || s.oneTimePeriods[i] == 0)
             text += " (ignored)";
     }
-    if (extras.homeValue > 0)
+    if (extras.homeValue > 0) {
         lines.Add(kHomeValueCaption, ":").append(writer.Money(FromCurrency(extras.homeValue)));
+        lines.Add(kPmiEndsCaption, ":").append(PmiTerminationText(extras.pmiEnds));
+    }
+}
+
+// Points as typed, without trailing zeros: "1%", "1.25%", "0.125%".
+std::string PointsText(std::int32_t thousandths, const RegionalSettings& settings)
+{
+    std::string plain = std::to_string(thousandths / 1000);
+    if (thousandths % 1000 != 0) {
+        std::string fraction = std::to_string(thousandths % 1000);
+        fraction.insert(0, 3 - fraction.size(), '0');
+        fraction.erase(fraction.find_last_not_of('0') + 1);
+        plain += "." + fraction;
+    }
+    return RegionalDigits(plain, settings) + "%";
+}
+
+void WriteCostInputs(const LoanCosts& costs, RegionalWriter& writer, const RegionalSettings& settings,
+                     std::vector<CaptionedText>& costInputs)
+{
+    Lines lines(costInputs);
+    if (costs.points > 0)
+        lines.Add(kPointsCaption, ":").append(PointsText(costs.points, settings));
+    if (costs.lenderFees > 0)
+        lines.Add(kLenderFeesCaption, ":").append(writer.Money(FromCurrency(costs.lenderFees)));
+    if (costs.otherCosts > 0)
+        lines.Add(kOtherCostsCaption, ":").append(writer.Money(FromCurrency(costs.otherCosts)));
+}
+
+void WriteCostSummary(const CostFigures& f, const RegionalSettings& settings,
+                      std::vector<CaptionedText>& costSummary)
+{
+    Lines lines(costSummary);
+    lines.Add("APR:").append(FormatPercentThousandths(f.apr, settings));
+    lines.Add("Finance charge:").append(FormatCents(f.financeCharge, settings));
+    lines.Add("Amount financed:").append(FormatCents(f.amountFinanced, settings));
+    lines.Add("Total of payments:").append(FormatCents(f.totalOfPayments, settings));
+    lines.Add("Total interest percentage:")
+        .append(FormatPercentThousandths(f.totalInterestPercent, settings));
+    lines.Add("Closing costs:").append(FormatCents(f.closingCosts, settings));
+    if (f.cashToClose)
+        lines.Add("Cash to close:").append(FormatCents(*f.cashToClose, settings));
 }
 
 } // namespace
+
+const char* PmiTerminationText(PmiTermination rule)
+{
+    return rule == PmiTermination::BorrowerRequested ? "on request (80 % of value, actual balance)"
+                                                     : "automatically (78 % of value, original schedule)";
+}
 
 std::string DurationText(int months, const RegionalSettings& settings)
 {
@@ -214,6 +262,16 @@ void LoanViewModel::Fill()
     WriteExtraSummary(parameters_, s, w, extraSummary_);
     WriteExtraInputs(parameters_, s, w, settings_, extraInputs_);
     extraPaid_ = false;
+    // A model rebuilt in place must not keep the cost figures of the loan before.
+    if (parameters_.costs.Used()) {
+        costFigures_ = ComputeCostFigures(parameters_, s);
+        WriteCostSummary(*costFigures_, settings_, costSummary_);
+        WriteCostInputs(parameters_.costs, w, settings_, costInputs_);
+    } else {
+        costFigures_.reset();
+        costSummary_.clear();
+        costInputs_.clear();
+    }
     for (const ScheduleRow& row : s.rows)
         extraPaid_ = extraPaid_ || row.extra > 0;
     WriteRowTexts(s, w, cells_);

@@ -4,6 +4,7 @@
 // Arabic-digit and extras variants; less than one page fault per recalculation. The
 // counters are per recalculation, from getrusage around the measured loop, after the
 // window's first two recalculations have sized the storage.
+#include "AprEquation.h"
 #include "LoanViewModel.h"
 #include "LoanViewModelPool.h"
 
@@ -13,6 +14,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -138,6 +140,36 @@ void BM_RecalculationAfresh(benchmark::State& state)
     CountPerRecalculation(state, before);
 }
 BENCHMARK(BM_RecalculationAfresh)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+// The APR of the longest loan: the actuarial equation over 600 monthly payments, the last
+// ones without PMI, solved to better than 1e-10. Goal: at most 20 µs.
+void BM_AprSolve600(benchmark::State& state)
+{
+    std::vector<fendrel::AprFlow> payments;
+    for (int k = 1; k <= 600; ++k)
+        payments.push_back({k <= 150 ? 158'912.0L : 154'745.0L, k, 0});
+    const std::vector<fendrel::AprFlow> advance {{24'625'000.0L, 0, 0}};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(fendrel::SolveUnitPeriodRate(advance, payments));
+}
+BENCHMARK(BM_AprSolve600)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+// A recalculation with extras, costs and a home value: the shadow schedule, the PMI rule, the
+// APR and every text, in the window's pattern. Goal 0.3 ms.
+void BM_RecalculationWithExtrasAndCosts(benchmark::State& state)
+{
+    fendrel::LoanParameters parameters = fendrel::inputs::Defaults({2026, 1, 31});
+    parameters.termYears = 50;
+    parameters.extras.monthly = 100; // 0.01
+    parameters.extras.oneTime = {{2030, 6, 10'000}, {2040, 1, 10'000}};
+    parameters.extras.homeValue = 3'000'000'000;
+    parameters.costs = {1000, 15'000'000, 25'000'000};
+    Recalculate(state, parameters, {});
+}
+BENCHMARK(BM_RecalculationWithExtrasAndCosts)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
 
 } // namespace
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
 #include <sstream>
 
@@ -333,20 +334,100 @@ TEST_F(ReportFiles, XlrdSeesTheExtraRowsBelowTheSix)
         {"9 2", "Time saved:|0|10|3|0"},
         {"9 3", extras.extraSummary()[2].text + "|1|10|0|0"},
         {"10 2", "PMI ends:|0|10|3|0"},
-        {"11 0", "Repayment Schedule|1|11|2|1"},
-        {"12 0", "Date|0|10|2|0"},
-        {"12 3", "Extra paid|0|10|3|0"},
-        {"12 4", "Remaining balance|0|10|3|0"},
-        {"13 3", "$500.00|0|10|3|0"},
-        {std::to_string(12 + rows) + " 4", "$0.00|0|10|3|0"},
+        {"11 0", "PMI ends:|0|10|3|0"},
+        {"11 1", "automatically (78 % of value, original schedule)|1|10|0|0"},
+        {"12 0", "Repayment Schedule|1|11|2|1"},
+        {"13 0", "Date|0|10|2|0"},
+        {"13 3", "Extra paid|0|10|3|0"},
+        {"13 4", "Remaining balance|0|10|3|0"},
+        {"14 3", "$500.00|0|10|3|0"},
+        {std::to_string(13 + rows) + " 4", "$0.00|0|10|3|0"},
     };
     for (const auto& [cell, text] : expected)
         EXPECT_EQ(cells[cell], text) << cell;
-    EXPECT_EQ(cells.count(std::to_string(13 + rows) + " 0"), 0u);
+    EXPECT_EQ(cells.count(std::to_string(14 + rows) + " 0"), 0u);
     EXPECT_EQ(other,
-              (std::vector<std::string> {"sheet Sheet1 " + std::to_string(13 + rows) + " 5", "merged 0 1 0 4",
-                                         "merged 11 12 0 4", "width 0 5120", "width 1 5120", "width 2 5120",
+              (std::vector<std::string> {"sheet Sheet1 " + std::to_string(14 + rows) + " 5", "merged 0 1 0 4",
+                                         "merged 12 13 0 4", "width 0 5120", "width 1 5120", "width 2 5120",
                                          "width 3 5120"}));
+}
+
+// The cost inputs follow the extra inputs and the cost lines the extra summary lines, in
+// the same two columns; the schedule moves down by the longer list.
+TEST_F(ReportFiles, XlrdSeesTheCostRowsAfterTheExtraRows)
+{
+    LoanParameters p = WithExtras();
+    p.costs = {1000, 15'000'000, 0}; // 1 point, 1,500.00 of lender fees
+    const LoanViewModel costs(p, RegionalSettings {});
+    const CommandResult r = RunPythonScript("report_dump.py", {Write(ReportKind::Excel, costs)});
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::vector<std::string> other;
+    auto cells = CellsOf(r.output, other);
+    const int rows = costs.rowCount();
+    ASSERT_EQ(costs.costSummary().size(), 7u);
+    const std::vector<std::pair<std::string, std::string>> expected {
+        {"11 0", "PMI ends:|0|10|3|0"},
+        {"12 0", "Points:|0|10|3|0"},
+        {"12 1", "1%|1|10|0|0"},
+        {"13 0", "Lender fees:|0|10|3|0"},
+        {"13 1", "$1,500.00|1|10|0|0"},
+        {"10 2", "PMI ends:|0|10|3|0"},
+        {"11 2", "APR:|0|10|3|0"},
+        {"11 3", costs.costSummary()[0].text + "|1|10|0|0"},
+        {"16 2", "Closing costs:|0|10|3|0"},
+        {"16 3", "$4,000.00|1|10|0|0"},
+        {"17 2", "Cash to close:|0|10|3|0"},
+        {"17 3", "$54,000.00|1|10|0|0"},
+        {"18 0", "Repayment Schedule|1|11|2|1"},
+        {"19 0", "Date|0|10|2|0"},
+        {std::to_string(19 + rows) + " 4", "$0.00|0|10|3|0"},
+    };
+    for (const auto& [cell, text] : expected)
+        EXPECT_EQ(cells[cell], text) << cell;
+    EXPECT_EQ(cells.count("14 0"), 0u);
+    EXPECT_EQ(cells.count(std::to_string(20 + rows) + " 0"), 0u);
+}
+
+// LibreOffice reads the cost rows of the HTML report where they were written, the German
+// percent and money texts included.
+TEST_F(ReportFiles, LibreOfficeReadsTheCostRowsOfTheHtmlReport)
+{
+    LoanParameters p = DefaultParameters();
+    p.costs = {1000, 15'000'000, 0};
+    RegionalSettings german = GermanSettings();
+    german.percentPattern = "#\xC2\xA0%";
+    const LoanViewModel costs(p, german);
+    std::filesystem::create_directories(dir.path() / "scratch");
+    const CommandResult r =
+        RunPythonScript("html_cells.py", {Write(ReportKind::Html, costs), dir.File("scratch")});
+    ASSERT_EQ(r.status, 0) << r.output;
+    // "R<row>C<column>=<text>" per cell; the cost rows sit beside each other as written.
+    std::map<std::pair<int, int>, std::string> cells;
+    std::pair<int, int> apr {-1, -1};
+    std::istringstream lines(r.output);
+    for (std::string line; std::getline(lines, line);) {
+        int row = 0;
+        int column = 0;
+        int used = 0;
+        if (std::sscanf(line.c_str(), "R%dC%d=%n", &row, &column, &used) == 2 && used > 0) {
+            cells[{row, column}] = line.substr(static_cast<std::size_t>(used));
+            if (line.substr(static_cast<std::size_t>(used)) == "APR:")
+                apr = {row, column};
+        }
+    }
+    ASSERT_NE(apr.first, -1) << r.output.substr(0, 800);
+    const auto at = [&](int down, int right) { return cells[{apr.first + down, apr.second + right}]; };
+    EXPECT_EQ(at(0, 1), costs.costSummary()[0].text);
+    EXPECT_EQ(at(0, -2), "Points:");
+    EXPECT_EQ(at(0, -1), "1%");
+    EXPECT_EQ(at(1, -2), "Lender fees:");
+    EXPECT_EQ(at(1, -1), "1.500,00 \xE2\x82\xAC");
+    EXPECT_EQ(at(-1, 0), "Total PMI:");
+    EXPECT_EQ(at(5, 0), "Closing costs:");
+    EXPECT_EQ(at(5, 1), "4.000,00 \xE2\x82\xAC");
+    EXPECT_EQ(at(6, -2), "Repayment Schedule");
+    // 6.5 % with 0.5 % PMI all the term (no home value), 1 point and 1,500.00 of fees.
+    EXPECT_EQ(costs.costSummary()[0].text, "7,287\xC2\xA0%");
 }
 
 // The HTML report moves its heading and schedule down the same way, without merging.
@@ -359,12 +440,13 @@ TEST(ReportWorkbook, HtmlReportPlacesTheExtraRowsLikeTheExcelOne)
     EXPECT_EQ(Text(sheet, 1, 10), "$300,000.00");
     EXPECT_EQ(Text(sheet, 2, 10), "PMI ends:");
     EXPECT_EQ(Text(sheet, 3, 10), model.extraSummary()[3].text);
-    const TvteXLSRange* heading = sheet.FindRange(0, 11, 0, 11);
+    EXPECT_EQ(Text(sheet, 0, 11), "PMI ends:");
+    const TvteXLSRange* heading = sheet.FindRange(0, 12, 0, 12);
     ASSERT_NE(heading, nullptr);
     EXPECT_EQ(heading->Value().AsText(), "Repayment Schedule");
     EXPECT_EQ(heading->Font().Size, 12);
-    EXPECT_EQ(Text(sheet, 3, 12), "Extra paid");
-    EXPECT_EQ(Text(sheet, 3, 13), "$500.00");
+    EXPECT_EQ(Text(sheet, 3, 13), "Extra paid");
+    EXPECT_EQ(Text(sheet, 3, 14), "$500.00");
     EXPECT_EQ(sheet.FindRange(0, 7, 3, 7), nullptr);
 }
 
