@@ -58,6 +58,13 @@ std::vector<std::string> TextsOf(const LoanViewModel& model)
     texts.push_back("extra inputs");
     for (const CaptionedText& line : model.extraInputs())
         texts.insert(texts.end(), {line.caption, line.text});
+    texts.push_back("cost summary");
+    for (const CaptionedText& line : model.costSummary())
+        texts.insert(texts.end(), {line.caption, line.text});
+    texts.push_back("cost inputs");
+    for (const CaptionedText& line : model.costInputs())
+        texts.insert(texts.end(), {line.caption, line.text});
+    texts.push_back(model.costFigures() ? "cost figures" : "no cost figures");
     for (int column = 0; column < kScheduleColumnCount; ++column)
         texts.push_back(model.columnVisible(column) ? "shown" : "hidden");
     for (int row = 0; row < model.rowCount(); ++row) {
@@ -92,6 +99,14 @@ TEST(LoanViewModelPool, ReusedModelsReadLikeFreshOnes)
          French()},
         {"fewerExtraLines", Loan(30, [](LoanParameters& p) { p.extras.homeValue = 3'000'000'000; }),
          French()},
+        {"costsWithAHomeValue",
+         Loan(30,
+              [](LoanParameters& p) {
+                  p.extras.homeValue = 3'000'000'000;
+                  p.costs = {1250, 15'000'000, 25'000'000};
+              }),
+         {}},
+        {"fewerCostLines", Loan(30, [](LoanParameters& p) { p.costs.otherCosts = 10'000'000; }), French()},
         {"noExtrasAgain", Loan(20), {}},
         {"zeroAmount", Loan(50, [](LoanParameters& p) { p.amount = 0; }), ArabicDigits()},
     };
