@@ -165,8 +165,11 @@ bool ExplorerBar::eventFilter(QObject* watched, QEvent* event)
 
 void ExplorerBar::focusChanged(QWidget* now)
 {
-    if (now && column_->isAncestorOf(now))
-        ensureWidgetVisible(now, 0, kGroupSpacing);
+    // The whole control, not only its text cursor as ensureWidgetVisible() would for an edit.
+    if (now && column_->isAncestorOf(now)) {
+        const QRect area(now->mapTo(column_, QPoint(0, 0)), now->size());
+        ensureVisible(area.center().x(), area.center().y(), 0, area.height() / 2 + kGroupSpacing);
+    }
 }
 
 } // namespace fendrel
