@@ -115,6 +115,12 @@ void ExplorerBar::resizeEvent(QResizeEvent* event)
     fitScrollBar();
 }
 
+void ExplorerBar::showEvent(QShowEvent* event)
+{
+    QScrollArea::showEvent(event);
+    fitScrollBar();
+}
+
 // The filling group gets what the column has beyond the others' needs.
 void ExplorerBar::placeGroups()
 {
@@ -137,7 +143,8 @@ void ExplorerBar::placeGroups()
 // at once.
 void ExplorerBar::fitScrollBar()
 {
-    const bool scrolls = neededHeight() > height();
+    // A hidden bar's height is not yet the one it will be shown at: it decides when shown.
+    const bool scrolls = isVisible() && neededHeight() > height();
     const Qt::ScrollBarPolicy policy = scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
     if (verticalScrollBarPolicy() != policy)
         setVerticalScrollBarPolicy(policy);
