@@ -3,14 +3,19 @@
 #include "NumberText.h"
 
 #include <QLocale>
-#include <QRegularExpression>
 
 namespace fendrel {
 
 DecimalSpinEdit::DecimalSpinEdit(QWidget* parent)
     : LimitedSpinEdit(parent)
 {
+    setDecimals(kDecimals);
     showValue();
+}
+
+void DecimalSpinEdit::setDecimals(int decimals)
+{
+    pattern_.setPattern(QStringLiteral("^(-?)([0-9]*)(?:\\.([0-9]{0,%1}))?$").arg(decimals));
 }
 
 QString DecimalSpinEdit::FormatDecimal(double value, const QString& decimalSeparator)
@@ -28,10 +33,8 @@ QString DecimalSpinEdit::FormatDecimal(double value, const QString& decimalSepar
 std::optional<double> DecimalSpinEdit::parseText(const QString& text) const
 {
     // Digits with at most one separator (".", "," or the regional one) and no more decimals than
-    // the text ever shows; a lone separator is not a number yet.
-    static const QRegularExpression pattern(
-        QStringLiteral("^(-?)([0-9]*)(?:\\.([0-9]{0,%1}))?$").arg(kDecimals));
-    const QRegularExpressionMatch match = pattern.match(AsciiNumber(text, locale()));
+    // the field takes; a lone separator is not a number yet.
+    const QRegularExpressionMatch match = pattern_.match(AsciiNumber(text, locale()));
     if (!match.hasMatch())
         return std::nullopt;
     const QString whole = match.captured(2);

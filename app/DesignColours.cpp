@@ -83,8 +83,8 @@ Look MakeLight()
     look.principalLine = QColor(30, 100, 180);
     look.interestLine = QColor(40, 128, 40);
     look.plainInterestLine = QColor(176, 92, 0);
-    look.slices = {QColor(30, 100, 180), QColor(40, 128, 40), QColor(184, 96, 16), QColor(168, 56, 168),
-                   QColor(96, 96, 200)};
+    look.slices = {QColor(30, 100, 180), QColor(40, 128, 40), QColor(184, 96, 16),
+                   QColor(168, 56, 168), QColor(96, 96, 200), QColor(128, 112, 32)};
     look.sliceBorder = Cream();
     look.palette = MakePalette({Cream(), look.text, Qt::white, MoneyGreen(), QColor(240, 240, 240),
                                 look.selection, look.selectedText, look.link, QColor(255, 255, 225),
@@ -132,8 +132,8 @@ Look MakeDark()
     look.principalLine = QColor(110, 170, 240);
     look.interestLine = QColor(110, 200, 110);
     look.plainInterestLine = QColor(240, 160, 80);
-    look.slices = {QColor(110, 170, 240), QColor(110, 200, 110), QColor(240, 170, 110), QColor(230, 140, 230),
-                   QColor(170, 170, 255)};
+    look.slices = {QColor(110, 170, 240), QColor(110, 200, 110), QColor(240, 170, 110),
+                   QColor(230, 140, 230), QColor(170, 170, 255), QColor(220, 210, 90)};
     look.sliceBorder = darkCream;
     look.palette = MakePalette({darkCream, look.text, field, darkGreen, QColor(52, 52, 52), look.selection,
                                 look.selectedText, look.link, QColor(48, 48, 44), QColor(160, 160, 160),

@@ -53,8 +53,8 @@ struct Look {
     QColor chartBackground, chartText, chartRule; // rule: axes, grid lines, legend frame
     QColor pieCentre, pieEdge;                    // the pie's background gradient
     QColor principalLine, interestLine, plainInterestLine;
-    // Principal, Interest, Tax, PMI, Extra.
-    std::array<QColor, 5> slices;
+    // Principal, Interest, Tax, PMI, Extra, Costs.
+    std::array<QColor, 6> slices;
     QColor sliceBorder;
     // Under high contrast the lines and slices differ by pattern as well as colour.
     bool patterned = false;

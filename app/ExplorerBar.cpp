@@ -115,6 +115,12 @@ void ExplorerBar::resizeEvent(QResizeEvent* event)
     fitScrollBar();
 }
 
+void ExplorerBar::showEvent(QShowEvent* event)
+{
+    QScrollArea::showEvent(event);
+    fitScrollBar();
+}
+
 // The filling group gets what the column has beyond the others' needs.
 void ExplorerBar::placeGroups()
 {
@@ -137,7 +143,8 @@ void ExplorerBar::placeGroups()
 // at once.
 void ExplorerBar::fitScrollBar()
 {
-    const bool scrolls = neededHeight() > height();
+    // A hidden bar's height is not yet the one it will be shown at: it decides when shown.
+    const bool scrolls = isVisible() && neededHeight() > height();
     const Qt::ScrollBarPolicy policy = scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
     if (verticalScrollBarPolicy() != policy)
         setVerticalScrollBarPolicy(policy);
@@ -165,8 +172,11 @@ bool ExplorerBar::eventFilter(QObject* watched, QEvent* event)
 
 void ExplorerBar::focusChanged(QWidget* now)
 {
-    if (now && column_->isAncestorOf(now))
-        ensureWidgetVisible(now, 0, kGroupSpacing);
+    // The whole control, not only its text cursor as ensureWidgetVisible() would for an edit.
+    if (now && column_->isAncestorOf(now)) {
+        const QRect area(now->mapTo(column_, QPoint(0, 0)), now->size());
+        ensureVisible(area.center().x(), area.center().y(), 0, area.height() / 2 + kGroupSpacing);
+    }
 }
 
 } // namespace fendrel

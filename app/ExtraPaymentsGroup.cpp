@@ -71,11 +71,13 @@ void ExtraPaymentsGroup::buildInputs()
     editExtraYearly = new CurrencyEdit(panel);
     cbExtraMonth = new QComboBox(panel);
     editHomeValue = new CurrencyEdit(panel);
+    cbPmiEnds = new QComboBox(panel);
     const std::tuple<QWidget*, const char*, const char*> inputs[] = {
         {editExtraMonthly, "editExtraMonthly", kExtraMonthlyCaption},
         {editExtraYearly, "editExtraYearly", kExtraYearlyCaption},
         {cbExtraMonth, "cbExtraMonth", "Extra each year, month"},
-        {editHomeValue, "editHomeValue", kHomeValueCaption}};
+        {editHomeValue, "editHomeValue", kHomeValueCaption},
+        {cbPmiEnds, "cbPmiEnds", kPmiEndsCaption}};
     for (const auto& [input, name, caption] : inputs) {
         input->setObjectName(QString::fromLatin1(name));
         input->setFont(inputFont);
@@ -83,6 +85,8 @@ void ExtraPaymentsGroup::buildInputs()
     }
     for (int month = 1; month <= 12; ++month)
         cbExtraMonth->addItem(QLocale().standaloneMonthName(month, QLocale::LongFormat));
+    for (const PmiTermination rule : {PmiTermination::Automatic, PmiTermination::BorrowerRequested})
+        cbPmiEnds->addItem(tr(PmiTerminationText(rule)), static_cast<int>(rule));
 
     auto* grid = new QGridLayout(panel);
     grid->setContentsMargins(6, 4, 6, 4);
@@ -105,13 +109,18 @@ void ExtraPaymentsGroup::buildInputs()
     grid->addWidget(lstOneTime, 5, 0, 1, 2);
     grid->addWidget(Caption(tr(kHomeValueCaption), "lblHomeValue", editHomeValue, panel), 6, 0);
     grid->addWidget(editHomeValue, 6, 1);
+    QLabel* pmiCaption = Caption(tr(kPmiEndsCaption), "lblPmiEnds", cbPmiEnds, panel);
+    pmiCaption->setAccessibleName(cbPmiEnds->accessibleName());
+    grid->addWidget(pmiCaption, 7, 0);
+    grid->addWidget(cbPmiEnds, 7, 1);
 
     for (CurrencyEdit* edit : {editExtraMonthly, editExtraYearly, editHomeValue})
         connect(edit, &CurrencyEdit::changed, this, &ExtraPaymentsGroup::changed);
     connect(cbExtraMonth, &QComboBox::activated, this, &ExtraPaymentsGroup::monthChosen);
+    connect(cbPmiEnds, &QComboBox::currentIndexChanged, this, &ExtraPaymentsGroup::changed);
     QWidget* const order[] = {toggle_,         editExtraMonthly,  editExtraYearly, cbExtraMonth,
                               editOneTimeDate, editOneTimeAmount, btnOneTimeAdd,   btnOneTimeRemove,
-                              lstOneTime,      editHomeValue};
+                              lstOneTime,      editHomeValue,     cbPmiEnds};
     for (std::size_t i = 1; i < std::size(order); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
 }
@@ -171,6 +180,7 @@ ExtraPayments ExtraPaymentsGroup::extras() const
     extras.yearlyMonth = monthChosen_ ? cbExtraMonth->currentIndex() + 1 : 0;
     extras.oneTime = oneTime_;
     extras.homeValue = editHomeValue->value();
+    extras.pmiEnds = static_cast<PmiTermination>(cbPmiEnds->currentData().toInt());
     return extras;
 }
 
@@ -231,7 +241,9 @@ void ExtraPaymentsGroup::monthChosen()
 
 void ExtraPaymentsGroup::reset()
 {
-    const QSignalBlocker monthly(editExtraMonthly), yearly(editExtraYearly), home(editHomeValue);
+    const QSignalBlocker monthly(editExtraMonthly), yearly(editExtraYearly), home(editHomeValue),
+        pmi(cbPmiEnds);
+    cbPmiEnds->setCurrentIndex(0);
     editExtraMonthly->setValue(0);
     editExtraYearly->setValue(0);
     editHomeValue->setValue(0);
@@ -277,7 +289,7 @@ int ExtraPaymentsGroup::wantedHeight() const { return isExpanded() ? kExpandedHe
 
 QWidget* ExtraPaymentsGroup::firstInTabOrder() const { return toggle_; }
 
-QWidget* ExtraPaymentsGroup::lastInTabOrder() const { return editHomeValue; }
+QWidget* ExtraPaymentsGroup::lastInTabOrder() const { return cbPmiEnds; }
 
 void ExtraPaymentsGroup::resizeEvent(QResizeEvent* event)
 {

@@ -19,13 +19,13 @@ class MonthYearDateEdit;
 struct OneTimePayment;
 
 // The "Extra payments" group of the explorer bar: an extra each month, an extra each year
-// in a chosen month, a list of one-time payments and the home value that ends PMI. The
+// in a chosen month, a list of one-time payments, the home value that ends PMI and the rule by which it ends. The
 // caption is a button that collapses and expands the group (Space or Enter); the group
 // starts collapsed while it is empty. Every change raises changed().
 class ExtraPaymentsGroup : public ExplorerGroup {
     Q_OBJECT
 public:
-    static constexpr int kExpandedHeight = 250;
+    static constexpr int kExpandedHeight = 276;
 
     explicit ExtraPaymentsGroup(QWidget* parent = nullptr);
     ~ExtraPaymentsGroup() override;
@@ -72,6 +72,7 @@ private:
     QPushButton* btnOneTimeRemove = nullptr;
     QListWidget* lstOneTime = nullptr;
     CurrencyEdit* editHomeValue = nullptr;
+    QComboBox* cbPmiEnds = nullptr;
 
     std::vector<OneTimePayment> oneTime_; // sorted by month
     std::vector<bool> ignored_;           // per entry, from the last result

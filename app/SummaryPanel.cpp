@@ -54,24 +54,46 @@ SummaryPanel::SummaryPanel(QWidget* parent)
         captions_[row] = caption;
         values_[row] = value;
     }
-    // The extra-payment lines, shown only while their inputs are used.
-    for (int i = 0; i < kExtraLineCount; ++i) {
+    // The extra-payment and cost lines, shown only while their inputs are used.
+    addOptionalLines(extraLines_, "Extra", kLineCount);
+    addOptionalLines(costLines_, "Cost", kLineCount + kExtraLineCount);
+    grid->setColumnStretch(1, 1);
+}
+
+template <std::size_t N>
+void SummaryPanel::addOptionalLines(OptionalLines<N>& lines, const char* name, int firstRow)
+{
+    auto* grid = static_cast<QGridLayout*>(layout());
+    const QString prefix = QStringLiteral("lbl") + QString::fromLatin1(name);
+    for (std::size_t i = 0; i < N; ++i) {
         auto* caption = new QLabel(this);
-        caption->setObjectName(QStringLiteral("lblExtraSummaryCaption%1").arg(i));
+        caption->setObjectName(prefix + QStringLiteral("SummaryCaption%1").arg(i));
         caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         auto* value = new QLabel(this);
-        value->setObjectName(QStringLiteral("lblExtraSummaryValue%1").arg(i));
+        value->setObjectName(prefix + QStringLiteral("SummaryValue%1").arg(i));
         value->setFont(UiFont(11, true));
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
         caption->setBuddy(value);
-        grid->addWidget(caption, kLineCount + i, 0);
-        grid->addWidget(value, kLineCount + i, 1);
+        const int row = firstRow + static_cast<int>(i);
+        grid->addWidget(caption, row, 0);
+        grid->addWidget(value, row, 1);
         caption->hide();
         value->hide();
-        extraCaptions_[i] = caption;
-        extraValues_[i] = value;
+        lines.captions[i] = caption;
+        lines.values[i] = value;
     }
-    grid->setColumnStretch(1, 1);
+}
+
+template <std::size_t N>
+int SummaryPanel::showOptionalLines(OptionalLines<N>& lines, const std::vector<CaptionedText>& shown)
+{
+    for (std::size_t i = 0; i < N; ++i) {
+        const bool visible = i < shown.size();
+        ShowLine(*lines.captions[i], *lines.values[i], visible ? shown[i] : CaptionedText {});
+        lines.captions[i]->setVisible(visible);
+        lines.values[i]->setVisible(visible);
+    }
+    return static_cast<int>(std::min(shown.size(), N));
 }
 
 int SummaryPanel::publish(const LoanViewModel& viewModel)
@@ -79,14 +101,8 @@ int SummaryPanel::publish(const LoanViewModel& viewModel)
     const auto& summary = viewModel.summary();
     for (std::size_t i = 0; i < summary.size() && i < values_.size(); ++i)
         ShowLine(*captions_[i], *values_[i], summary[i]);
-    const auto& lines = viewModel.extraSummary();
-    for (std::size_t i = 0; i < extraValues_.size(); ++i) {
-        const bool shown = i < lines.size();
-        ShowLine(*extraCaptions_[i], *extraValues_[i], shown ? lines[i] : CaptionedText {});
-        extraCaptions_[i]->setVisible(shown);
-        extraValues_[i]->setVisible(shown);
-    }
-    return static_cast<int>(std::min(lines.size(), extraValues_.size()));
+    return showOptionalLines(extraLines_, viewModel.extraSummary())
+        + showOptionalLines(costLines_, viewModel.costSummary());
 }
 
 } // namespace fendrel

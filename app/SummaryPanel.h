@@ -3,11 +3,13 @@
 #include <QWidget>
 
 #include <array>
+#include <vector>
 
 class QLabel;
 
 namespace fendrel {
 
+struct CaptionedText;
 class LoanViewModel;
 
 // The "Mortgage summary" group: six right-aligned captions and their values in bold.
@@ -17,17 +19,30 @@ public:
     static constexpr int kLineCount = 6;
     // "Extra payments:", "Interest saved:", "Time saved:", "PMI ends:" as far as used.
     static constexpr int kExtraLineCount = 4;
+    // "APR:" … "Cash to close:" while costs are used.
+    static constexpr int kCostLineCount = 7;
 
     explicit SummaryPanel(QWidget* parent = nullptr);
 
-    // Shows the summary lines of a recalculation; returns how many extra-payment lines show.
+    // Shows the summary lines of a recalculation; returns how many extra-payment and cost
+    // lines show.
     int publish(const LoanViewModel& viewModel);
 
 private:
+    template <std::size_t N>
+    struct OptionalLines {
+        std::array<QLabel*, N> captions {};
+        std::array<QLabel*, N> values {};
+    };
+    template <std::size_t N>
+    void addOptionalLines(OptionalLines<N>& lines, const char* name, int firstRow);
+    template <std::size_t N>
+    static int showOptionalLines(OptionalLines<N>& lines, const std::vector<CaptionedText>& shown);
+
     std::array<QLabel*, kLineCount> captions_ {};
     std::array<QLabel*, kLineCount> values_ {};
-    std::array<QLabel*, kExtraLineCount> extraCaptions_ {};
-    std::array<QLabel*, kExtraLineCount> extraValues_ {};
+    OptionalLines<kExtraLineCount> extraLines_;
+    OptionalLines<kCostLineCount> costLines_;
 };
 
 } // namespace fendrel

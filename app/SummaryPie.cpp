@@ -26,13 +26,14 @@ struct SliceLook {
     Qt::BrushStyle pattern;
 };
 
-std::array<SliceLook, SummaryPie::kSliceCount + 1> Slices()
+std::array<SliceLook, SummaryPie::kSliceCount + SummaryPie::kOptionalSliceCount> Slices()
 {
     return {{{"Principal", Qt::SolidPattern},
              {"Interest", Qt::BDiagPattern},
              {"Tax", Qt::CrossPattern},
              {"PMI", Qt::FDiagPattern},
-             {"Extra", Qt::DiagCrossPattern}}};
+             {"Extra", Qt::DiagCrossPattern},
+             {"Costs", Qt::HorPattern}}};
 }
 
 void StyleSlice(QPieSlice* slice, std::size_t index, const colours::Look& look)
@@ -95,7 +96,7 @@ void SummaryPie::applyLook()
     summary->legend()->setPen(QPen(look.chartRule));
     const auto slices = pie_->slices();
     for (qsizetype i = 0; i < slices.size(); ++i)
-        StyleSlice(slices[i], static_cast<std::size_t>(i), look);
+        StyleSlice(slices[i], kindOf(i), look);
     QPalette text = empty_->palette();
     text.setColor(QPalette::WindowText, look.chartText);
     empty_->setPalette(text);
@@ -118,27 +119,45 @@ void SummaryPie::addSlices()
     relabelLegend();
 }
 
-void SummaryPie::showExtraSlice(bool shown)
+void SummaryPie::showOptionalSlices(bool extra, bool costs)
 {
-    if (shown && !extra_) {
-        extra_ = AddSlice(pie_, kSliceCount);
-    } else if (!shown && extra_) {
-        pie_->remove(extra_);
-        extra_ = nullptr;
+    if (extra == (extra_ != nullptr) && costs == (costs_ != nullptr))
+        return;
+    // Appended afresh, so that "Extra" always comes before "Costs".
+    for (QPieSlice** slice : {&extra_, &costs_}) {
+        if (*slice)
+            pie_->remove(*slice);
+        *slice = nullptr;
     }
+    if (extra)
+        extra_ = AddSlice(pie_, kSliceCount);
+    if (costs)
+        costs_ = AddSlice(pie_, kSliceCount + 1);
+}
+
+std::size_t SummaryPie::kindOf(qsizetype slice) const
+{
+    if (costs_ && pie_->slices().at(slice) == costs_)
+        return kSliceCount + 1;
+    return static_cast<std::size_t>(slice);
 }
 
 void SummaryPie::publish(const LoanViewModel& viewModel)
 {
     const auto& schedule = viewModel.schedule();
     const bool extra = schedule.totalExtra > 0;
+    const auto& costFigures = viewModel.costFigures();
+    const bool costs = costFigures && costFigures->closingCosts > 0;
     // The principal the level payments repaid; the extras repaid the rest.
     const Extended principal = extra ? schedule.amount - schedule.totalExtra : schedule.amount;
-    const std::array<double, kSliceCount + 1> values {
-        static_cast<double>(principal), static_cast<double>(schedule.totalInterest),
-        static_cast<double>(schedule.totalTax), static_cast<double>(schedule.totalPMI),
-        static_cast<double>(schedule.totalExtra)};
-    showExtraSlice(extra);
+    const std::array<double, kSliceCount + kOptionalSliceCount> values {
+        static_cast<double>(principal),
+        static_cast<double>(schedule.totalInterest),
+        static_cast<double>(schedule.totalTax),
+        static_cast<double>(schedule.totalPMI),
+        static_cast<double>(schedule.totalExtra),
+        costs ? static_cast<double>(costFigures->closingCosts) / 100 : 0.0}; // whole cents
+    showOptionalSlices(extra, costs);
     double total = 0;
     for (double value : values)
         total += value;
@@ -148,11 +167,12 @@ void SummaryPie::publish(const LoanViewModel& viewModel)
     const auto slices = pie_->slices();
     const auto looks = Slices();
     std::vector<PieSliceFigure> figures;
-    for (int i = 0; i < static_cast<int>(slices.size()); ++i) {
-        slices[i]->setValue(values[i]);
+    for (qsizetype i = 0; i < slices.size(); ++i) {
+        const std::size_t kind = kindOf(i);
+        slices[i]->setValue(values[kind]);
         slices[i]->setLabel(
-            QString::fromStdString(FormatPieMark(PercentOf(values[i], total), viewModel.settings())));
-        figures.push_back({looks[static_cast<std::size_t>(i)].name, values[i]});
+            QString::fromStdString(FormatPieMark(PercentOf(values[kind], total), viewModel.settings())));
+        figures.push_back({looks[kind].name, values[kind]});
     }
     relabelLegend();
     setAccessibleDescription(QString::fromStdString(SummaryPieDescription(figures, viewModel.settings())));
@@ -169,8 +189,8 @@ void SummaryPie::relabelLegend()
     // A legend entry follows its slice's label, which is the percent mark here.
     const auto markers = chart()->legend()->markers(pie_);
     const auto looks = Slices();
-    for (int i = 0; i < markers.size() && i < static_cast<int>(looks.size()); ++i)
-        markers[i]->setLabel(QString::fromUtf8(looks[static_cast<std::size_t>(i)].name));
+    for (qsizetype i = 0; i < markers.size() && i < pie_->slices().size(); ++i)
+        markers[i]->setLabel(QString::fromUtf8(looks[kindOf(i)].name));
 }
 
 QString SummaryPie::legendLabel(int slice) const

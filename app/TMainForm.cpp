@@ -6,6 +6,7 @@
 #include "OnlineContent.h"
 #include "WebPane.h"
 
+#include "CostsGroup.h"
 #include "CurrencyEdit.h"
 #include "DesignColours.h"
 #include "DesktopAppearance.h"
@@ -263,7 +264,8 @@ void TMainForm::buildPageShortcuts()
 std::vector<QWidget*> TMainForm::focusRing() const
 {
     std::vector<QWidget*> ring = parameters_->inputsInTabOrder();
-    appendExtrasStops(ring);
+    appendGroupStops(ring, grpExtras, grpExtras->firstInTabOrder(), grpExtras->lastInTabOrder());
+    appendGroupStops(ring, grpCosts, grpCosts->firstInTabOrder(), grpCosts->lastInTabOrder());
     for (QWidget* stop : {static_cast<QWidget*>(ReportPages->schedulePane()->PaymentSchedule()),
                           static_cast<QWidget*>(ReportPages->tabBar()),
                           // The content tabs cover the link once content is allowed.
@@ -284,20 +286,19 @@ void TMainForm::appendWebViewStops(std::vector<QWidget*>& ring) const
             ring.push_back(pane->ViewWidget());
 }
 
-// The extra-payment controls in their own order; a control inside another stop (the line
+// A collapsible group's controls in their own order; a control inside another stop (the line
 // edit of a spin field) is reached through that stop.
-void TMainForm::appendExtrasStops(std::vector<QWidget*>& ring) const
+void TMainForm::appendGroupStops(std::vector<QWidget*>& ring, const QWidget* group, QWidget* first,
+                                 QWidget* last)
 {
-    QWidget* const first = grpExtras->firstInTabOrder();
-    QWidget* const last = grpExtras->lastInTabOrder();
-    const auto insideAStop = [this](const QWidget* widget) {
-        for (const QWidget* up = widget->parentWidget(); up && up != grpExtras; up = up->parentWidget())
+    const auto insideAStop = [group](const QWidget* widget) {
+        for (const QWidget* up = widget->parentWidget(); up && up != group; up = up->parentWidget())
             if (up->focusPolicy() & Qt::TabFocus)
                 return true;
         return false;
     };
     for (QWidget* widget = first; widget;) {
-        if ((widget->focusPolicy() & Qt::TabFocus) && grpExtras->isAncestorOf(widget) && !insideAStop(widget))
+        if ((widget->focusPolicy() & Qt::TabFocus) && group->isAncestorOf(widget) && !insideAStop(widget))
             ring.push_back(widget);
         if (widget == last)
             break;
@@ -360,6 +361,8 @@ ExplorerBar* TMainForm::buildExplorerBar()
         barControl->addGroup(QStringLiteral("grpParameters"), tr("Mortgage parameters"), kGroupHeight);
     grpExtras = new ExtraPaymentsGroup;
     barControl->addGroup(grpExtras, grpExtras->wantedHeight());
+    grpCosts = new CostsGroup;
+    barControl->addGroup(grpCosts, grpCosts->wantedHeight());
     grpSummary = barControl->addGroup(QStringLiteral("grpSummary"), tr("Mortgage summary"), kGroupHeight);
     // The content group takes what the others leave.
     grpContent = barControl->addFillingGroup(QStringLiteral("grpContent"), tr("Online content"),
@@ -383,6 +386,7 @@ void TMainForm::resetInputs()
 {
     parameters_->resetInputs();
     grpExtras->reset();
+    grpCosts->reset();
     btnCalculateClick();
     editAmount->setFocus(Qt::OtherFocusReason);
 }
@@ -395,7 +399,7 @@ void TMainForm::buildSummary()
     layout->addWidget(summary_);
 }
 
-// The summary group grows by a line for each extra-payment line the summary shows.
+// The summary group grows by a line for each extra-payment and cost line the summary shows.
 void TMainForm::fitSummaryGroup(int extraLines)
 {
     const int height = kGroupHeight + kSummaryLineHeight * extraLines;
@@ -453,7 +457,11 @@ void TMainForm::connectInputs()
     // A field's hint opens a line below it.
     connect(parameters_, &ParameterPanel::hintsChanged, this,
             [this] { barControl->setGroupHeight(grpParameters, kGroupHeight + parameters_->hintsHeight()); });
+    ConnectGuarded(grpCosts, &CostsGroup::changed, this, &TMainForm::btnCalculateClick);
+    connect(grpCosts, &CostsGroup::heightChanged, this,
+            [this](int height) { barControl->setGroupHeight(grpCosts, height); });
     extrasHeightChanged(grpExtras->wantedHeight());
+    barControl->setGroupHeight(grpCosts, grpCosts->wantedHeight());
 }
 
 // The bar scrolls when its groups outgrow it; the window keeps its size.
@@ -463,6 +471,7 @@ LoanParameters TMainForm::readParameters() const
 {
     LoanParameters parameters = parameters_->readParameters();
     parameters.extras = grpExtras->extras();
+    parameters.costs = grpCosts->costs();
     return parameters;
 }
 

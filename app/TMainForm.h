@@ -25,6 +25,7 @@ class DesktopServices;
 class ExplorerBar;
 class ExplorerGroup;
 class LinkLabel;
+class CostsGroup;
 class ExtraPaymentsGroup;
 class LoanViewModel;
 struct LoanParameters;
@@ -118,7 +119,8 @@ private:
     void buildMenu();
     void buildPageShortcuts();
     std::vector<QWidget*> focusRing() const;
-    void appendExtrasStops(std::vector<QWidget*>& ring) const;
+    static void appendGroupStops(std::vector<QWidget*>& ring, const QWidget* group, QWidget* first,
+                                 QWidget* last);
     void appendWebViewStops(std::vector<QWidget*>& ring) const;
     QWidget* buildStatusBar();
     ExplorerBar* buildExplorerBar();
@@ -188,6 +190,7 @@ private:
     ExplorerBar* barControl = nullptr;
     ExplorerGroup* grpParameters = nullptr;
     ExtraPaymentsGroup* grpExtras = nullptr;
+    CostsGroup* grpCosts = nullptr;
     ExplorerGroup* grpSummary = nullptr;
     ExplorerGroup* grpContent = nullptr;
     LinkLabel* lblAllowContent = nullptr;

@@ -49,8 +49,8 @@ TEST_F(KeyboardTest, TabAndShiftTabWalkTheWholeWindow)
     const QStringList inputs {QStringLiteral("editAmount"),      QStringLiteral("editTerm"),
                               QStringLiteral("editInterest"),    QStringLiteral("editDate"),
                               QStringLiteral("editTax"),         QStringLiteral("editPMI"),
-                              QStringLiteral("btnExtrasToggle"), QStringLiteral("PaymentSchedule"),
-                              QStringLiteral("ReportPages.tabs")};
+                              QStringLiteral("btnExtrasToggle"), QStringLiteral("btnCostsToggle"),
+                              QStringLiteral("PaymentSchedule"), QStringLiteral("ReportPages.tabs")};
     struct Case {
         const char* name;
         bool allowContent;

@@ -377,7 +377,7 @@ TEST_F(MainFormTest, ContentGroupTakesWhatTheBarLeaves)
 {
     Open();
     const auto* bar = Find<ExplorerBar>("barControl");
-    const QSize sizes[] = {{736, 841}, {650, 580}, {1024, 900}, {900, 640}, {800, 1200}};
+    const QSize sizes[] = {{736, 841}, {650, 600}, {1024, 900}, {900, 640}, {800, 1200}};
     for (const QSize& size : sizes) {
         SCOPED_TRACE(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height()).toStdString());
         form->resize(size);
@@ -386,10 +386,11 @@ TEST_F(MainFormTest, ContentGroupTakesWhatTheBarLeaves)
         EXPECT_EQ(Find("grpParameters")->height(), 202);
         EXPECT_EQ(Find("grpSummary")->height(), 202);
         EXPECT_EQ(Find("grpExtras")->height(), 16);
-        EXPECT_EQ(Find("grpContent")->height(), bar->height() - 437);
-        // Bevel and margin, the parameters, the collapsed extra payments' caption, the
-        // summary and three spacings above it.
-        EXPECT_EQ(Find("grpContent")->y(), 2 + 202 + 4 + 16 + 4 + 202 + 4);
+        EXPECT_EQ(Find("grpCosts")->height(), 16);
+        EXPECT_EQ(Find("grpContent")->height(), bar->height() - 457);
+        // Bevel and margin, the parameters, the collapsed extra payments' and costs' captions,
+        // the summary and four spacings above it.
+        EXPECT_EQ(Find("grpContent")->y(), 2 + 202 + 4 + 16 + 4 + 16 + 4 + 202 + 4);
     }
 }
 

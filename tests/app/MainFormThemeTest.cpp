@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPieSeries>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -147,6 +148,14 @@ protected:
         QTest::keyClick(monthly, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(monthly, QStringLiteral("300"));
         ASSERT_TRUE(Find<RepaymentChart>("PaymentChart")->seInterestWithoutExtras()->isVisible());
+        // Closing costs large enough for their slice to be seen.
+        QWidget* costs = Find("btnCostsToggle");
+        costs->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(costs, Qt::Key_Space);
+        QWidget* fees = Find("editLenderFees");
+        fees->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(fees, QStringLiteral("40000"));
+        ASSERT_EQ(Find<SummaryPie>("chTotal")->sePie()->count(), 6);
     }
 
     QImage GrabPage(const char* page, QWidget* content)

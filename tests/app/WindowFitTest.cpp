@@ -1,5 +1,6 @@
 #include "WindowTestSupport.h"
 
+#include "CostsGroup.h"
 #include "ExplorerBar.h"
 #include "ExtraPaymentsGroup.h"
 #include "LoanParameters.h"
@@ -80,8 +81,8 @@ protected:
         QTest::keyClicks(edit, QString::fromLatin1(text));
     }
 
-    // Extra payments open, with a monthly extra and a home value, so that the summary shows
-    // its savings lines too.
+    // Extra payments and costs open, with a monthly extra, a home value and a point, so that
+    // the summary shows its savings and cost lines too.
     void OpenEveryGroup()
     {
         QWidget* toggle = Find("btnExtrasToggle");
@@ -90,6 +91,11 @@ protected:
         ASSERT_TRUE(Find<ExtraPaymentsGroup>("grpExtras")->isExpanded());
         Type("editExtraMonthly", "500");
         Type("editHomeValue", "300000");
+        QWidget* costs = Find("btnCostsToggle");
+        costs->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(costs, Qt::Key_Space);
+        ASSERT_TRUE(Find<CostsGroup>("grpCosts")->isExpanded());
+        Type("editPoints", "1");
         QCoreApplication::processEvents();
     }
 };
@@ -133,7 +139,7 @@ TEST_F(WindowFitTest, EverythingIsOnALaptopScreenOrScrolledIntoView)
             bar()->ensureWidgetVisible(line, 0, 0);
             EXPECT_TRUE(view.contains(GlobalRect(line))) << line->objectName().toStdString();
         }
-        EXPECT_GE(shown, 2 * (6 + 3)) << "the savings lines show";
+        EXPECT_GE(shown, 2 * (6 + 4 + 7)) << "the savings and cost lines show";
 
         // A control of the bar that takes the focus is scrolled into view, from the bottom
         // of the bar up and from the top down.
@@ -178,7 +184,7 @@ TEST_F(WindowFitTest, OpeningAGroupKeepsTheWindowAndTheBarScrollsOnlyWhenNeeded)
         {"designed size, everything open", TMainForm::kDesignedHeight,
          bar()->neededHeight() > bar()->height()},
         {"short window", 560, true},
-        {"tall window", 1100, false},
+        {"tall window", 1200, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
