@@ -15,8 +15,10 @@ namespace {
 constexpr double kOneTwelfth = 1.0 / 12;
 constexpr double kPercent = 0.01;
 constexpr double kCurrencyUnit = 0.0001;
-// PMI ends once the balance is down to this share of the home value.
-constexpr double kPmiEndShare = 0.78;
+// The shares of the home value at which the Homeowners Protection Act ends PMI: automatic
+// termination at 78 %, borrower requested cancellation at 80 %.
+constexpr double kAutomaticTerminationShare = 0.78;
+constexpr double kRequestedCancellationShare = 0.80;
 
 Extended FromCurrency(std::int64_t tenThousandths)
 {
@@ -119,8 +121,9 @@ Extended DueExtra(const LoanParameters& parameters, const Date& date, int k, Amo
 }
 
 // The level schedule with the extras paid on top: a period whose principal clears the
-// balance is the last one and takes no extra; otherwise the extra is at most what is still
-// owed, and a balance that would show as 0.00 ends the loan.
+// balance is the last one and takes no extra (a one-time payment of its month still counts
+// as paid); otherwise the extra is at most what is still owed, and a balance that would
+// show as 0.00 ends the loan.
 void ComputeRowsWithExtras(const LoanParameters& parameters, AmortizationSchedule& s)
 {
     ResetRows(s);
@@ -141,6 +144,9 @@ void ComputeRowsWithExtras(const LoanParameters& parameters, AmortizationSchedul
         row.pmi = s.amount * s.monthlyPmiRate;
         bool last = false;
         if (row.principal >= balance) {
+            // The level payment clears the loan: an extra due now has nothing left to pay,
+            // but its month is inside the schedule, so it counts as paid, not ignored.
+            DueExtra(parameters, row.date, k, s);
             row.principal = balance;
             balance = 0;
             last = true;
@@ -165,15 +171,43 @@ void ComputeRowsWithExtras(const LoanParameters& parameters, AmortizationSchedul
     }
 }
 
-// PMI is charged while the balance at the start of the period is above 78 % of the home
-// value, and never after the middle of the term.
-void EndPmi(const LoanParameters& parameters, AmortizationSchedule& s)
+Extended PmiLimit(const ExtraPayments& extras, double share)
 {
-    const Extended limit = FromCurrency(parameters.extras.homeValue) * static_cast<Extended>(kPmiEndShare);
-    const int lastChargeable = s.periodsWithoutExtras / 2;
+    return FromCurrency(extras.homeValue) * static_cast<Extended>(share);
+}
+
+// Final termination: never after the middle of the term.
+int FinalTerminationPeriod(const AmortizationSchedule& s) { return s.periodsWithoutExtras / 2; }
+
+// The last period that charges PMI while the balance at its start is above `limit`: the
+// balances only fall, so the periods charged are the first ones.
+int LastPeriodAbove(const AmortizationSchedule& s, Extended limit)
+{
+    const int lastChargeable = FinalTerminationPeriod(s);
+    int last = 0;
+    Extended startBalance = s.amount;
+    for (const ScheduleRow& row : s.rows) {
+        if (row.period > lastChargeable || !(startBalance > limit))
+            break;
+        last = row.period;
+        startBalance = row.balance;
+    }
+    return last;
+}
+
+// PMI of the rows actually paid: automatic termination follows the original schedule, so
+// it ends in the period found before extras; a requested cancellation follows the balance
+// actually owed at the start of each period.
+void EndPmi(const ExtraPayments& extras, int lastAutomatic, AmortizationSchedule& s)
+{
+    const Extended limit = PmiLimit(extras, kRequestedCancellationShare);
+    const int lastChargeable = FinalTerminationPeriod(s);
     Extended startBalance = s.amount;
     for (ScheduleRow& row : s.rows) {
-        if (!(startBalance > limit && row.period <= lastChargeable))
+        const bool charged = extras.pmiEnds == PmiTermination::Automatic
+            ? row.period <= lastAutomatic
+            : startBalance > limit && row.period <= lastChargeable;
+        if (!charged)
             row.pmi = 0;
         startBalance = row.balance;
     }
@@ -203,14 +237,23 @@ void TotalRows(const LoanParameters& parameters, AmortizationSchedule& s)
     s.totalPaid = (paidDown + s.totalTax) + s.totalPMI;
 }
 
+// `s` holds the level schedule on entry.
 void ApplyExtras(const LoanParameters& parameters, AmortizationSchedule& s)
 {
-    if (parameters.extras.AnyExtra()) {
+    const ExtraPayments& extras = parameters.extras;
+    int lastAutomatic = 0;
+    if (extras.homeValue > 0) {
+        lastAutomatic = LastPeriodAbove(s, PmiLimit(extras, kAutomaticTerminationShare));
+        s.lastPmiPeriodWithoutExtras = extras.pmiEnds == PmiTermination::Automatic
+            ? lastAutomatic
+            : LastPeriodAbove(s, PmiLimit(extras, kRequestedCancellationShare));
+    }
+    if (extras.AnyExtra()) {
         s.cumulativeInterestWithoutExtras = s.cumulativeInterest;
         ComputeRowsWithExtras(parameters, s);
     }
-    if (parameters.extras.homeValue > 0)
-        EndPmi(parameters, s);
+    if (extras.homeValue > 0)
+        EndPmi(extras, lastAutomatic, s);
     TotalRows(parameters, s);
 }
 
@@ -218,6 +261,8 @@ void CheckExtras(const ExtraPayments& extras)
 {
     bool amounts = extras.monthly >= 0 && extras.yearly >= 0 && extras.homeValue >= 0;
     bool months = extras.yearlyMonth >= 0 && extras.yearlyMonth <= 12;
+    if (extras.pmiEnds != PmiTermination::Automatic && extras.pmiEnds != PmiTermination::BorrowerRequested)
+        throw Error("PMI ends automatically or on request.");
     for (const OneTimePayment& payment : extras.oneTime) {
         amounts = amounts && payment.amount >= 0;
         months = months && payment.month >= 1 && payment.month <= 12;
@@ -243,6 +288,7 @@ AmortizationSchedule ComputeSchedule(const LoanParameters& parameters)
     ComputeRows(parameters.startDate, schedule);
     schedule.periodsWithoutExtras = schedule.periodCount;
     schedule.interestWithoutExtras = schedule.totalInterest;
+    schedule.lastPmiPeriodWithoutExtras = schedule.periodCount;
     if (parameters.extras.Used())
         ApplyExtras(parameters, schedule);
     return schedule;

@@ -46,6 +46,9 @@ struct AmortizationSchedule {
     Extended interestWithoutExtras = 0; // the plain loan's totalInterest
     Extended totalExtra = 0;
     int lastPmiPeriod = 0; // the last period with PMI charged; 0: none
+    // The schedule without extras charges PMI in periods 1 to this one under the chosen rule
+    // (n without a home value); its payments are the ones the APR discloses.
+    int lastPmiPeriodWithoutExtras = 0;
     // The plain loan's running interest, filled only when an extra amount is given.
     std::vector<Extended> cumulativeInterestWithoutExtras;
     // For each one-time payment, in input order, the period that paid it; 0 when none did.
@@ -53,8 +56,8 @@ struct AmortizationSchedule {
 };
 
 // Pure computation; no side effects. Without extra payments and home value the schedule is
-// the level one; with them, extras shorten it and PMI ends at 78 % of the home value or at
-// the middle of the term, whichever comes first.
+// the level one; with them, extras shorten it and PMI ends by the chosen PMI termination rule
+// or at the middle of the term, whichever comes first.
 AmortizationSchedule ComputeSchedule(const LoanParameters& parameters);
 
 } // namespace fendrel

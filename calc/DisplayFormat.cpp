@@ -159,6 +159,42 @@ std::int64_t ToCurrency(Extended x)
     return static_cast<std::int64_t>(units);
 }
 
+std::int64_t ShownCents(Extended x)
+{
+    const std::int64_t units = ToCurrency(x);
+    const std::uint64_t magnitude =
+        units < 0 ? 0 - static_cast<std::uint64_t>(units) : static_cast<std::uint64_t>(units);
+    std::uint64_t cents = magnitude / 100;
+    const std::uint64_t remainder = magnitude % 100;
+    if (remainder > 50 || (remainder == 50 && cents % 2 == 1))
+        ++cents;
+    return units < 0 ? -static_cast<std::int64_t>(cents) : static_cast<std::int64_t>(cents);
+}
+
+std::string FormatCents(std::int64_t cents, const RegionalSettings& settings)
+{
+    return FormatMoney(static_cast<Extended>(cents) / 100, settings);
+}
+
+std::string FormatPercentThousandths(std::int64_t thousandths, const RegionalSettings& settings)
+{
+    const std::uint64_t magnitude = thousandths < 0 ? 0 - static_cast<std::uint64_t>(thousandths)
+                                                    : static_cast<std::uint64_t>(thousandths);
+    std::string fraction = std::to_string(magnitude % 1000);
+    fraction.insert(0, 3 - fraction.size(), '0');
+    const std::string plain =
+        (thousandths < 0 ? "-" : "") + std::to_string(magnitude / 1000) + "." + fraction;
+    const std::string number = RegionalDigits(plain, settings);
+    std::string text;
+    for (const char c : settings.percentPattern) {
+        if (c == '#')
+            text += number;
+        else
+            text += c;
+    }
+    return text;
+}
+
 std::string FormatMoney(Extended x, const RegionalSettings& settings) { return MoneyText<2>(x, settings); }
 
 std::string FormatWholeMoney(Extended x, const RegionalSettings& settings)

@@ -14,6 +14,16 @@ namespace fendrel {
 // integer with ties to even: a fixed-point currency value with four decimals.
 std::int64_t ToCurrency(Extended x);
 
+// The whole cents that FormatMoney shows for x: ToCurrency, then half to even.
+std::int64_t ShownCents(Extended x);
+
+// Money text of a count of whole cents.
+std::string FormatCents(std::int64_t cents, const RegionalSettings& settings);
+
+// A percentage given in thousandths ("6.165%" for 6165), with three decimals in the regional
+// digits and decimal separator, placed by the regional percent pattern.
+std::string FormatPercentThousandths(std::int64_t thousandths, const RegionalSettings& settings);
+
 // Money text with exactly two decimals in the regional currency format, grouping and digits.
 // Cents are rounded half to even; a value whose cents come to zero never shows a minus sign.
 std::string FormatMoney(Extended x, const RegionalSettings& settings);

@@ -14,6 +14,18 @@ struct OneTimePayment {
     std::int64_t amount = 0; // ten-thousandths of the currency unit
 };
 
+// When PMI ends once a home value is given, as the Homeowners Protection Act (12 U.S.C. 4902)
+// names its rules. Either way it ends at the middle of the term at the latest ("final
+// termination").
+enum class PmiTermination {
+    // "Automatic termination": the original schedule's balance reaches 78 % of the value;
+    // extra payments do not move it.
+    Automatic,
+    // "Borrower requested cancellation": the balance actually owed, extras paid, reaches
+    // 80 % of the value.
+    BorrowerRequested,
+};
+
 // What the borrower pays on top of the level payment, and the home value that ends PMI.
 // Amounts are ten-thousandths of the currency unit, like the loan amount; zero means none.
 struct ExtraPayments {
@@ -22,6 +34,7 @@ struct ExtraPayments {
     int yearlyMonth = 0; // 1..12; 0 pays the yearly extra in the start date's month
     std::vector<OneTimePayment> oneTime;
     std::int64_t homeValue = 0; // 0: not given, PMI is charged every period
+    PmiTermination pmiEnds = PmiTermination::Automatic;
 
     // At least one extra amount is greater than zero.
     bool AnyExtra() const;

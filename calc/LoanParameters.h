@@ -2,6 +2,7 @@
 
 #include "Date.h"
 #include "ExtraPayments.h"
+#include "LoanCosts.h"
 
 #include <array>
 #include <cstdint>
@@ -9,7 +10,8 @@
 
 namespace fendrel {
 
-// The six inputs as read at the start of a recalculation, and the optional extra payments.
+// The six inputs as read at the start of a recalculation, the optional extra payments and
+// the optional closing costs.
 struct LoanParameters {
     std::int64_t amount = 0;      // ten-thousandths of the currency unit; never negative
     double annualRatePercent = 0; // 0..50
@@ -18,6 +20,7 @@ struct LoanParameters {
     double taxRatePercent = 0; // 0..50, of the initial amount per year
     double pmiRatePercent = 0; // 0..50, of the initial amount per year
     ExtraPayments extras;      // none by default: the plain level schedule
+    LoanCosts costs;           // none by default: no APR and closing-cost figures
 };
 
 // The captions of the six inputs as the window and the reports show them, in input order:

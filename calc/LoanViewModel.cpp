@@ -87,12 +87,61 @@ std::vector<CaptionedText> ExtraInputsOf(const LoanParameters& p, const Amortiza
             text += " (ignored)";
         lines.push_back({"One-time payment:", text});
     }
-    if (extras.homeValue > 0)
+    if (extras.homeValue > 0) {
         lines.push_back({caption(kHomeValueCaption), FormatMoney(FromCurrency(extras.homeValue), settings)});
+        lines.push_back({caption(kPmiEndsCaption), PmiTerminationText(extras.pmiEnds)});
+    }
+    return lines;
+}
+
+// Points as typed, without trailing zeros: "1%", "1.25%", "0.125%".
+std::string PointsText(std::int32_t thousandths, const RegionalSettings& settings)
+{
+    std::string plain = std::to_string(thousandths / 1000);
+    if (thousandths % 1000 != 0) {
+        std::string fraction = std::to_string(thousandths % 1000);
+        fraction.insert(0, 3 - fraction.size(), '0');
+        fraction.erase(fraction.find_last_not_of('0') + 1);
+        plain += "." + fraction;
+    }
+    return RegionalDigits(plain, settings) + "%";
+}
+
+std::vector<CaptionedText> CostInputsOf(const LoanCosts& costs, const RegionalSettings& settings)
+{
+    const auto caption = [](const char* text) { return std::string(text) + ":"; };
+    std::vector<CaptionedText> lines;
+    if (costs.points > 0)
+        lines.push_back({caption(kPointsCaption), PointsText(costs.points, settings)});
+    if (costs.lenderFees > 0)
+        lines.push_back({caption(kLenderFeesCaption), FormatMoney(FromCurrency(costs.lenderFees), settings)});
+    if (costs.otherCosts > 0)
+        lines.push_back({caption(kOtherCostsCaption), FormatMoney(FromCurrency(costs.otherCosts), settings)});
+    return lines;
+}
+
+std::vector<CaptionedText> CostSummaryOf(const CostFigures& f, const RegionalSettings& settings)
+{
+    std::vector<CaptionedText> lines {
+        {"APR:", FormatPercentThousandths(f.apr, settings)},
+        {"Finance charge:", FormatCents(f.financeCharge, settings)},
+        {"Amount financed:", FormatCents(f.amountFinanced, settings)},
+        {"Total of payments:", FormatCents(f.totalOfPayments, settings)},
+        {"Total interest percentage:", FormatPercentThousandths(f.totalInterestPercent, settings)},
+        {"Closing costs:", FormatCents(f.closingCosts, settings)},
+    };
+    if (f.cashToClose)
+        lines.push_back({"Cash to close:", FormatCents(*f.cashToClose, settings)});
     return lines;
 }
 
 } // namespace
+
+const char* PmiTerminationText(PmiTermination rule)
+{
+    return rule == PmiTermination::BorrowerRequested ? "on request (80 % of value, actual balance)"
+                                                     : "automatically (78 % of value, original schedule)";
+}
 
 std::string DurationText(int months, const RegionalSettings& settings)
 {
@@ -139,6 +188,11 @@ LoanViewModel::LoanViewModel(const LoanParameters& parameters, const RegionalSet
     }};
     extraSummary_ = ExtraSummaryOf(parameters_, s, settings_);
     extraInputs_ = ExtraInputsOf(parameters_, s, settings_);
+    if (parameters_.costs.Used()) {
+        costFigures_ = ComputeCostFigures(parameters_, s);
+        costSummary_ = CostSummaryOf(*costFigures_, settings_);
+        costInputs_ = CostInputsOf(parameters_.costs, settings_);
+    }
     for (const ScheduleRow& row : s.rows)
         extraPaid_ = extraPaid_ || row.extra > 0;
     cells_.reserve(s.rows.size() * kFilledColumns);

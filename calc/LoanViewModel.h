@@ -1,10 +1,12 @@
 #pragma once
 
 #include "AmortizationSchedule.h"
+#include "CostFigures.h"
 #include "LoanParameters.h"
 #include "RegionalSettings.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +40,9 @@ inline constexpr const char* kExtraMonthlyCaption = "Extra each month";
 inline constexpr const char* kExtraYearlyCaption = "Extra each year";
 inline constexpr const char* kOneTimeCaption = "One-time payments";
 inline constexpr const char* kHomeValueCaption = "Home value";
+// The PMI termination rule beside the home value, and how each choice reads.
+inline constexpr const char* kPmiEndsCaption = "PMI ends";
+const char* PmiTerminationText(PmiTermination rule);
 
 // "5 years 5 months", "1 year", "3 months"; "0 months" for nothing. The counts are in the
 // regional digits.
@@ -63,9 +68,19 @@ public:
     // "PMI ends:" with a home value.
     const std::vector<CaptionedText>& extraSummary() const { return extraSummary_; }
     // The extra inputs in use, as the report lists them under the six inputs: the monthly
-    // and yearly extras, each one-time payment (marked when the schedule ignores it) and
-    // the home value.
+    // and yearly extras, each one-time payment (marked when the schedule ignores it), the
+    // home value and with it the PMI termination rule.
     const std::vector<CaptionedText>& extraInputs() const { return extraInputs_; }
+
+    // With closing costs (LoanCosts::Used), the disclosure in whole cents; empty otherwise.
+    const std::optional<CostFigures>& costFigures() const { return costFigures_; }
+    // The lines that follow the extra-payment lines only when costs are used, in screen
+    // order: "APR:", "Finance charge:", "Amount financed:", "Total of payments:",
+    // "Total interest percentage:", "Closing costs:", and "Cash to close:" with a home value.
+    const std::vector<CaptionedText>& costSummary() const { return costSummary_; }
+    // The cost inputs greater than zero, as the report lists them after the extra inputs:
+    // points, lender fees, other closing costs.
+    const std::vector<CaptionedText>& costInputs() const { return costInputs_; }
 
     // Visible in the grid: the designed visibility, and "Extra paid" while extras are paid.
     bool columnVisible(int column) const;
@@ -82,6 +97,9 @@ private:
     std::array<CaptionedText, 6> summary_;
     std::vector<CaptionedText> extraSummary_;
     std::vector<CaptionedText> extraInputs_;
+    std::optional<CostFigures> costFigures_;
+    std::vector<CaptionedText> costSummary_;
+    std::vector<CaptionedText> costInputs_;
     bool extraPaid_ = false;
     std::vector<std::string> cells_; // rowCount × 8, row-major
 };

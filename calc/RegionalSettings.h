@@ -14,6 +14,9 @@ struct RegionalSettings {
     std::string positiveCurrencyPattern = "¤#";
     std::string negativeCurrencyPattern = "-¤#";
     std::string currencySymbol = "$";
+    // How a percentage reads: "#" stands for the number ("#%" in the United States, "# %"
+    // with a no-break space in Germany).
+    std::string percentPattern = "#%";
     // The minus of a plain number, direction marks included.
     std::string negativeSign = "-";
     std::string thousandSeparator = ",";

@@ -1,5 +1,6 @@
 #include "CliOptions.h"
 
+#include "CostFigures.h"
 #include "UsageError.h"
 
 #include <charconv>
@@ -64,6 +65,27 @@ std::optional<double> ParsePercent(std::string_view text)
     if (error != std::errc() || end != text.data() + text.size())
         return std::nullopt;
     if (value < inputs::kMinPercent || value > inputs::kMaxPercent)
+        return std::nullopt;
+    return value;
+}
+
+// Points: a percentage of the amount from 0 to 100 with at most 3 decimals, as thousandths.
+std::optional<std::int32_t> ParsePoints(std::string_view text)
+{
+    if (!IsPlainDecimal(text))
+        return std::nullopt;
+    const std::size_t point = text.find('.');
+    const std::string_view whole = text.substr(0, point);
+    const std::string_view fraction = point == text.npos ? "" : text.substr(point + 1);
+    const std::size_t digits = whole.find_first_not_of('0');
+    if (fraction.size() > 3 || (digits != whole.npos && whole.size() - digits > 3))
+        return std::nullopt;
+    std::int32_t value = 0;
+    for (const char c : whole)
+        value = value * 10 + (c - '0');
+    for (std::size_t i = 0; i < 3; ++i)
+        value = value * 10 + (i < fraction.size() ? fraction[i] - '0' : 0);
+    if (value > kMaxPoints)
         return std::nullopt;
     return value;
 }
@@ -174,6 +196,19 @@ constexpr ValueOption kValueOptions[] = {
      [](CliOptions& o, std::string_view v) { return AddOneTimeExtra(o.loan.extras, v); }},
     {"--home-value", "an amount from 0 to 922337203685477.5807 with at most 4 decimals, such as 300000",
      [](CliOptions& o, std::string_view v) { return Store(ParseAmount(v), o.loan.extras.homeValue); }},
+    {"--pmi-ends", "auto or request",
+     [](CliOptions& o, std::string_view v) {
+         if (v != "auto" && v != "request")
+             return false;
+         o.loan.extras.pmiEnds = v == "auto" ? PmiTermination::Automatic : PmiTermination::BorrowerRequested;
+         return true;
+     }},
+    {"--points", "a percentage of the amount from 0 to 100 with at most 3 decimals, such as 1.25",
+     [](CliOptions& o, std::string_view v) { return Store(ParsePoints(v), o.loan.costs.points); }},
+    {"--lender-fees", "an amount from 0 to 922337203685477.5807 with at most 4 decimals, such as 1500",
+     [](CliOptions& o, std::string_view v) { return Store(ParseAmount(v), o.loan.costs.lenderFees); }},
+    {"--other-costs", "an amount from 0 to 922337203685477.5807 with at most 4 decimals, such as 2500",
+     [](CliOptions& o, std::string_view v) { return Store(ParseAmount(v), o.loan.costs.otherCosts); }},
     {"--locale", "a locale name such as en_US or de_DE",
      [](CliOptions& o, std::string_view v) {
          o.locale = v;
@@ -212,7 +247,17 @@ const ValueOption* FindValueOption(std::string_view name)
 [[noreturn]] void Reject(const ValueOption& option, std::string_view value)
 {
     throw UsageError(std::string(option.name) + " accepts " + std::string(option.accepts) + "; got '"
-                     + EscapeControlCharacters(value) + "'");
+                     + EchoedValue(value) + "'");
+}
+
+// The points and lender fees are paid out of the loan, so they must leave something financed.
+void CheckCosts(const CliOptions& options)
+{
+    try {
+        CheckLoanCosts(options.loan);
+    } catch (const Error&) {
+        throw UsageError("--points and --lender-fees must come to less than the loan amount (--amount)");
+    }
 }
 
 // Standard output holds one thing: the text report or one report file.
@@ -247,7 +292,7 @@ CliOptions ParseCliOptions(const std::vector<std::string>& arguments, const Date
         const std::string_view name = argument.substr(0, equals);
         const ValueOption* option = argument.starts_with("--") ? FindValueOption(name) : nullptr;
         if (!option)
-            throw UsageError("unknown option '" + EscapeControlCharacters(argument)
+            throw UsageError("unknown option '" + EchoedValue(argument)
                              + "'; run fendrel-report --help for the options it accepts");
         std::optional<std::string_view> value;
         if (equals != argument.npos)
@@ -260,25 +305,119 @@ CliOptions ParseCliOptions(const std::vector<std::string>& arguments, const Date
             Reject(*option, *value);
     }
     CheckStandardOutput(options);
+    if (options.loan.costs.Used())
+        CheckCosts(options);
     return options;
 }
 
-std::string EscapeControlCharacters(std::string_view text)
+namespace {
+
+// The length of the UTF-8 sequence that starts `text`, 0 when it is not a well-formed one
+// (overlong forms, surrogates and code points past U+10FFFF included).
+std::size_t Utf8SequenceLength(std::string_view text)
+{
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    std::size_t length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        low = lead == 0xE0 ? 0xA0 : 0x80;
+        high = lead == 0xED ? 0x9F : 0xBF;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return 0;
+    }
+    if (text.size() < length || byte(1) < low || byte(1) > high)
+        return 0;
+    for (std::size_t i = 2; i < length; ++i)
+        if (byte(i) < 0x80 || byte(i) > 0xBF)
+            return 0;
+    return length;
+}
+
+// Visits the text as the pieces it is shown in: a printable character as it stands, a
+// control character or a byte that is not UTF-8 as its escape.
+template <typename Piece>
+void VisitShown(std::string_view text, Piece&& piece)
 {
     static constexpr char kHex[] = "0123456789abcdef";
-    std::string shown;
-    for (const char c : text) {
+    const auto hex = [](unsigned char byte) {
+        return std::string("\\x") + kHex[byte >> 4] + kHex[byte & 0xF];
+    };
+    for (std::size_t i = 0; i < text.size();) {
+        const char c = text[i];
         const auto byte = static_cast<unsigned char>(c);
-        if (c == '\n')
-            shown += "\\n";
-        else if (c == '\r')
-            shown += "\\r";
-        else if (c == '\t')
-            shown += "\\t";
-        else if (byte < 0x20 || byte == 0x7F)
-            shown += std::string("\\x") + kHex[byte >> 4] + kHex[byte & 0xF];
-        else
-            shown += c;
+        if (c == '\n' || c == '\r' || c == '\t') {
+            piece(c == '\n' ? "\\n" : c == '\r' ? "\\r" : "\\t");
+            ++i;
+        } else if (byte < 0x20 || byte == 0x7F) {
+            piece(hex(byte));
+            ++i;
+        } else if (byte < 0x80) {
+            piece(std::string(1, c));
+            ++i;
+        } else if (const std::size_t length = Utf8SequenceLength(text.substr(i)); length == 0) {
+            piece(hex(byte));
+            ++i;
+        } else if (byte == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0) {
+            piece(hex(byte) + hex(static_cast<unsigned char>(text[i + 1]))); // C1 controls
+            i += 2;
+        } else {
+            piece(std::string(text.substr(i, length)));
+            i += length;
+        }
+    }
+}
+
+std::size_t CodePoints(std::string_view text)
+{
+    std::size_t count = 0;
+    for (const char c : text)
+        count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return count;
+}
+
+} // namespace
+
+std::string EscapeControlCharacters(std::string_view text)
+{
+    std::string shown;
+    VisitShown(text, [&](const std::string& piece) { shown += piece; });
+    return shown;
+}
+
+std::string EchoedValue(std::string_view text)
+{
+    constexpr std::size_t kLongest = 60;
+    std::string shown;
+    std::size_t characters = 0;
+    bool cut = false;
+    VisitShown(text, [&](const std::string& piece) {
+        const std::size_t more = CodePoints(piece);
+        if (cut || characters + more > kLongest) {
+            cut = true;
+            return;
+        }
+        shown += piece;
+        characters += more;
+    });
+    if (cut) {
+        // The ellipsis takes the place of the last character, so the echo stays at 60.
+        while (characters + 1 > kLongest && !shown.empty()) {
+            std::size_t last = shown.size() - 1;
+            while (last > 0 && (static_cast<unsigned char>(shown[last]) & 0xC0) == 0x80)
+                --last;
+            shown.erase(last);
+            --characters;
+        }
+        shown += "\u2026";
     }
     return shown;
 }
@@ -298,8 +437,16 @@ std::string CliUsage()
            "  --extra-yearly AMOUNT[@MONTH]\n"
            "                    paid once a year in MONTH 1 to 12 (default: the start month)\n"
            "  --extra-once YYYY-MM=AMOUNT\n"
-           "                    paid once in that month; repeat for more payments\n"
-           "  --home-value AMOUNT  ends PMI at 78 % of it or at mid-term (default: not given)\n"
+           "                    paid once in that month; repeat for more payments (several\n"
+           "                    in one month add up)\n"
+           "  --home-value AMOUNT  ends PMI by the rule of --pmi-ends, at mid-term at the\n"
+           "                    latest (default: not given)\n"
+           "  --pmi-ends RULE   auto: at 78 % of the home value on the original schedule;\n"
+           "                    request: at 80 % of it on the balance actually owed\n"
+           "                    (default auto)\n"
+           "  --points P        points, percent of the amount, 0 to 100 (default 0)\n"
+           "  --lender-fees AMOUNT  lender fees, finance charges paid at closing (default 0)\n"
+           "  --other-costs AMOUNT  other closing costs, not finance charges (default 0)\n"
            "  --locale NAME     money and month names of this locale, e.g. de_DE\n"
            "                    (default: the user's locale)\n"
            "  --format FORMAT   text (default) or csv\n"

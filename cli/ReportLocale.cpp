@@ -1,5 +1,6 @@
 #include "ReportLocale.h"
 
+#include "CliOptions.h"
 #include "UsageError.h"
 
 #include <QString>
@@ -12,7 +13,8 @@ QLocale ReportLocale(const std::string& name)
         return QLocale::system();
     const QLocale locale(QString::fromStdString(name));
     if (locale.language() == QLocale::C && name != "C" && name != "POSIX")
-        throw UsageError("--locale accepts a locale name such as en_US or de_DE; got '" + name + "'");
+        throw UsageError("--locale accepts a locale name such as en_US or de_DE; got '" + EchoedValue(name)
+                         + "'");
     return locale;
 }
 

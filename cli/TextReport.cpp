@@ -27,6 +27,7 @@ void AppendSummary(const LoanViewModel& model, std::string& out)
 {
     std::vector<CaptionedText> lines(model.summary().begin(), model.summary().end());
     lines.insert(lines.end(), model.extraSummary().begin(), model.extraSummary().end());
+    lines.insert(lines.end(), model.costSummary().begin(), model.costSummary().end());
     std::size_t width = 0;
     for (const CaptionedText& line : lines)
         width = std::max(width, DisplayWidth(line.caption));

@@ -81,13 +81,23 @@ void WriteCaptionedLines(TvteXLSWorksheet& sheet, int column, int firstRow,
     }
 }
 
-// Extra inputs under the six inputs, the new summary lines under the six summary lines;
-// answers how many rows they add before the schedule.
+std::vector<CaptionedText> Joined(const std::vector<CaptionedText>& first,
+                                  const std::vector<CaptionedText>& second)
+{
+    std::vector<CaptionedText> lines = first;
+    lines.insert(lines.end(), second.begin(), second.end());
+    return lines;
+}
+
+// Extra and cost inputs under the six inputs, the new summary lines under the six summary
+// lines; answers how many rows they add before the schedule.
 int WriteExtraLines(TvteXLSWorksheet& sheet, const LoanViewModel& model, ReportKind kind)
 {
-    WriteCaptionedLines(sheet, 0, kFirstExtraRow, model.extraInputs(), kind);
-    WriteCaptionedLines(sheet, 2, kFirstExtraRow, model.extraSummary(), kind);
-    return static_cast<int>(std::max(model.extraInputs().size(), model.extraSummary().size()));
+    const std::vector<CaptionedText> inputs = Joined(model.extraInputs(), model.costInputs());
+    const std::vector<CaptionedText> summary = Joined(model.extraSummary(), model.costSummary());
+    WriteCaptionedLines(sheet, 0, kFirstExtraRow, inputs, kind);
+    WriteCaptionedLines(sheet, 2, kFirstExtraRow, summary, kind);
+    return static_cast<int>(std::max(inputs.size(), summary.size()));
 }
 
 void WriteHeading(TvteXLSWorksheet& sheet, int headingRow, ReportKind kind)

@@ -37,9 +37,9 @@ std::vector<ReportGridColumn> ReportGridColumnsOf(const LoanViewModel& model);
 // decimal separator and no grouping: 6.5, 1.25, 0.
 std::string GeneralNumberText(double value, const RegionalSettings& settings);
 
-// The one-sheet report workbook: parameters, summary and schedule as text cells. Extra
-// inputs and their summary lines, when used, follow the six of each in the same columns
-// and move the schedule down.
+// The one-sheet report workbook: parameters, summary and schedule as text cells. Extra and
+// cost inputs and their summary lines, when used, follow the six of each in the same
+// columns and move the schedule down.
 std::unique_ptr<TvteXLSWorkbook> BuildReportWorkbook(const ReportSource& source, ReportKind kind);
 
 // Builds the report and writes it to `path` with a writer made for this one save:

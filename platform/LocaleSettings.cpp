@@ -1,10 +1,14 @@
 #include "LocaleSettings.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <unicode/unum.h>
+
 #include <array>
+#include <memory>
 
 namespace fendrel {
 namespace {
@@ -81,6 +85,30 @@ std::array<std::string, 12> ShortMonthNames(const QLocale& locale)
     return names;
 }
 
+// The locale's own text of 1 % with the number replaced by "#" ("# %" in Germany, "%#" in
+// Turkey). Qt keeps its percent formats to itself, so the text comes from ICU's copy of the
+// same CLDR data. Empty when ICU does not know the locale or the text shows no 1.
+std::string PercentPattern(const QLocale& locale, char32_t zero)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const QByteArray name = locale.name().toLatin1();
+    const std::unique_ptr<UNumberFormat, decltype(&unum_close)> format(
+        unum_open(UNUM_PERCENT, nullptr, 0, name.constData(), nullptr, &status), &unum_close);
+    if (U_FAILURE(status))
+        return {};
+    UChar buffer[64];
+    const int32_t length = unum_formatDouble(format.get(), 0.01, buffer, std::size(buffer), nullptr, &status);
+    if (U_FAILURE(status) || length <= 0 || length >= static_cast<int32_t>(std::size(buffer)))
+        return {};
+    QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(buffer), length);
+    for (const QString& one : {FromCodePoint(zero + 1), QStringLiteral("1")}) {
+        const qsizetype at = text.indexOf(one);
+        if (at >= 0)
+            return text.replace(at, one.size(), QStringLiteral("#")).toStdString();
+    }
+    return {};
+}
+
 } // namespace
 
 RegionalSettings RegionalSettingsFromLocale(const QLocale& locale)
@@ -93,6 +121,9 @@ RegionalSettings RegionalSettingsFromLocale(const QLocale& locale)
     settings.decimalSeparator = locale.decimalPoint().toStdString();
     ReadGrouping(locale, settings);
     settings.shortMonthNames = ShortMonthNames(locale);
+    const std::string percent = PercentPattern(locale, zero);
+    if (!percent.empty())
+        settings.percentPattern = percent;
 
     const std::string positive = CurrencyPattern(locale, 1.0, zero);
     if (!positive.empty())

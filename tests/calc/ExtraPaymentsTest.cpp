@@ -258,16 +258,24 @@ TEST(ExtraPayments, YearlyExtraInItsMonth)
     }
 }
 
-// PMI is charged in period k only while the balance at its start is above 78 % of the home
-// value and k is within the first half of the term. The home value enters as the amount
-// does: its count of ten-thousandths times the double 0.0001.
-void ExpectPmiRule(const AmortizationSchedule& s, long double homeValue, int n)
+// Homeowners Protection Act, 12 U.S.C. 4902. Automatic termination: PMI is charged in period
+// k only while the ORIGINAL schedule's balance at its start (the loan without extras) is above
+// 78 % of the home value; borrower requested cancellation: while the balance actually owed
+// at its start is above 80 %. Final termination: never after period n / 2. The home value
+// enters as the amount does: its count of ten-thousandths times the double 0.0001.
+void ExpectPmiRule(const AmortizationSchedule& s, const AmortizationSchedule& original, long double homeValue,
+                   PmiTermination rule, int n)
 {
     homeValue = static_cast<long double>(Units(homeValue)) * static_cast<long double>(0.0001);
+    const bool automatic = rule == PmiTermination::Automatic;
+    const long double limit = homeValue * static_cast<long double>(automatic ? 0.78 : 0.80);
     long double start = s.amount;
     int last = 0;
     for (const ScheduleRow& row : s.rows) {
-        const bool charged = start > homeValue * static_cast<long double>(0.78) && row.period <= n / 2;
+        const auto k = static_cast<std::size_t>(row.period);
+        const long double opening =
+            automatic ? (k == 1 ? original.amount : original.rows[k - 2].balance) : start;
+        const bool charged = opening > limit && row.period <= n / 2;
         EXPECT_EQ(row.pmi, charged ? s.amount * s.monthlyPmiRate : 0) << row.period;
         if (charged)
             last = row.period;
@@ -276,46 +284,98 @@ void ExpectPmiRule(const AmortizationSchedule& s, long double homeValue, int n)
     EXPECT_EQ(s.lastPmiPeriod, last);
 }
 
-TEST(ExtraPayments, PmiEndsAt78PercentOrMidTerm)
+struct PmiCase {
+    const char* name;
+    long double amount;
+    double rate;
+    int years;
+    long double homeValue;
+    long double monthlyExtra;
+    PmiTermination rule;
+    int lastPmiPeriod; // -1: only the rule is checked
+};
+
+class PmiRules : public testing::TestWithParam<PmiCase> { };
+
+TEST_P(PmiRules, EndAsTheLawSays)
 {
-    struct Case {
-        const char* name;
-        long double amount;
-        double rate;
-        int years;
-        long double homeValue;
-        long double monthlyExtra;
-        int lastPmiPeriod; // -1: only the rule is checked
-    };
-    const Case cases[] = {
-        {"amountAtMost78Percent", 78000, 6, 30, 100000, 0, 0},
-        {"crossing90Percent", 225000, 6.5, 30, 250000, 0, -1},
-        {"crossing95Percent15Years", 190000, 5, 15, 200000, 0, -1},
-        {"crossing80Percent", 400000, 7, 30, 500000, 0, -1},
-        {"midTermAt12Percent", 100000, 12, 30, 100000, 0, 180},
-        {"withExtras", 225000, 6.5, 30, 250000, 500, -1},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        LoanParameters p = WithMonthly(Loan(c.amount, c.rate, c.years, 1.25, 0.5), c.monthlyExtra);
-        p.extras.homeValue = Units(c.homeValue);
-        const AmortizationSchedule s = ComputeSchedule(p);
-        ExpectPmiRule(s, c.homeValue, 12 * c.years);
-        if (c.lastPmiPeriod >= 0) {
-            EXPECT_EQ(s.lastPmiPeriod, c.lastPmiPeriod);
-        }
-        long double pmi = 0;
-        for (const ScheduleRow& row : s.rows)
-            pmi += row.pmi;
-        EXPECT_TRUE(SameBits(s.totalPMI, pmi));
-        const Extended firstPmi = s.rows[0].pmi;
-        EXPECT_TRUE(SameBits(s.monthlyPayment,
-                             (s.principalInterestPayment + s.monthlyTaxRate * s.amount) + firstPmi));
-        if (c.monthlyExtra == 0) {
-            EXPECT_EQ(s.periodCount, 12 * c.years);
-            EXPECT_TRUE(s.cumulativeInterestWithoutExtras.empty());
-        }
+    const PmiCase& c = GetParam();
+    LoanParameters p = WithMonthly(Loan(c.amount, c.rate, c.years, 1.25, 0.5), c.monthlyExtra);
+    const AmortizationSchedule original = ComputeSchedule(Loan(c.amount, c.rate, c.years, 1.25, 0.5));
+    p.extras.homeValue = Units(c.homeValue);
+    p.extras.pmiEnds = c.rule;
+    const AmortizationSchedule s = ComputeSchedule(p);
+    ExpectPmiRule(s, original, c.homeValue, c.rule, 12 * c.years);
+    if (c.lastPmiPeriod >= 0) {
+        EXPECT_EQ(s.lastPmiPeriod, c.lastPmiPeriod);
     }
+    long double pmi = 0;
+    for (const ScheduleRow& row : s.rows)
+        pmi += row.pmi;
+    EXPECT_TRUE(SameBits(s.totalPMI, pmi));
+    const Extended firstPmi = s.rows[0].pmi;
+    EXPECT_TRUE(
+        SameBits(s.monthlyPayment, (s.principalInterestPayment + s.monthlyTaxRate * s.amount) + firstPmi));
+    if (c.monthlyExtra == 0) {
+        EXPECT_EQ(s.periodCount, 12 * c.years);
+        EXPECT_TRUE(s.cumulativeInterestWithoutExtras.empty());
+    }
+}
+
+constexpr auto kAuto = PmiTermination::Automatic;
+constexpr auto kRequest = PmiTermination::BorrowerRequested;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PmiRules,
+    testing::Values(PmiCase {"amountAtMost78Percent", 78000, 6, 30, 100000, 0, kAuto, 0},
+                    PmiCase {"amountAtMost80PercentOnRequest", 80000, 6, 30, 100000, 0, kRequest, 0},
+                    PmiCase {"crossing90Percent", 225000, 6.5, 30, 250000, 0, kAuto, -1},
+                    PmiCase {"crossing90PercentOnRequest", 225000, 6.5, 30, 250000, 0, kRequest, -1},
+                    PmiCase {"crossing95Percent15Years", 190000, 5, 15, 200000, 0, kAuto, -1},
+                    PmiCase {"crossing80Percent", 400000, 7, 30, 500000, 0, kAuto, -1},
+                    PmiCase {"midTermAt12Percent", 100000, 12, 30, 100000, 0, kAuto, 180},
+                    PmiCase {"midTermOnRequest", 100000, 12, 30, 100000, 0, kRequest, 180},
+                    PmiCase {"withExtras", 225000, 6.5, 30, 250000, 500, kAuto, -1},
+                    PmiCase {"withExtrasOnRequest", 225000, 6.5, 30, 250000, 500, kRequest, -1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Without extras automatic termination ends where the balance column first shows the
+// original 78 % crossing: the last period charged is the one whose opening balance is still
+// above it.
+TEST(PmiTermination, WithoutExtrasAutomaticEndsAtTheOriginalCrossing)
+{
+    const LoanParameters plain = Loan(225000, 6.5, 30, 1.25, 0.5);
+    const AmortizationSchedule original = ComputeSchedule(plain);
+    LoanParameters p = plain;
+    p.extras.homeValue = Units(250000);
+    const AmortizationSchedule s = ComputeSchedule(p);
+    const long double limit = 195000; // 78 % of 250,000
+    std::size_t crossing = 0;         // the first row whose balance is at most the limit
+    while (original.rows[crossing].balance > limit)
+        ++crossing;
+    EXPECT_EQ(s.lastPmiPeriod, static_cast<int>(crossing) + 1);
+    EXPECT_EQ(s.lastPmiPeriodWithoutExtras, s.lastPmiPeriod);
+    // Worked out apart from the engine: 195,253.35 owed after period 108, 194,888.82 after 109.
+    EXPECT_EQ(s.lastPmiPeriod, 109);
+    EXPECT_EQ(Money(original.rows[107].balance), "$195,253.35");
+    EXPECT_EQ(Money(original.rows[108].balance), "$194,888.82");
+}
+
+// Extras end a requested cancellation sooner; automatic termination keeps its original date.
+TEST(PmiTermination, ExtrasMoveOnlyTheRequestedCancellation)
+{
+    LoanParameters p = WithMonthly(Loan(225000, 6.5, 30, 1.25, 0.5), 500);
+    p.extras.homeValue = Units(250000);
+    const AmortizationSchedule automatic = ComputeSchedule(p);
+    p.extras.pmiEnds = PmiTermination::BorrowerRequested;
+    const AmortizationSchedule requested = ComputeSchedule(p);
+    p.extras.monthly = 0;
+    const AmortizationSchedule requestedWithoutExtras = ComputeSchedule(p);
+    EXPECT_EQ(automatic.lastPmiPeriod, 109);
+    EXPECT_LT(requested.lastPmiPeriod, automatic.lastPmiPeriod);
+    EXPECT_LT(requested.lastPmiPeriod, requestedWithoutExtras.lastPmiPeriod);
+    // The schedule without extras stays the one the disclosed payments come from.
+    EXPECT_EQ(requested.lastPmiPeriodWithoutExtras, requestedWithoutExtras.lastPmiPeriod);
 }
 
 TEST(ExtraPayments, HomeValueAloneKeepsTheLevelRows)

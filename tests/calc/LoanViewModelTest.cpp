@@ -1,5 +1,7 @@
 #include "LoanViewModel.h"
 
+#include "Error.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -161,11 +163,18 @@ TEST(LoanViewModel, ExtraSummaryLines)
         {"homeValueOnly",
          WithExtras([](ExtraPayments& e) { e.homeValue = 2'500'000'000; }),
          {{"PMI ends:", "Jan 2039"}},
-         {{"Home value:", "$250,000.00"}}},
+         {{"Home value:", "$250,000.00"}, {"PMI ends:", "automatically (78 % of value, original schedule)"}}},
         {"homeValueBelowTheLimit",
          WithExtras([](ExtraPayments& e) { e.homeValue = 5'000'000'000; }),
          {{"PMI ends:", "No PMI"}},
-         {{"Home value:", "$500,000.00"}}},
+         {{"Home value:", "$500,000.00"}, {"PMI ends:", "automatically (78 % of value, original schedule)"}}},
+        {"homeValueOnRequest",
+         WithExtras([](ExtraPayments& e) {
+             e.homeValue = 2'500'000'000;
+             e.pmiEnds = PmiTermination::BorrowerRequested;
+         }),
+         {{"PMI ends:", ""}},
+         {{"Home value:", "$250,000.00"}, {"PMI ends:", "on request (80 % of value, actual balance)"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -206,6 +215,122 @@ TEST(LoanViewModel, ExtrasShowInTheSummaryAndTheGrid)
     EXPECT_TRUE(model.columnVisible(kExtraPaidColumn));
     EXPECT_FALSE(plain.columnVisible(kExtraPaidColumn));
     EXPECT_EQ(plain.cellText(0, kExtraPaidColumn), "$0.00");
+}
+
+} // namespace
+} // namespace fendrel
+
+namespace fendrel {
+namespace {
+
+LoanParameters WithCosts(LoanCosts costs, std::int64_t homeValue = 0)
+{
+    LoanParameters p = inputs::Defaults({2026, 1, 15});
+    p.amount = 2'000'000'000; // 200,000.00 at 6 % for 30 years, no tax or PMI
+    p.annualRatePercent = 6;
+    p.taxRatePercent = 0;
+    p.pmiRatePercent = 0;
+    p.costs = costs;
+    p.extras.homeValue = homeValue;
+    return p;
+}
+
+using Lines = std::vector<std::pair<std::string, std::string>>;
+
+Lines Of(const std::vector<CaptionedText>& lines)
+{
+    Lines out;
+    for (const CaptionedText& line : lines)
+        out.emplace_back(line.caption, line.text);
+    return out;
+}
+
+// The cost lines follow the extra-payment lines only when a cost is entered.
+TEST(LoanViewModel, CostLines)
+{
+    struct Case {
+        const char* name;
+        LoanParameters parameters;
+        Lines summary;
+        Lines inputs;
+    };
+    const Case cases[] = {
+        {"none", WithCosts({}), {}, {}},
+        {"pointAndFees",
+         WithCosts({1000, 15'000'000, 0}),
+         {{"APR:", "6.165%"},
+          {"Finance charge:", "$235,176.00"},
+          {"Amount financed:", "$196,500.00"},
+          {"Total of payments:", "$431,676.00"},
+          {"Total interest percentage:", "115.838%"},
+          {"Closing costs:", "$3,500.00"}},
+         {{"Points:", "1%"}, {"Lender fees:", "$1,500.00"}}},
+        {"otherCostsOnlyWithHomeValue",
+         WithCosts({0, 0, 25'000'000}, 2'500'000'000),
+         {{"PMI ends:", "No PMI"},
+          {"APR:", "6.000%"},
+          {"Finance charge:", "$231,676.00"},
+          {"Amount financed:", "$200,000.00"},
+          {"Total of payments:", "$431,676.00"},
+          {"Total interest percentage:", "115.838%"},
+          {"Closing costs:", "$2,500.00"},
+          {"Cash to close:", "$52,500.00"}},
+         {{"Home value:", "$250,000.00"},
+          {"PMI ends:", "automatically (78 % of value, original schedule)"},
+          {"Other closing costs:", "$2,500.00"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LoanViewModel model(c.parameters, RegionalSettings {});
+        Lines summary = Of(model.extraSummary());
+        const Lines costs = Of(model.costSummary());
+        summary.insert(summary.end(), costs.begin(), costs.end());
+        Lines inputs = Of(model.extraInputs());
+        const Lines costInputs = Of(model.costInputs());
+        inputs.insert(inputs.end(), costInputs.begin(), costInputs.end());
+        EXPECT_EQ(summary, c.summary);
+        EXPECT_EQ(inputs, c.inputs);
+        EXPECT_EQ(model.costFigures().has_value(), c.parameters.costs.Used());
+    }
+}
+
+TEST(LoanViewModel, CostLinesInTheRegionalForm)
+{
+    RegionalSettings german;
+    german.decimalSeparator = ",";
+    german.thousandSeparator = ".";
+    german.positiveCurrencyPattern = "#\u00a0\u00a4";
+    german.currencySymbol = "\u20ac";
+    german.percentPattern = "#\u00a0%";
+    const LoanViewModel model(WithCosts({1000, 15'000'000, 0}), german);
+    EXPECT_EQ(model.costSummary()[0].text, "6,165\u00a0%");
+    EXPECT_EQ(model.costSummary()[2].text, "196.500,00\u00a0\u20ac");
+    EXPECT_EQ(model.costInputs()[0].text, "1%");
+    EXPECT_EQ(LoanViewModel(WithCosts({125, 0, 0}), german).costInputs()[0].text, "0,125%");
+    EXPECT_EQ(LoanViewModel(WithCosts({2500, 0, 0}), {}).costInputs()[0].text, "2.5%");
+}
+
+// The last scheduled month is inside the schedule even when its level payment alone clears
+// the loan (at 0 % it repays exactly the last 1,000.00); the month after it is not.
+TEST(LoanViewModel, OneTimePaymentInTheLastScheduledMonthIsPaid)
+{
+    LoanParameters p = inputs::Defaults({2026, 1, 15});
+    p.amount = 1'200'000'000; // 120,000.00 over 10 years at 0 %
+    p.annualRatePercent = 0;
+    p.termYears = 10;
+    p.extras.oneTime = {{2036, 1, 50'000'000}, {2036, 2, 50'000'000}};
+    const LoanViewModel model(p, RegionalSettings {});
+    ASSERT_EQ(model.rowCount(), 120);
+    EXPECT_EQ(model.schedule().rows.back().date, (Date {2036, 1, 15}));
+    EXPECT_EQ(model.schedule().oneTimePeriods, (std::vector<int> {120, 0}));
+    EXPECT_EQ(Of(model.extraInputs()),
+              (Lines {{"One-time payment:", "$5,000.00 in Jan 2036"},
+                      {"One-time payment:", "$5,000.00 in Feb 2036 (ignored)"}}));
+}
+
+TEST(LoanViewModel, CostsThatLeaveNothingFinancedAreAnError)
+{
+    EXPECT_THROW(LoanViewModel(WithCosts({0, 2'000'000'000, 0}), RegionalSettings {}), Error);
 }
 
 } // namespace

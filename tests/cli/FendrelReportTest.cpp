@@ -14,7 +14,13 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -38,6 +44,45 @@ Outcome RunReport(const std::vector<std::string>& arguments, const char* lcAll =
         return {};
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
             process.readAllStandardOutput().toStdString(), process.readAllStandardError().toStdString()};
+}
+
+// The same run with the arguments handed over byte for byte: QProcess takes its arguments as
+// text and would turn bytes that are not UTF-8 into replacement characters.
+Outcome RunReportWithBytes(const std::vector<std::string>& arguments)
+{
+    QTemporaryDir dir;
+    const std::string out = dir.filePath(QStringLiteral("out")).toStdString();
+    const std::string err = dir.filePath(QStringLiteral("err")).toStdString();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::string program = FENDREL_REPORT_PATH;
+    std::vector<std::string> texts = arguments;
+    std::vector<char*> argv {program.data()};
+    for (std::string& a : texts)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> environment;
+    for (char** e = environ; *e != nullptr; ++e)
+        if (std::string_view(*e).rfind("LC_ALL=", 0) != 0)
+            environment.emplace_back(*e);
+    environment.emplace_back("LC_ALL=en_US.UTF-8");
+    std::vector<char*> envp;
+    for (std::string& e : environment)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    if (spawned != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+        return {};
+    const auto contents = [](const std::string& path) {
+        QFile file(QString::fromStdString(path));
+        return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+    };
+    return {WEXITSTATUS(status), contents(out), contents(err)};
 }
 
 std::vector<std::string> Lines(const std::string& text, const std::string& end = "\n")
@@ -307,12 +352,77 @@ TEST(FendrelReport, ExtraOptionsReachTheCalculation)
     }
 }
 
+// 200,000 at 6 % for 30 years with 1 point and 1,500.00 of lender fees: the summary gains the
+// window's cost lines; the CSV stays the schedule it was.
+TEST(FendrelReport, CostOptionsAddTheCostLines)
+{
+    const std::vector<std::string> loan = {"--start", "2026-01-15", "--locale", "en_US", "--amount", "200000",
+                                           "--rate",  "6",          "--tax",    "0",     "--pmi",    "0"};
+    std::vector<std::string> withCosts = loan;
+    withCosts.insert(withCosts.end(), {"--points", "1", "--lender-fees=1500", "--other-costs", "800"});
+
+    const Outcome text = RunReport(withCosts);
+    ASSERT_EQ(text.exitCode, 0) << text.err;
+    const std::vector<std::string> lines = Lines(text.out);
+    ASSERT_GT(lines.size(), 13u);
+    // Captions are padded to the longest one, "Total interest percentage:".
+    const auto line = [](const std::string& caption, const std::string& value) {
+        return caption + std::string(27 - caption.size(), ' ') + value;
+    };
+    EXPECT_EQ(lines[0], line("Monthly payment:", "$1,199.10"));
+    EXPECT_EQ(lines[6], line("APR:", "6.165%"));
+    EXPECT_EQ(lines[7], line("Finance charge:", "$235,176.00"));
+    EXPECT_EQ(lines[8], line("Amount financed:", "$196,500.00"));
+    EXPECT_EQ(lines[9], line("Total of payments:", "$431,676.00"));
+    EXPECT_EQ(lines[10], line("Total interest percentage:", "115.838%"));
+    EXPECT_EQ(lines[11], line("Closing costs:", "$4,300.00"));
+    EXPECT_EQ(lines[12], "");
+
+    std::vector<std::string> german = withCosts;
+    german.insert(german.end(), {"--locale", "de_DE"});
+    const Outcome de = RunReport(german);
+    ASSERT_EQ(de.exitCode, 0) << de.err;
+    EXPECT_NE(de.out.find("\nAPR:                       6,165\u00a0%\n"), std::string::npos)
+        << de.out.substr(0, 600);
+
+    std::vector<std::string> csvPlain = loan;
+    csvPlain.insert(csvPlain.end(), {"--format", "csv"});
+    std::vector<std::string> csvCosts = withCosts;
+    csvCosts.insert(csvCosts.end(), {"--format", "csv"});
+    const Outcome plain = RunReport(csvPlain);
+    const Outcome costs = RunReport(csvCosts);
+    ASSERT_EQ(costs.exitCode, 0) << costs.err;
+    EXPECT_EQ(costs.out, plain.out);
+}
+
+// The PMI rows of the CSV end where each rule says: on request (80 %, the balance owed with
+// the extras paid) before automatically (78 %, the original schedule).
+TEST(FendrelReport, PmiEndsOption)
+{
+    const auto lastPmiPeriod = [](const std::string& rule) {
+        const Outcome run =
+            RunReport({"--start", "2026-01-15", "--format", "csv", "--amount", "225000", "--rate", "6.5",
+                       "--home-value", "250000", "--extra-monthly", "300", "--pmi-ends", rule});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        int last = 0;
+        for (const std::string& l : Lines(run.out, "\r\n"))
+            if (l.find(",93.75,") != std::string::npos)
+                last = std::stoi(l);
+        return last;
+    };
+    const int automatic = lastPmiPeriod("auto");
+    EXPECT_EQ(automatic, 109); // the original schedule's 78 % crossing, extras or not
+    EXPECT_LT(lastPmiPeriod("request"), automatic);
+}
+
 TEST(FendrelReport, HelpAndVersion)
 {
     const Outcome help = RunReport({"--help", "--no-such-option"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_EQ(help.out.rfind("Usage: fendrel-report", 0), 0u);
-    EXPECT_NE(help.out.find("--amount"), std::string::npos);
+    for (const char* option : {"--amount", "--points", "--lender-fees", "--other-costs", "--pmi-ends"})
+        EXPECT_NE(help.out.find(option), std::string::npos) << option;
+    EXPECT_NE(help.out.find("in one month add up"), std::string::npos);
     const Outcome version = RunReport({"--version"});
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.out, "fendrel-report 1.0\n");
@@ -328,6 +438,10 @@ TEST(FendrelReport, RejectsBadInput)
                                "followed by @ and a month from 1 to 12, such as 1200@3; got '";
     const std::string once = "--extra-once accepts a month YYYY-MM, '=' and an amount with at most 4 "
                              "decimals, such as 2027-06=5000; got '";
+    const std::string points = "--points accepts a percentage of the amount from 0 to 100 with at most 3 "
+                               "decimals, such as 1.25; got '";
+    const std::string nothingFinanced =
+        "--points and --lender-fees must come to less than the loan amount (--amount)";
     struct {
         std::vector<std::string> arguments;
         std::string message;
@@ -389,6 +503,36 @@ TEST(FendrelReport, RejectsBadInput)
         {{"--html", "-", "--format", "csv"},
          "--format cannot be used with --html -, which writes the report file to standard output"},
         {{"--foo"}, "unknown option '--foo'; run fendrel-report --help for the options it accepts"},
+        {{"--points", "-1"}, points + "-1'"},
+        {{"--points", "1.2345"}, points + "1.2345'"},
+        {{"--points", "100.001"}, points + "100.001'"},
+        {{"--points", "101"}, points + "101'"},
+        {{"--points", "1e1"}, points + "1e1'"},
+        {{"--lender-fees", "-5"},
+         "--lender-fees accepts an amount from 0 to 922337203685477.5807 with at most 4 decimals, "
+         "such as 1500; got '-5'"},
+        {{"--other-costs", "1.23456"},
+         "--other-costs accepts an amount from 0 to 922337203685477.5807 with at most 4 decimals, "
+         "such as 2500; got '1.23456'"},
+        {{"--pmi-ends", "never"}, "--pmi-ends accepts auto or request; got 'never'"},
+        {{"--amount", "1000", "--points", "50", "--lender-fees", "500"}, nothingFinanced},
+        {{"--lender-fees", "250000"}, nothingFinanced},
+        {{"--points", "100"}, nothingFinanced},
+        {{"--amount", "0", "--other-costs", "1"}, nothingFinanced},
+        // Echoed values: bytes that are not UTF-8 and C1 controls escaped, cut at 60 characters.
+        {{"--amount", "12\xff\xfe"}, amount + "12\\xff\\xfe'"},
+        {{"--amount",
+          "\xc3\xa9\xc2\x9b"
+          "2J\xe2\x82"},
+         amount + "\xc3\xa9\\xc2\\x9b2J\\xe2\\x82'"},
+        {{"--amount", std::string(61, '9')}, amount + std::string(59, '9') + "\u2026'"},
+        {{"--amount", std::string(60, '9')}, amount + std::string(60, '9') + "'"},
+        {{"--amount", std::string(57, '9') + "\x1b[2J"}, amount + std::string(57, '9') + "\u2026'"},
+        {{"--locale", std::string(70, 'q')},
+         "--locale accepts a locale name such as en_US or de_DE; got '" + std::string(59, 'q') + "\u2026'"},
+        {{"--q\xff" + std::string(70, 'x')},
+         "unknown option '--q\\xff" + std::string(52, 'x')
+             + "\u2026'; run fendrel-report --help for the options it accepts"},
         {{"extra"}, "unknown option 'extra'; run fendrel-report --help for the options it accepts"},
         {{"-rate", "5"}, "unknown option '-rate'; run fendrel-report --help for the options it accepts"},
     };
@@ -396,7 +540,7 @@ TEST(FendrelReport, RejectsBadInput)
         SCOPED_TRACE(c.arguments.front() + (c.arguments.size() > 1 ? " " + c.arguments[1] : ""));
         std::vector<std::string> arguments = kDefaults;
         arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
-        const Outcome run = RunReport(arguments);
+        const Outcome run = RunReportWithBytes(arguments);
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err, "fendrel-report: " + c.message + "\n");

@@ -333,20 +333,58 @@ TEST_F(ReportFiles, XlrdSeesTheExtraRowsBelowTheSix)
         {"9 2", "Time saved:|0|10|3|0"},
         {"9 3", extras.extraSummary()[2].text + "|1|10|0|0"},
         {"10 2", "PMI ends:|0|10|3|0"},
-        {"11 0", "Repayment Schedule|1|11|2|1"},
-        {"12 0", "Date|0|10|2|0"},
-        {"12 3", "Extra paid|0|10|3|0"},
-        {"12 4", "Remaining balance|0|10|3|0"},
-        {"13 3", "$500.00|0|10|3|0"},
-        {std::to_string(12 + rows) + " 4", "$0.00|0|10|3|0"},
+        {"11 0", "PMI ends:|0|10|3|0"},
+        {"11 1", "automatically (78 % of value, original schedule)|1|10|0|0"},
+        {"12 0", "Repayment Schedule|1|11|2|1"},
+        {"13 0", "Date|0|10|2|0"},
+        {"13 3", "Extra paid|0|10|3|0"},
+        {"13 4", "Remaining balance|0|10|3|0"},
+        {"14 3", "$500.00|0|10|3|0"},
+        {std::to_string(13 + rows) + " 4", "$0.00|0|10|3|0"},
     };
     for (const auto& [cell, text] : expected)
         EXPECT_EQ(cells[cell], text) << cell;
-    EXPECT_EQ(cells.count(std::to_string(13 + rows) + " 0"), 0u);
+    EXPECT_EQ(cells.count(std::to_string(14 + rows) + " 0"), 0u);
     EXPECT_EQ(other,
-              (std::vector<std::string> {"sheet Sheet1 " + std::to_string(13 + rows) + " 5", "merged 0 1 0 4",
-                                         "merged 11 12 0 4", "width 0 5120", "width 1 5120", "width 2 5120",
+              (std::vector<std::string> {"sheet Sheet1 " + std::to_string(14 + rows) + " 5", "merged 0 1 0 4",
+                                         "merged 12 13 0 4", "width 0 5120", "width 1 5120", "width 2 5120",
                                          "width 3 5120"}));
+}
+
+// The cost inputs follow the extra inputs and the cost lines the extra summary lines, in
+// the same two columns; the schedule moves down by the longer list.
+TEST_F(ReportFiles, XlrdSeesTheCostRowsAfterTheExtraRows)
+{
+    LoanParameters p = WithExtras();
+    p.costs = {1000, 15'000'000, 0}; // 1 point, 1,500.00 of lender fees
+    const LoanViewModel costs(p, RegionalSettings {});
+    const CommandResult r = RunPythonScript("report_dump.py", {Write(ReportKind::Excel, costs)});
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::vector<std::string> other;
+    auto cells = CellsOf(r.output, other);
+    const int rows = costs.rowCount();
+    ASSERT_EQ(costs.costSummary().size(), 7u);
+    const std::vector<std::pair<std::string, std::string>> expected {
+        {"11 0", "PMI ends:|0|10|3|0"},
+        {"12 0", "Points:|0|10|3|0"},
+        {"12 1", "1%|1|10|0|0"},
+        {"13 0", "Lender fees:|0|10|3|0"},
+        {"13 1", "$1,500.00|1|10|0|0"},
+        {"10 2", "PMI ends:|0|10|3|0"},
+        {"11 2", "APR:|0|10|3|0"},
+        {"11 3", costs.costSummary()[0].text + "|1|10|0|0"},
+        {"16 2", "Closing costs:|0|10|3|0"},
+        {"16 3", "$4,000.00|1|10|0|0"},
+        {"17 2", "Cash to close:|0|10|3|0"},
+        {"17 3", "$54,000.00|1|10|0|0"},
+        {"18 0", "Repayment Schedule|1|11|2|1"},
+        {"19 0", "Date|0|10|2|0"},
+        {std::to_string(19 + rows) + " 4", "$0.00|0|10|3|0"},
+    };
+    for (const auto& [cell, text] : expected)
+        EXPECT_EQ(cells[cell], text) << cell;
+    EXPECT_EQ(cells.count("14 0"), 0u);
+    EXPECT_EQ(cells.count(std::to_string(20 + rows) + " 0"), 0u);
 }
 
 // The HTML report moves its heading and schedule down the same way, without merging.
@@ -359,12 +397,13 @@ TEST(ReportWorkbook, HtmlReportPlacesTheExtraRowsLikeTheExcelOne)
     EXPECT_EQ(Text(sheet, 1, 10), "$300,000.00");
     EXPECT_EQ(Text(sheet, 2, 10), "PMI ends:");
     EXPECT_EQ(Text(sheet, 3, 10), model.extraSummary()[3].text);
-    const TvteXLSRange* heading = sheet.FindRange(0, 11, 0, 11);
+    EXPECT_EQ(Text(sheet, 0, 11), "PMI ends:");
+    const TvteXLSRange* heading = sheet.FindRange(0, 12, 0, 12);
     ASSERT_NE(heading, nullptr);
     EXPECT_EQ(heading->Value().AsText(), "Repayment Schedule");
     EXPECT_EQ(heading->Font().Size, 12);
-    EXPECT_EQ(Text(sheet, 3, 12), "Extra paid");
-    EXPECT_EQ(Text(sheet, 3, 13), "$500.00");
+    EXPECT_EQ(Text(sheet, 3, 13), "Extra paid");
+    EXPECT_EQ(Text(sheet, 3, 14), "$500.00");
     EXPECT_EQ(sheet.FindRange(0, 7, 3, 7), nullptr);
 }
 

@@ -62,6 +62,29 @@ TEST(RegionalSettingsFromLocale, MoneyAndMonthTextsOfEachLocale)
     }
 }
 
+// An APR reads as the locale writes a percentage: the sign after or before the number,
+// with or without a no-break space, in the locale's digits.
+TEST(RegionalSettingsFromLocale, PercentInTheLocalesOwnForm)
+{
+    struct {
+        const char* locale;
+        const char* apr; // 6.165 %
+    } const cases[] = {
+        {"en_US", "6.165%"},
+        {"de_DE", "6,165\u00a0%"},
+        {"fr_FR", "6,165\u00a0%"},
+        {"tr_TR", "%6,165"},
+        {"ar_EG", "٦٫١٦٥٪\u061c"},
+        {"fa_IR", "۶٫۱۶۵٪"},
+        {"hi_IN", "6.165%"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        const RegionalSettings s = RegionalSettingsFromLocale(QLocale(QString::fromLatin1(c.locale)));
+        EXPECT_EQ(FormatPercentThousandths(6165, s), c.apr);
+    }
+}
+
 // The money text built from the derived settings reads exactly as the locale itself writes
 // money, invisible marks and no-break spaces included. (Spanish and Polish are left out:
 // Qt 6.4 itself misplaces their first group separator, 1234.567,89.)

@@ -1,0 +1,98 @@
+#include "CostFigures.h"
+
+#include "AprEquation.h"
+#include "DisplayFormat.h"
+#include "Error.h"
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace fendrel {
+namespace {
+
+using Wide = __int128;
+
+// numerator / denominator rounded half up; the denominator is positive.
+std::int64_t DivideHalfUp(Wide numerator, Wide denominator)
+{
+    Wide quotient = numerator / denominator;
+    Wide remainder = numerator % denominator;
+    if (remainder < 0) {
+        --quotient;
+        remainder += denominator;
+    }
+    if (2 * remainder >= denominator)
+        ++quotient;
+    return static_cast<std::int64_t>(quotient);
+}
+
+// Ten-thousandths to whole cents, half up.
+std::int64_t Cents(std::int64_t tenThousandths) { return DivideHalfUp(tenThousandths, 100); }
+
+constexpr const char* kNothingFinanced = "The points and lender fees must be less than the loan amount";
+
+// A in ten-thousandths × points in thousandths of a percent: cents are 10^7 of those.
+std::int64_t PointsCents(std::int64_t amount, std::int32_t points)
+{
+    return DivideHalfUp(static_cast<Wide>(amount) * points, 10'000'000);
+}
+
+void CheckCosts(const LoanCosts& costs)
+{
+    if (costs.points < 0 || costs.lenderFees < 0 || costs.otherCosts < 0)
+        throw Error("Points, lender fees and other closing costs must not be negative.");
+    if (costs.points > kMaxPoints)
+        throw Error("Points must be from 0 to 100.");
+}
+
+} // namespace
+
+void CheckLoanCosts(const LoanParameters& parameters)
+{
+    CheckCosts(parameters.costs);
+    const std::int64_t points = PointsCents(parameters.amount, parameters.costs.points);
+    if (Cents(parameters.amount) - points - Cents(parameters.costs.lenderFees) <= 0)
+        throw Error(kNothingFinanced);
+}
+
+CostFigures ComputeCostFigures(const LoanParameters& parameters, const AmortizationSchedule& schedule)
+{
+    const LoanCosts& costs = parameters.costs;
+    CheckCosts(costs);
+    CostFigures f;
+    f.loanAmount = Cents(parameters.amount);
+    f.points = PointsCents(parameters.amount, costs.points);
+    f.lenderFees = Cents(costs.lenderFees);
+    f.otherCosts = Cents(costs.otherCosts);
+    f.amountFinanced = f.loanAmount - f.points - f.lenderFees;
+    if (f.amountFinanced <= 0)
+        throw Error(kNothingFinanced);
+    f.closingCosts = f.points + f.lenderFees + f.otherCosts;
+    if (parameters.extras.homeValue > 0) {
+        const Wide down = static_cast<Wide>(parameters.extras.homeValue) - parameters.amount;
+        f.cashToClose = (down > 0 ? DivideHalfUp(down, 100) : 0) + f.closingCosts;
+    }
+
+    const int n = schedule.periodsWithoutExtras;
+    const int withPmi = schedule.lastPmiPeriodWithoutExtras;
+    const std::int64_t level = ShownCents(schedule.principalInterestPayment);
+    const std::int64_t pmi = ShownCents(schedule.amount * schedule.monthlyPmiRate);
+    const Wide total = static_cast<Wide>(n) * level + static_cast<Wide>(withPmi) * pmi;
+    if (total > std::numeric_limits<std::int64_t>::max())
+        throw Error("The amount is too large to show.");
+    f.totalOfPayments = static_cast<std::int64_t>(total);
+    f.financeCharge = f.totalOfPayments - f.amountFinanced;
+
+    std::vector<AprFlow> payments;
+    payments.reserve(static_cast<std::size_t>(n));
+    for (int k = 1; k <= n; ++k)
+        payments.push_back({static_cast<Extended>(level + (k <= withPmi ? pmi : 0)), k, 0});
+    f.monthlyRate = SolveUnitPeriodRate({{static_cast<Extended>(f.amountFinanced), 0, 0}}, payments);
+    f.apr = static_cast<std::int64_t>(std::floor(f.monthlyRate * 1200 * 1000 + 0.5L));
+    f.totalInterestPercent =
+        DivideHalfUp(static_cast<Wide>(ShownCents(schedule.interestWithoutExtras)) * 100'000, f.loanAmount);
+    return f;
+}
+
+} // namespace fendrel
