@@ -14,6 +14,7 @@
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace fendrel {
 namespace {
@@ -307,6 +308,78 @@ LoanDocument DocumentOf(const Json& root, const std::string& fileName)
     return reader.Read(root);
 }
 
+// Builds the document from the parser's events, as Json::parse would, but learns where any
+// fault is (a number too large for a double is one, without a position in its exception)
+// and refuses nesting deeper than kMaxDepth before it costs memory.
+class DomBuilder : public nlohmann::json_sax<Json> {
+public:
+    Json root;
+    bool tooDeep = false;
+    std::size_t errorByte = 0;
+
+    bool null() override { return Add(nullptr); }
+    bool boolean(bool value) override { return Add(value); }
+    bool number_integer(number_integer_t value) override { return Add(value); }
+    bool number_unsigned(number_unsigned_t value) override { return Add(value); }
+    bool number_float(number_float_t value, const string_t&) override { return Add(value); }
+    bool string(string_t& value) override { return Add(std::move(value)); }
+    bool binary(binary_t&) override { return false; } // JSON text has none
+    bool start_object(std::size_t) override { return Open(Json::object()); }
+    bool key(string_t& name) override
+    {
+        key_ = std::move(name);
+        return true;
+    }
+    bool end_object() override { return Close(); }
+    bool start_array(std::size_t) override { return Open(Json::array()); }
+    bool end_array() override { return Close(); }
+    bool parse_error(std::size_t position, const std::string&, const Json::exception&) override
+    {
+        errorByte = position;
+        return false;
+    }
+
+private:
+    Json* Place(Json&& value)
+    {
+        if (open_.empty()) {
+            root = std::move(value);
+            return &root;
+        }
+        Json& parent = *open_.back();
+        if (parent.is_array()) {
+            parent.push_back(std::move(value));
+            return &parent.back();
+        }
+        Json& slot = parent[key_]; // a repeated key keeps its last value, as Json::parse does
+        slot = std::move(value);
+        return &slot;
+    }
+    bool Add(Json&& value)
+    {
+        Place(std::move(value));
+        return true;
+    }
+    // A parent is never changed while a child is open, so the pointers stay valid.
+    bool Open(Json&& container)
+    {
+        if (open_.size() >= static_cast<std::size_t>(kMaxDepth)) {
+            tooDeep = true;
+            return false;
+        }
+        open_.push_back(Place(std::move(container)));
+        return true;
+    }
+    bool Close()
+    {
+        open_.pop_back();
+        return true;
+    }
+
+    std::vector<Json*> open_;
+    std::string key_;
+};
+
 // The line and column (in characters) of the byte after the first `offset` bytes.
 std::pair<std::size_t, std::size_t> LineAndColumn(std::string_view text, std::size_t offset)
 {
@@ -416,21 +489,16 @@ LoanDocument ParseLoanFileText(std::string_view text, std::string_view fileName)
     const std::string prefix = "Cannot open the loan file \"" + name + "\": ";
     if (text.size() > kLoanFileMaxBytes)
         throw Error(prefix + "it is larger than 1 MiB");
-    Json root;
-    try {
-        bool tooDeep = false;
-        root = Json::parse(text.begin(), text.end(), [&tooDeep](int depth, Json::parse_event_t, Json&) {
-            if (depth > kMaxDepth)
-                tooDeep = true;
-            return !tooDeep;
-        });
-        if (tooDeep)
+    DomBuilder builder;
+    if (!Json::sax_parse(text.begin(), text.end(), &builder)) {
+        if (builder.tooDeep)
             throw Error(prefix + "its values nest more than " + std::to_string(kMaxDepth) + " deep");
-    } catch (const Json::parse_error& e) {
-        const auto [line, column] = LineAndColumn(text, e.byte == 0 ? 0 : e.byte - 1);
+        const std::size_t byte = builder.errorByte;
+        const auto [line, column] = LineAndColumn(text, byte == 0 ? 0 : byte - 1);
         throw Error(prefix + "it is not valid JSON (line " + std::to_string(line) + ", column "
                     + std::to_string(column) + ")");
     }
+    const Json& root = builder.root;
     return DocumentOf(root, name);
 }
 

@@ -223,6 +223,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadText {"SyntaxAfterMultibyte", "{\"name\": \"\u00e9\u00e9\", \"x\": tru }",
                  "it is not valid JSON (line 1, column 24)"},
         BadText {"NotUtf8", "{\"name\": \"\xff\"}", "it is not valid JSON (line 1, column 11)"},
+        BadText {"NumberTooLarge", "{\"version\": 1,\n \"rate\": 1e999}",
+                 "it is not valid JSON (line 2, column 14)"},
         BadText {"AList", "[1, 2]", "it is not a Fendrel loan file"},
         BadText {"OtherFormat", With("format", "\"fendrel-settings\""), "it is not a Fendrel loan file"},
         BadText {"NoFormat", With("format", ""), "it is not a Fendrel loan file"},
