@@ -1,5 +1,6 @@
 #include "ComparisonReport.h"
 
+#include "CliOptions.h"
 #include "DisplayWidth.h"
 
 #include <algorithm>
@@ -44,13 +45,9 @@ std::string Padded(const std::string& text, std::size_t width, bool right)
     return right ? room + text : text + room;
 }
 
-// A name may hold line breaks; the table shows it on one line.
-std::string OneLine(std::string text)
-{
-    std::replace_if(
-        text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r' || c == '\t'; }, ' ');
-    return text;
-}
+// A name from a file may hold line breaks or terminal controls: the table shows them
+// escaped, on one line.
+std::string OneLine(const std::string& text) { return EscapeControlCharacters(text); }
 
 } // namespace
 

@@ -712,6 +712,18 @@ TEST(FendrelReportLoanFiles, CompareAsTextAndCsv)
     EXPECT_EQ(rows[0], "figure,Loan 1,Loan 2");
     EXPECT_EQ(rows[2], "rate,6,5.5");
     EXPECT_EQ(rows[4], "monthly_payment,1863.46,2407.29");
+
+    // A name from a file reaches the terminal escaped and the CSV quoted.
+    QFile named(QString::fromStdString(a));
+    ASSERT_TRUE(named.open(QIODevice::ReadWrite));
+    QByteArray json = named.readAll().replace("\"name\": \"\"", "\"name\": \"Offer \\\"A\\\",\\u001b[2J\"");
+    named.resize(0);
+    named.write(json);
+    named.close();
+    EXPECT_EQ(Lines(RunReport({"--locale", "en_US", "--compare", a, b}).out)[0],
+              "                      Offer \"A\",\\x1b[2J   Loan 2");
+    EXPECT_EQ(Lines(RunReport({"--compare", a, b, "--format", "csv"}).out, "\r\n")[0],
+              "figure,\"Offer \"\"A\"\",\x1b[2J\",Loan 2");
 }
 
 TEST(FendrelReportLoanFiles, PayOffBySaysTheExtra)
