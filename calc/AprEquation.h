@@ -17,9 +17,10 @@ struct AprFlow {
 
 // The unit-period rate i that makes the advances and the payments equal, each discounted
 // by (1 + fraction × i)(1 + i)^periods (the actuarial method's general equation). The
-// payments' side falls as i grows, so the root is bracketed and then refined by Newton steps
-// kept inside the bracket, to better than 1e-13. Throws fendrel::Error when no rate
-// balances the two (nothing advanced, nothing paid, or payments only before advances).
+// payments' side falls as i grows, so the root is bracketed and then refined by steps kept
+// inside the bracket, to the precision of the extended sums (far better than 1e-10). Throws
+// fendrel::Error when no rate balances the two (nothing advanced, nothing paid, or payments
+// only before advances).
 Extended SolveUnitPeriodRate(const std::vector<AprFlow>& advances, const std::vector<AprFlow>& payments);
 
 // The annual percentage rate in percent: the unit-period rate × unit periods per year × 100.

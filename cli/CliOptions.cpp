@@ -8,6 +8,8 @@
 #include <limits>
 #include <optional>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace fendrel {
 namespace {
@@ -465,7 +467,8 @@ std::string EscapeControlCharacters(std::string_view text)
 std::string EchoedValue(std::string_view text)
 {
     constexpr std::size_t kLongest = 60;
-    std::string shown;
+    // The pieces shown, each with the characters it takes; an escape is never split.
+    std::vector<std::pair<std::string, std::size_t>> pieces;
     std::size_t characters = 0;
     bool cut = false;
     VisitShown(text, [&](const std::string& piece) {
@@ -474,21 +477,18 @@ std::string EchoedValue(std::string_view text)
             cut = true;
             return;
         }
-        shown += piece;
+        pieces.emplace_back(piece, more);
         characters += more;
     });
-    if (cut) {
-        // The ellipsis takes the place of the last character, so the echo stays at 60.
-        while (characters + 1 > kLongest && !shown.empty()) {
-            std::size_t last = shown.size() - 1;
-            while (last > 0 && (static_cast<unsigned char>(shown[last]) & 0xC0) == 0x80)
-                --last;
-            shown.erase(last);
-            --characters;
-        }
-        shown += "\u2026";
+    // The ellipsis takes the place of what it follows, so the echo stays within 60.
+    while (cut && characters + 1 > kLongest && !pieces.empty()) {
+        characters -= pieces.back().second;
+        pieces.pop_back();
     }
-    return shown;
+    std::string shown;
+    for (const auto& piece : pieces)
+        shown += piece.first;
+    return cut ? shown + "\u2026" : shown;
 }
 
 std::string CliUsage()

@@ -37,6 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(!(options.xlsPath == "-" && options.htmlPath == "-"));
         Check(options.loan.termYears >= 1 && options.loan.termYears <= 50);
         Check(options.loan.amount >= 0);
+        const fendrel::LoanCosts& costs = options.loan.costs;
+        Check(costs.points >= 0 && costs.points <= fendrel::kMaxPoints);
+        Check(costs.lenderFees >= 0 && costs.otherCosts >= 0);
     } catch (const fendrel::UsageError& error) {
         for (const char c : std::string(error.what()))
             Check(static_cast<unsigned char>(c) >= 0x20 && c != 0x7F);

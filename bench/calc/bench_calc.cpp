@@ -1,10 +1,12 @@
 // One recalculation as the window runs it on every keystroke: the schedule, the six summary
 // texts and every grid text. Goal: at most 0.3 ms (median) for the longest term, 600 periods.
+#include "AprEquation.h"
 #include "LoanViewModel.h"
 
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -89,6 +91,41 @@ void BM_RecalculationWithExtras(benchmark::State& state)
     state.counters["periods"] = rows;
 }
 BENCHMARK(BM_RecalculationWithExtras)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+
+// The APR of the longest loan: the actuarial equation over 600 monthly payments, the last
+// ones without PMI, solved to better than 1e-10. Goal: at most 20 µs.
+void BM_AprSolve600(benchmark::State& state)
+{
+    std::vector<fendrel::AprFlow> payments;
+    for (int k = 1; k <= 600; ++k)
+        payments.push_back({k <= 150 ? 158'912.0L : 154'745.0L, k, 0});
+    const std::vector<fendrel::AprFlow> advance {{24'625'000.0L, 0, 0}};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(fendrel::SolveUnitPeriodRate(advance, payments));
+}
+BENCHMARK(BM_AprSolve600)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+// A recalculation with extras, costs and a home value: the shadow schedule, the PMI rule, the
+// APR and every text. Same goal as the others, 0.3 ms.
+void BM_RecalculationWithExtrasAndCosts(benchmark::State& state)
+{
+    fendrel::LoanParameters parameters = fendrel::inputs::Defaults({2026, 1, 31});
+    parameters.termYears = 50;
+    parameters.extras.monthly = 100; // 0.01
+    parameters.extras.oneTime = {{2030, 6, 10'000}, {2040, 1, 10'000}};
+    parameters.extras.homeValue = 3'000'000'000;
+    parameters.costs = {1000, 15'000'000, 25'000'000};
+    const fendrel::RegionalSettings settings;
+    for (auto _ : state) {
+        const fendrel::LoanViewModel model(parameters, settings);
+        benchmark::DoNotOptimize(model.costSummary().data());
+        benchmark::DoNotOptimize(model.cellText(model.rowCount() - 1, fendrel::kBalanceColumn).data());
+    }
+}
+BENCHMARK(BM_RecalculationWithExtrasAndCosts)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true);

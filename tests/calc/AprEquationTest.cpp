@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -147,6 +148,18 @@ TEST(AprEquation, AdvancesLaterThanTheStartAreDiscountedToo)
     EXPECT_NEAR(static_cast<double>(i), static_cast<double>(single), 1e-13);
 }
 
+// The flows may come in any order; odd days on some flows only.
+TEST(AprEquation, FlowsInAnyOrderGiveTheSameRate)
+{
+    for (ExampleCase c : AppendixJExamples()) {
+        c.payments.push_back({40, 3, 0.25L});
+        const Extended inOrder = SolveUnitPeriodRate({{c.advance, 0, 0}, {10, 0, 0.5L}}, c.payments);
+        std::reverse(c.payments.begin(), c.payments.end());
+        const Extended reversed = SolveUnitPeriodRate({{10, 0, 0.5L}, {c.advance, 0, 0}}, c.payments);
+        EXPECT_EQ(inOrder, reversed) << c.name;
+    }
+}
+
 TEST(AprEquation, WithoutAdvanceOrPaymentThereIsNoRate)
 {
     const std::vector<AprFlow> payments {{100, 1, 0}};
@@ -154,6 +167,9 @@ TEST(AprEquation, WithoutAdvanceOrPaymentThereIsNoRate)
     EXPECT_THROW(SolveUnitPeriodRate({{100, 0, 0}}, {}), Error);
     EXPECT_THROW(SolveUnitPeriodRate({{100, 0, 0}}, {{100, -1, 0}}), Error);
     EXPECT_THROW(SolveUnitPeriodRate({{100, 0, 0}}, {{100, 1, 1.5L}}), Error);
+    EXPECT_THROW(SolveUnitPeriodRate({{100, 0, 0}}, {{-100, 1, 0}}), Error);
+    // Paid before it was advanced, and more than advanced: no rate balances that.
+    EXPECT_THROW(SolveUnitPeriodRate({{100, 5, 0}}, {{200, 0, 0}}), Error);
 }
 
 } // namespace

@@ -528,6 +528,7 @@ TEST(FendrelReport, RejectsBadInput)
         {{"--amount", std::string(61, '9')}, amount + std::string(59, '9') + "\u2026'"},
         {{"--amount", std::string(60, '9')}, amount + std::string(60, '9') + "'"},
         {{"--amount", std::string(57, '9') + "\x1b[2J"}, amount + std::string(57, '9') + "\u2026'"},
+        {{"--amount", std::string(56, '9') + "\x1b" + "[2J"}, amount + std::string(56, '9') + "\u2026'"},
         {{"--locale", std::string(70, 'q')},
          "--locale accepts a locale name such as en_US or de_DE; got '" + std::string(59, 'q') + "\u2026'"},
         {{"--q\xff" + std::string(70, 'x')},

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
 #include <sstream>
 
@@ -385,6 +386,48 @@ TEST_F(ReportFiles, XlrdSeesTheCostRowsAfterTheExtraRows)
         EXPECT_EQ(cells[cell], text) << cell;
     EXPECT_EQ(cells.count("14 0"), 0u);
     EXPECT_EQ(cells.count(std::to_string(20 + rows) + " 0"), 0u);
+}
+
+// LibreOffice reads the cost rows of the HTML report where they were written, the German
+// percent and money texts included.
+TEST_F(ReportFiles, LibreOfficeReadsTheCostRowsOfTheHtmlReport)
+{
+    LoanParameters p = DefaultParameters();
+    p.costs = {1000, 15'000'000, 0};
+    RegionalSettings german = GermanSettings();
+    german.percentPattern = "#\xC2\xA0%";
+    const LoanViewModel costs(p, german);
+    std::filesystem::create_directories(dir.path() / "scratch");
+    const CommandResult r =
+        RunPythonScript("html_cells.py", {Write(ReportKind::Html, costs), dir.File("scratch")});
+    ASSERT_EQ(r.status, 0) << r.output;
+    // "R<row>C<column>=<text>" per cell; the cost rows sit beside each other as written.
+    std::map<std::pair<int, int>, std::string> cells;
+    std::pair<int, int> apr {-1, -1};
+    std::istringstream lines(r.output);
+    for (std::string line; std::getline(lines, line);) {
+        int row = 0;
+        int column = 0;
+        int used = 0;
+        if (std::sscanf(line.c_str(), "R%dC%d=%n", &row, &column, &used) == 2 && used > 0) {
+            cells[{row, column}] = line.substr(static_cast<std::size_t>(used));
+            if (line.substr(static_cast<std::size_t>(used)) == "APR:")
+                apr = {row, column};
+        }
+    }
+    ASSERT_NE(apr.first, -1) << r.output.substr(0, 800);
+    const auto at = [&](int down, int right) { return cells[{apr.first + down, apr.second + right}]; };
+    EXPECT_EQ(at(0, 1), costs.costSummary()[0].text);
+    EXPECT_EQ(at(0, -2), "Points:");
+    EXPECT_EQ(at(0, -1), "1%");
+    EXPECT_EQ(at(1, -2), "Lender fees:");
+    EXPECT_EQ(at(1, -1), "1.500,00 \xE2\x82\xAC");
+    EXPECT_EQ(at(-1, 0), "Total PMI:");
+    EXPECT_EQ(at(5, 0), "Closing costs:");
+    EXPECT_EQ(at(5, 1), "4.000,00 \xE2\x82\xAC");
+    EXPECT_EQ(at(6, -2), "Repayment Schedule");
+    // 6.5 % with 0.5 % PMI all the term (no home value), 1 point and 1,500.00 of fees.
+    EXPECT_EQ(costs.costSummary()[0].text, "7,287\xC2\xA0%");
 }
 
 // The HTML report moves its heading and schedule down the same way, without merging.
