@@ -15,6 +15,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -58,8 +59,12 @@ fendrel::LoanDocument ReadLoan(const std::string& path)
 std::string Comparison(const fendrel::CliOptions& options)
 {
     std::vector<fendrel::LoanDocument> loans;
-    for (const std::string& path : options.comparePaths)
+    for (const std::string& path : options.comparePaths) {
         loans.push_back(ReadLoan(path));
+        // A loan without a name goes by its file's name.
+        if (loans.back().name.empty())
+            loans.back().name = std::filesystem::path(path).stem().string();
+    }
     const QLocale locale = fendrel::ReportLocale(options.locale);
     const fendrel::LoanComparison comparison =
         fendrel::CompareLoans(loans, fendrel::RegionalSettingsFromLocale(locale));

@@ -700,7 +700,7 @@ TEST(FendrelReportLoanFiles, CompareAsTextAndCsv)
     ASSERT_EQ(text.exitCode, 0) << text.err;
     const std::vector<std::string> lines = Lines(text.out);
     ASSERT_EQ(lines.size(), 12u) << text.out;
-    EXPECT_EQ(lines[0], "                      Loan 1        Loan 2");
+    EXPECT_EQ(lines[0], "                      a             b") << "unnamed loans go by their files";
     EXPECT_EQ(lines[2], "Annual interest rate           6%          5.5%*");
     EXPECT_EQ(lines[4], "Monthly payment         $1,863.46*    $2,407.29");
     EXPECT_EQ(lines[6], "Pay-off date             Mar 2057      Mar 2042*");
@@ -710,7 +710,7 @@ TEST(FendrelReportLoanFiles, CompareAsTextAndCsv)
     ASSERT_EQ(csv.exitCode, 0) << csv.err;
     const std::vector<std::string> rows = Lines(csv.out, "\r\n");
     ASSERT_GE(rows.size(), 5u);
-    EXPECT_EQ(rows[0], "figure,Loan 1,Loan 2");
+    EXPECT_EQ(rows[0], "figure,a,b");
     EXPECT_EQ(rows[2], "rate,6,5.5");
     EXPECT_EQ(rows[4], "monthly_payment,1863.46,2407.29");
 
@@ -722,9 +722,9 @@ TEST(FendrelReportLoanFiles, CompareAsTextAndCsv)
     named.write(json);
     named.close();
     EXPECT_EQ(Lines(RunReport({"--locale", "en_US", "--compare", a, b}).out)[0],
-              "                      Offer \"A\",\\x1b[2J   Loan 2");
+              "                      Offer \"A\",\\x1b[2J   b");
     EXPECT_EQ(Lines(RunReport({"--compare", a, b, "--format", "csv"}).out, "\r\n")[0],
-              "figure,\"Offer \"\"A\"\",\x1b[2J\",Loan 2");
+              "figure,\"Offer \"\"A\"\",\x1b[2J\",b");
 }
 
 TEST(FendrelReportLoanFiles, PayOffBySaysTheExtra)
