@@ -12,6 +12,8 @@ struct OneTimePayment {
     int year = 1;
     int month = 1;           // 1..12
     std::int64_t amount = 0; // ten-thousandths of the currency unit
+
+    friend bool operator==(const OneTimePayment&, const OneTimePayment&) = default;
 };
 
 // When PMI ends once a home value is given, as the Homeowners Protection Act (12 U.S.C. 4902)
@@ -45,6 +47,8 @@ struct ExtraPayments {
     // yearly one in its month, and every one-time payment of that month and year. The sum
     // stops at the largest count rather than overflow; no balance comes near it.
     std::int64_t DueIn(const Date& date, int startMonth) const;
+
+    friend bool operator==(const ExtraPayments&, const ExtraPayments&) = default;
 };
 
 // The yearly extra's month: its own, or the start date's when none was chosen.

@@ -16,6 +16,8 @@ struct LoanCosts {
 
     // Any cost greater than zero: the summary and the reports then show what the loan costs.
     bool Used() const { return points > 0 || lenderFees > 0 || otherCosts > 0; }
+
+    friend bool operator==(const LoanCosts&, const LoanCosts&) = default;
 };
 
 inline constexpr std::int32_t kMaxPoints = 100'000; // 100.000 points

@@ -21,6 +21,8 @@ struct LoanParameters {
     double pmiRatePercent = 0; // 0..50, of the initial amount per year
     ExtraPayments extras;      // none by default: the plain level schedule
     LoanCosts costs;           // none by default: no APR and closing-cost figures
+
+    friend bool operator==(const LoanParameters&, const LoanParameters&) = default;
 };
 
 // The captions of the six inputs as the window and the reports show them, in input order:

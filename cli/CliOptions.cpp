@@ -211,6 +211,22 @@ constexpr ValueOption kValueOptions[] = {
      [](CliOptions& o, std::string_view v) { return Store(ParseAmount(v), o.loan.costs.lenderFees); }},
     {"--other-costs", "an amount from 0 to 922337203685477.5807 with at most 4 decimals, such as 2500",
      [](CliOptions& o, std::string_view v) { return Store(ParseAmount(v), o.loan.costs.otherCosts); }},
+    {"--save", "the path of the loan file to write, such as offer.fendrel",
+     [](CliOptions& o, std::string_view v) {
+         o.savePath = v;
+         return !v.empty();
+     },
+     "a file name"},
+    {"--pay-off-by", "a month YYYY-MM, such as 2045-06",
+     [](CliOptions& o, std::string_view v) {
+         const bool shape = v.size() == 7 && v[4] == '-';
+         const auto year = shape ? ParseWholeNumber(v.substr(0, 4), 1, 9999) : std::nullopt;
+         const auto month = shape ? ParseWholeNumber(v.substr(5, 2), 1, 12) : std::nullopt;
+         if (!year || !month)
+             return false;
+         o.payOffBy = std::pair {*year, *month};
+         return true;
+     }},
     {"--locale", "a locale name such as en_US or de_DE",
      [](CliOptions& o, std::string_view v) {
          o.locale = v;
@@ -262,6 +278,22 @@ void CheckCosts(const CliOptions& options)
     }
 }
 
+// A comparison reads its loans from their files and prints nothing else.
+void CheckCompare(const std::vector<std::string_view>& given)
+{
+    for (const std::string_view name : given)
+        if (name != "--compare" && name != "--locale" && name != "--format")
+            throw UsageError("--compare cannot be used with " + std::string(name)
+                             + "; it takes only --locale and --format");
+}
+
+void CheckPayOffBy(const CliOptions& options)
+{
+    if (!options.xlsPath.empty() || !options.htmlPath.empty() || options.formatGiven)
+        throw UsageError(
+            "--pay-off-by prints one sentence; it cannot be used with --xls, --html or --format");
+}
+
 // Standard output holds one thing: the text report or one report file.
 void CheckStandardOutput(const CliOptions& options)
 {
@@ -276,10 +308,12 @@ void CheckStandardOutput(const CliOptions& options)
 
 } // namespace
 
-CliOptions ParseCliOptions(const std::vector<std::string>& arguments, const Date& today)
+CliOptions ParseCliOptions(const std::vector<std::string>& arguments, const Date& today,
+                           LoanFileReader readLoan)
 {
     CliOptions options;
     options.loan = inputs::Defaults(today);
+    std::vector<std::string_view> given;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
         if (argument == "--help" || argument == "-h") {
@@ -292,6 +326,36 @@ CliOptions ParseCliOptions(const std::vector<std::string>& arguments, const Date
         }
         const std::size_t equals = argument.find('=');
         const std::string_view name = argument.substr(0, equals);
+        if (name == "--compare") {
+            given.push_back(name);
+            if (equals != argument.npos)
+                options.comparePaths.emplace_back(argument.substr(equals + 1));
+            while (i + 1 < arguments.size() && !arguments[i + 1].starts_with("--"))
+                options.comparePaths.push_back(arguments[++i]);
+            if (options.comparePaths.size() < 2 || options.comparePaths.size() > 4)
+                throw UsageError("--compare needs 2 to 4 loan files");
+            continue;
+        }
+        if (name == "--loan") {
+            given.push_back(name);
+            const bool joined = equals != argument.npos;
+            if ((!joined && i + 1 >= arguments.size()) || (!joined && arguments[i + 1].starts_with("--")))
+                throw UsageError("--loan needs a file name");
+            const std::string path = joined ? std::string(argument.substr(equals + 1)) : arguments[++i];
+            if (!readLoan)
+                throw UsageError("--loan cannot read files here");
+            try {
+                const LoanDocument document = readLoan(path);
+                options.loan = document.loan;
+                options.loanName = document.name;
+                options.loanNotes = document.notes;
+            } catch (const UsageError&) {
+                throw;
+            } catch (const Error& e) {
+                throw UsageError(e.what());
+            }
+            continue;
+        }
         const ValueOption* option = argument.starts_with("--") ? FindValueOption(name) : nullptr;
         if (!option)
             throw UsageError("unknown option '" + EchoedValue(argument)
@@ -305,7 +369,12 @@ CliOptions ParseCliOptions(const std::vector<std::string>& arguments, const Date
             throw UsageError(NeedsValue(*option));
         if (!option->apply(options, *value))
             Reject(*option, *value);
+        given.push_back(option->name);
     }
+    if (!options.comparePaths.empty())
+        CheckCompare(given);
+    if (options.payOffBy)
+        CheckPayOffBy(options);
     CheckStandardOutput(options);
     if (options.loan.costs.Used())
         CheckCosts(options);
@@ -449,6 +518,14 @@ std::string CliUsage()
            "  --other-costs AMOUNT  other closing costs, not finance charges (default 0)\n"
            "  --locale NAME     money and month names of this locale, e.g. de_DE\n"
            "                    (default: the user's locale)\n"
+           "  --loan FILE       start from the loan in FILE (.fendrel); options after it\n"
+           "                    override its values\n"
+           "  --save FILE       write the loan the options describe to FILE (.fendrel);\n"
+           "                    nothing is printed unless --format\n"
+           "  --compare FILE... compare 2 to 4 loan files side by side (the lowest of a\n"
+           "                    row marked *); only --locale and --format go with it\n"
+           "  --pay-off-by YYYY-MM\n"
+           "                    print the extra each month that pays the loan off by then\n"
            "  --format FORMAT   text (default) or csv\n"
            "  --xls FILE        also write the report as an Excel 97-2003 workbook\n"
            "  --html FILE       also write the report as an HTML page\n"
@@ -457,7 +534,8 @@ std::string CliUsage()
            "  --help            show this help and exit\n"
            "  --version         show the version and exit\n"
            "\n"
-           "Exit status: 0 on success, 1 when the report cannot be written, 2 on bad options.\n";
+           "Exit status: 0 on success, 1 when a report or loan file cannot be written, 2 on\n"
+           "bad options or a loan file that cannot be read.\n";
 }
 
 } // namespace fendrel

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "Date.h"
+#include "LoanDocument.h"
 #include "LoanParameters.h"
+
+#include <optional>
 
 #include <string>
 #include <string_view>
@@ -19,15 +22,29 @@ struct CliOptions {
     bool formatGiven = false; // with --xls or --html, stdout stays empty unless --format
     std::string xlsPath;      // --xls: write the Excel report here
     std::string htmlPath;     // --html: write the HTML report here
+    std::string loanName;     // the name and notes of the --loan file, kept by --save
+    std::string loanNotes;
+    std::string savePath;                        // --save: write the loan file here
+    std::vector<std::string> comparePaths;       // --compare: 2 to 4 loan files
+    std::optional<std::pair<int, int>> payOffBy; // --pay-off-by: year and month
     bool showHelp = false;
     bool showVersion = false;
+
+    LoanDocument Document() const { return {loanName, loanNotes, loan}; }
 };
+
+// Reads a loan file for --loan; throws fendrel::Error with the file's fault.
+using LoanFileReader = LoanDocument (*)(const std::string& path);
 
 // Reads the arguments after the program name. Options take their value as the next argument
 // or after '='; a value starting with "--" is taken for a forgotten value, not a file name;
 // a later option overrides an earlier one; --help and --version end the reading.
-// Throws UsageError naming the option and what it accepts.
-CliOptions ParseCliOptions(const std::vector<std::string>& arguments, const Date& today);
+// --loan reads its file at once through `readLoan`, so the options after it override the
+// file's values; without a reader --loan is refused. --compare takes the arguments after
+// it up to the next option. Throws UsageError naming the option and what it accepts, or
+// with the reader's message for a loan file it cannot read.
+CliOptions ParseCliOptions(const std::vector<std::string>& arguments, const Date& today,
+                           LoanFileReader readLoan = nullptr);
 
 // The --help text.
 std::string CliUsage();

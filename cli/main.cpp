@@ -1,7 +1,11 @@
 #include "CliOptions.h"
+#include "ComparisonReport.h"
 #include "CsvReport.h"
+#include "LoanComparison.h"
+#include "LoanFile.h"
 #include "LoanViewModel.h"
 #include "LocaleSettings.h"
+#include "PayOffBy.h"
 #include "ReportBuilder.h"
 #include "ReportLocale.h"
 #include "TextReport.h"
@@ -11,6 +15,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -41,6 +46,32 @@ void WriteReportFiles(const fendrel::CliOptions& options, const fendrel::LoanVie
         fendrel::WriteReport(source, fendrel::ReportKind::Html, ReportPath(options.htmlPath));
 }
 
+// A loan file that cannot be read is bad input, as a bad option is.
+fendrel::LoanDocument ReadLoan(const std::string& path)
+{
+    try {
+        return fendrel::ReadLoanFile(path);
+    } catch (const fendrel::Error& e) {
+        throw fendrel::UsageError(e.what());
+    }
+}
+
+std::string Comparison(const fendrel::CliOptions& options)
+{
+    std::vector<fendrel::LoanDocument> loans;
+    for (const std::string& path : options.comparePaths) {
+        loans.push_back(ReadLoan(path));
+        // A loan without a name goes by its file's name.
+        if (loans.back().name.empty())
+            loans.back().name = std::filesystem::path(path).stem().string();
+    }
+    const QLocale locale = fendrel::ReportLocale(options.locale);
+    const fendrel::LoanComparison comparison =
+        fendrel::CompareLoans(loans, fendrel::RegionalSettingsFromLocale(locale));
+    return options.format == fendrel::ReportFormat::Csv ? fendrel::ComparisonCsv(comparison)
+                                                        : fendrel::ComparisonText(comparison);
+}
+
 // The whole report is built before anything is written, so a failure leaves stdout empty.
 std::string Report(const fendrel::CliOptions& options)
 {
@@ -48,10 +79,20 @@ std::string Report(const fendrel::CliOptions& options)
         return fendrel::CliUsage();
     if (options.showVersion)
         return "fendrel-report " FENDREL_VERSION "\n";
+    if (!options.comparePaths.empty())
+        return Comparison(options);
     const QLocale locale = fendrel::ReportLocale(options.locale);
-    const fendrel::LoanViewModel model(options.loan, fendrel::RegionalSettingsFromLocale(locale));
+    const fendrel::RegionalSettings regional = fendrel::RegionalSettingsFromLocale(locale);
+    if (!options.savePath.empty())
+        fendrel::WriteLoanFile(options.Document(), options.savePath);
+    if (options.payOffBy) {
+        const auto [year, month] = *options.payOffBy;
+        const fendrel::PayOffByResult result = fendrel::PayOffBy(options.loan, year, month);
+        return fendrel::PayOffByText(result, options.loan, year, month, regional) + "\n";
+    }
+    const fendrel::LoanViewModel model(options.loan, regional);
     WriteReportFiles(options, model);
-    const bool exporting = !options.xlsPath.empty() || !options.htmlPath.empty();
+    const bool exporting = !options.xlsPath.empty() || !options.htmlPath.empty() || !options.savePath.empty();
     if (exporting && !options.formatGiven)
         return {};
     if (options.format == fendrel::ReportFormat::Csv)
@@ -77,7 +118,7 @@ int main(int argc, char* argv[])
 {
     try {
         const std::vector<std::string> arguments(argv + 1, argv + argc);
-        const std::string report = Report(fendrel::ParseCliOptions(arguments, Today()));
+        const std::string report = Report(fendrel::ParseCliOptions(arguments, Today(), ReadLoan));
         if (!WriteAll(report)) {
             std::fputs("fendrel-report: cannot write the report to standard output\n", stderr);
             return 1;

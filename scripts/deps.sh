@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake make g++ pkg-config
   qt6-base-dev qt6-charts-dev qt6-webengine-dev qt6-svg-dev libqt6svg6
-  libcurl4-openssl-dev libicu-dev
+  libcurl4-openssl-dev libicu-dev nlohmann-json3-dev shared-mime-info
   xvfb xauth fonts-dejavu-core time
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-xlrd python3-olefile python3-xlwt

@@ -13,7 +13,7 @@ if [[ ! -f "$build/CMakeCache.txt" ]]; then
   cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
     -DFENDREL_FUZZ=ON -DFENDREL_BUILD_BENCH=OFF ${FUZZ_CMAKE_ARGS:-}
 fi
-targets=(registry_file cli_options excel_writer update_answer)
+targets=(registry_file cli_options excel_writer update_answer loan_file)
 cmake --build "$build" -j"${JOBS:-2}" --target "${targets[@]/#/fuzz_}"
 mkdir -p "$build/artifacts" "$build/tmp"
 export TMPDIR=$build/tmp # scratch files of the targets stay in the build folder

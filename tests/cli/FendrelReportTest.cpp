@@ -658,4 +658,127 @@ TEST(FendrelReportExport, WriteErrorsGiveTheWritersMessageAndExitOne)
     EXPECT_FALSE(QFile::exists(QString::fromStdString(missing)));
 }
 
+// --save writes the loan the options describe; --loan reads it back and the options after it
+// override its values, so the report equals the one of the same options.
+TEST(FendrelReportLoanFiles, SaveThenLoanGivesTheSameReport)
+{
+    QTemporaryDir dir;
+    const std::string file = dir.filePath("offer.fendrel").toStdString();
+    const std::vector<std::string> loan = {
+        "--amount",        "180000.25", "--rate",       "4.125",        "--term",        "20",
+        "--extra-monthly", "150",       "--extra-once", "2030-06=5000", "--home-value",  "240000",
+        "--pmi-ends",      "request",   "--points",     "0.5",          "--other-costs", "2500"};
+    std::vector<std::string> save = kDefaults;
+    save.insert(save.end(), loan.begin(), loan.end());
+    save.insert(save.end(), {"--save", file});
+    const Outcome saved = RunReport(save);
+    ASSERT_EQ(saved.exitCode, 0) << saved.err;
+    EXPECT_EQ(saved.out, "") << "nothing printed without --format";
+    const std::string text = ReadFile(QString::fromStdString(file)).toStdString();
+    EXPECT_NE(text.find("\"rate\": \"4.125\""), std::string::npos) << text;
+
+    std::vector<std::string> direct = kDefaults;
+    direct.insert(direct.end(), loan.begin(), loan.end());
+    direct.insert(direct.end(), {"--term", "25"});
+    const Outcome expected = RunReport(direct);
+    const Outcome opened = RunReport({"--locale", "en_US", "--loan", file, "--term", "25"});
+    ASSERT_EQ(opened.exitCode, 0) << opened.err;
+    EXPECT_EQ(opened.out, expected.out);
+    // Options before --loan give way to the file.
+    EXPECT_EQ(RunReport({"--locale", "en_US", "--term", "25", "--loan", file}).out,
+              RunReport({"--locale", "en_US", "--loan", file}).out);
+}
+
+TEST(FendrelReportLoanFiles, CompareAsTextAndCsv)
+{
+    QTemporaryDir dir;
+    const std::string a = dir.filePath("a.fendrel").toStdString();
+    const std::string b = dir.filePath("b.fendrel").toStdString();
+    ASSERT_EQ(RunReport({"--start", "2027-03-01", "--rate", "6", "--save", a}).exitCode, 0);
+    ASSERT_EQ(RunReport({"--start", "2027-03-01", "--rate", "5.5", "--term", "15", "--save", b}).exitCode, 0);
+    const Outcome text = RunReport({"--locale", "en_US", "--compare", a, b});
+    ASSERT_EQ(text.exitCode, 0) << text.err;
+    const std::vector<std::string> lines = Lines(text.out);
+    ASSERT_EQ(lines.size(), 12u) << text.out;
+    EXPECT_EQ(lines[0], "                      a             b") << "unnamed loans go by their files";
+    EXPECT_EQ(lines[2], "Annual interest rate           6%          5.5%*");
+    EXPECT_EQ(lines[4], "Monthly payment         $1,863.46*    $2,407.29");
+    EXPECT_EQ(lines[6], "Pay-off date             Mar 2057      Mar 2042*");
+    EXPECT_EQ(lines[10], "Total cost            $670,845.47   $433,312.55*");
+    EXPECT_EQ(lines.back(), "* the lowest of its row");
+    const Outcome csv = RunReport({"--locale", "de_DE", "--compare", a, b, "--format", "csv"});
+    ASSERT_EQ(csv.exitCode, 0) << csv.err;
+    const std::vector<std::string> rows = Lines(csv.out, "\r\n");
+    ASSERT_GE(rows.size(), 5u);
+    EXPECT_EQ(rows[0], "figure,a,b");
+    EXPECT_EQ(rows[2], "rate,6,5.5");
+    EXPECT_EQ(rows[4], "monthly_payment,1863.46,2407.29");
+
+    // A name from a file reaches the terminal escaped and the CSV quoted.
+    QFile named(QString::fromStdString(a));
+    ASSERT_TRUE(named.open(QIODevice::ReadWrite));
+    QByteArray json = named.readAll().replace("\"name\": \"\"", "\"name\": \"Offer \\\"A\\\",\\u001b[2J\"");
+    named.resize(0);
+    named.write(json);
+    named.close();
+    EXPECT_EQ(Lines(RunReport({"--locale", "en_US", "--compare", a, b}).out)[0],
+              "                      Offer \"A\",\\x1b[2J   b");
+    EXPECT_EQ(Lines(RunReport({"--compare", a, b, "--format", "csv"}).out, "\r\n")[0],
+              "figure,\"Offer \"\"A\"\",\x1b[2J\",b");
+}
+
+TEST(FendrelReportLoanFiles, PayOffBySaysTheExtra)
+{
+    const auto run = [](const char* month) {
+        return RunReport({"--locale", "en_US", "--start", "2027-03-01", "--pay-off-by", month});
+    };
+    const Outcome found = run("2045-06");
+    ASSERT_EQ(found.exitCode, 0) << found.err;
+    EXPECT_EQ(found.out.rfind("An extra of $", 0), 0u) << found.out;
+    EXPECT_NE(found.out.find(" each month pays the loan off by Jun 2045.\n"), std::string::npos) << found.out;
+    EXPECT_EQ(run("2060-01").out, "The loan is paid off by Jan 2060 without an extra each month.\n");
+    EXPECT_EQ(run("2027-03").out,
+              "No extra payment can pay the loan off by Mar 2027: the first payment is due in Apr 2027.\n");
+}
+
+// A loan file that cannot be read is bad input: its message, nothing printed, status 2.
+TEST(FendrelReportLoanFiles, FileErrorsExitTwoWithTheReadersMessage)
+{
+    QTemporaryDir dir;
+    const std::string bad = dir.filePath("bad.fendrel").toStdString();
+    QFile file(QString::fromStdString(bad));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("{\"format\": \"fendrel-loan\", \"version\": 1,\n  \"amount\": 250000}");
+    file.close();
+    const std::string good = dir.filePath("good.fendrel").toStdString();
+    ASSERT_EQ(RunReport({"--save", good}).exitCode, 0);
+    const std::string missing = dir.filePath("missing.fendrel").toStdString();
+    const std::string amount = "Cannot open the loan file \"" + bad
+        + "\": \"amount\" must be an amount from 0 to 922337203685477.5807 with at most 4 decimals, as a "
+          "text "
+          "such as \"250000.00\"";
+    const struct {
+        std::vector<std::string> arguments;
+        std::string message;
+    } cases[] = {
+        {{"--loan", bad}, amount},
+        {{"--compare", good, bad}, amount},
+        {{"--loan", missing}, "Cannot open the loan file \"" + missing + "\": No such file or directory"},
+        {{"--loan"}, "--loan needs a file name"},
+        {{"--compare", good}, "--compare needs 2 to 4 loan files"},
+        {{"--compare", good, good, good, good, good}, "--compare needs 2 to 4 loan files"},
+        {{"--compare", good, good, "--rate", "5"},
+         "--compare cannot be used with --rate; it takes only --locale and --format"},
+        {{"--pay-off-by", "2045-13"}, "--pay-off-by accepts a month YYYY-MM, such as 2045-06; got '2045-13'"},
+        {{"--pay-off-by", "2045-06", "--format", "csv"},
+         "--pay-off-by prints one sentence; it cannot be used with --xls, --html or --format"},
+    };
+    for (const auto& c : cases) {
+        const Outcome run = RunReport(c.arguments);
+        EXPECT_EQ(run.exitCode, 2) << c.message;
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "fendrel-report: " + c.message + "\n");
+    }
+}
+
 } // namespace

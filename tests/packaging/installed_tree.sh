@@ -20,6 +20,7 @@ expected=(bin/fendrel-report share/man/man1/fendrel-report.1.gz share/doc/fendre
 if [[ $gui == 1 ]]; then
   expected+=(bin/fendrel lib/fendrel/libfendrel_pane_engine.so share/man/man1/fendrel.1.gz
              share/applications/$app_id.desktop share/metainfo/$app_id.metainfo.xml
+             share/mime/packages/$app_id.xml
              share/icons/hicolor/scalable/apps/$app_id.svg)
   for size in 16 22 24 32 48 64 128 256; do
     expected+=(share/icons/hicolor/${size}x${size}/apps/$app_id.png)
@@ -54,6 +55,13 @@ LC_ALL=C.UTF-8 man --warnings -l -Tutf8 "$prefix/share/man/man1/fendrel-report.1
 
 if [[ $gui == 1 ]]; then
   desktop-file-validate "$prefix/share/applications/$app_id.desktop" || fail "desktop-file-validate"
+  # The loan file type: the MIME database built from the installed package file knows it by
+  # its pattern, and the menu entry opens it.
+  update-mime-database "$prefix/share/mime" 2> "$work/mime.err" || fail "update-mime-database: $(cat "$work/mime.err")"
+  grep -q '^application/x-fendrel-loan:\*\.fendrel$' "$prefix/share/mime/globs" 2> /dev/null \
+    || fail "the MIME database has no *.fendrel pattern"
+  grep -q '^MimeType=application/x-fendrel-loan;$' "$prefix/share/applications/$app_id.desktop" \
+    || fail "the menu entry does not open loan files"
   appstreamcli validate --no-net "$prefix/share/metainfo/$app_id.metainfo.xml" > "$work/as.log" \
     || fail "appstreamcli validate: $(cat "$work/as.log")"
 

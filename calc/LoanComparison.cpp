@@ -1,0 +1,205 @@
+#include "LoanComparison.h"
+
+#include "CostFigures.h"
+#include "DisplayFormat.h"
+#include "Error.h"
+
+#include <algorithm>
+#include <charconv>
+#include <optional>
+
+namespace fendrel {
+namespace {
+
+constexpr const char* kNone = "\u2014";
+
+std::string PlainCents(std::int64_t cents)
+{
+    const std::int64_t whole = (cents < 0 ? -cents : cents);
+    std::string fraction = std::to_string(whole % 100);
+    fraction.insert(0, 2 - fraction.size(), '0');
+    return (cents < 0 ? "-" : "") + std::to_string(whole / 100) + "." + fraction;
+}
+
+std::string PlainThousandths(std::int64_t thousandths)
+{
+    std::string fraction = std::to_string(thousandths % 1000);
+    fraction.insert(0, 3 - fraction.size(), '0');
+    return std::to_string(thousandths / 1000) + "." + fraction;
+}
+
+std::string ShortestText(double value)
+{
+    char buffer[400];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    return error == std::errc() ? std::string(buffer, end) : std::string();
+}
+
+std::string TwoDigits(int value) { return (value < 10 ? "0" : "") + std::to_string(value); }
+
+std::string YearText(int year)
+{
+    const std::string digits = std::to_string(year);
+    return std::string(digits.size() < 4 ? 4 - digits.size() : 0, '0') + digits;
+}
+
+// One loan's cells with the value that decides the best of its row.
+struct Figure {
+    ComparisonCell cell;
+    std::optional<long double> key; // lower is better; none: no value
+};
+
+Figure MoneyFigure(std::int64_t cents, const RegionalSettings& settings)
+{
+    return {{FormatCents(cents, settings), PlainCents(cents)}, static_cast<long double>(cents)};
+}
+
+struct LoanFigures {
+    AmortizationSchedule schedule;
+    std::optional<CostFigures> costs;
+};
+
+Figure FigureOf(ComparisonFigure figure, const LoanDocument& document, std::size_t place,
+                const LoanFigures& f, const RegionalSettings& settings)
+{
+    const LoanParameters& loan = document.loan;
+    const AmortizationSchedule& s = f.schedule;
+    switch (figure) {
+    case ComparisonFigure::Name: {
+        const std::string name = document.name.empty() ? "Loan " + std::to_string(place + 1) : document.name;
+        return {{name, name}, std::nullopt};
+    }
+    case ComparisonFigure::Amount: return MoneyFigure(ShownCents(s.amount), settings);
+    case ComparisonFigure::Rate: {
+        const std::string plain = ShortestText(loan.annualRatePercent);
+        std::string text = settings.percentPattern;
+        text.replace(text.find('#'), 1, RegionalDigits(plain, settings));
+        return {{text, plain}, static_cast<long double>(loan.annualRatePercent)};
+    }
+    case ComparisonFigure::Term: {
+        const std::string plain = std::to_string(loan.termYears);
+        return {{RegionalDigits(plain, settings) + (loan.termYears == 1 ? " year" : " years"), plain},
+                std::nullopt};
+    }
+    case ComparisonFigure::MonthlyPayment: return MoneyFigure(ShownCents(s.monthlyPayment), settings);
+    case ComparisonFigure::Periods: {
+        const std::string plain = std::to_string(s.periodCount);
+        return {{RegionalDigits(plain, settings), plain}, static_cast<long double>(s.periodCount)};
+    }
+    case ComparisonFigure::PayoffDate:
+        return {{FormatMonthYear(s.payoffDate, settings),
+                 YearText(s.payoffDate.year) + "-" + TwoDigits(s.payoffDate.month)},
+                static_cast<long double>(s.payoffDate.year * 12 + s.payoffDate.month)};
+    case ComparisonFigure::TotalInterest: return MoneyFigure(ShownCents(s.totalInterest), settings);
+    case ComparisonFigure::TotalPmi: return MoneyFigure(ShownCents(s.totalPMI), settings);
+    case ComparisonFigure::ExtraPayments: {
+        Figure money = MoneyFigure(ShownCents(s.totalExtra), settings);
+        money.key.reset();
+        return money;
+    }
+    case ComparisonFigure::Apr:
+        if (!f.costs)
+            return {{kNone, ""}, std::nullopt};
+        return {{FormatPercentThousandths(f.costs->apr, settings), PlainThousandths(f.costs->apr)},
+                static_cast<long double>(f.costs->apr)};
+    case ComparisonFigure::CashToClose:
+        if (!f.costs || !f.costs->cashToClose)
+            return {{kNone, ""}, std::nullopt};
+        return MoneyFigure(*f.costs->cashToClose, settings);
+    case ComparisonFigure::TotalCost:
+        return MoneyFigure(ShownCents(s.totalPaid) + (f.costs ? f.costs->closingCosts : 0), settings);
+    }
+    return {};
+}
+
+const char* CaptionOf(ComparisonFigure figure)
+{
+    switch (figure) {
+    case ComparisonFigure::Name: return "Name";
+    case ComparisonFigure::Amount: return "Loan amount";
+    case ComparisonFigure::Rate: return "Annual interest rate";
+    case ComparisonFigure::Term: return "Loan term";
+    case ComparisonFigure::MonthlyPayment: return "Monthly payment";
+    case ComparisonFigure::Periods: return "Number of periods";
+    case ComparisonFigure::PayoffDate: return "Pay-off date";
+    case ComparisonFigure::TotalInterest: return "Total interest";
+    case ComparisonFigure::TotalPmi: return "Total PMI";
+    case ComparisonFigure::ExtraPayments: return "Extra payments";
+    case ComparisonFigure::Apr: return "APR";
+    case ComparisonFigure::CashToClose: return "Cash to close";
+    case ComparisonFigure::TotalCost: return "Total cost";
+    }
+    return "";
+}
+
+// The lowest values are the best, unless every loan has the same one: then nothing stands out.
+void MarkBest(std::vector<Figure>& figures)
+{
+    std::optional<long double> lowest;
+    std::optional<long double> highest;
+    for (const Figure& figure : figures)
+        if (figure.key) {
+            lowest = lowest ? std::min(*lowest, *figure.key) : *figure.key;
+            highest = highest ? std::max(*highest, *figure.key) : *figure.key;
+        }
+    if (!lowest || *lowest == *highest)
+        return;
+    for (Figure& figure : figures)
+        figure.cell.best = figure.key && *figure.key == *lowest;
+}
+
+} // namespace
+
+bool HasBest(ComparisonFigure figure)
+{
+    switch (figure) {
+    case ComparisonFigure::Name:
+    case ComparisonFigure::Amount:
+    case ComparisonFigure::Term:
+    case ComparisonFigure::ExtraPayments: return false;
+    default: return true;
+    }
+}
+
+LoanComparison CompareLoans(const std::vector<LoanDocument>& loans, const RegionalSettings& settings)
+{
+    if (loans.size() < kMinComparedLoans || loans.size() > kMaxComparedLoans)
+        throw Error("A comparison takes two to four loans.");
+    std::vector<LoanFigures> figures(loans.size());
+    bool anyCosts = false;
+    bool anyCashToClose = false;
+    for (std::size_t i = 0; i < loans.size(); ++i) {
+        try {
+            figures[i].schedule = ComputeSchedule(loans[i].loan);
+            if (loans[i].loan.costs.Used())
+                figures[i].costs = ComputeCostFigures(loans[i].loan, figures[i].schedule);
+        } catch (const Error& e) {
+            const std::string name = loans[i].name.empty() ? "Loan " + std::to_string(i + 1) : loans[i].name;
+            throw Error(name + ": " + e.what());
+        }
+        anyCosts = anyCosts || figures[i].costs.has_value();
+        anyCashToClose = anyCashToClose || (figures[i].costs && figures[i].costs->cashToClose);
+    }
+    LoanComparison comparison;
+    for (int f = 0; f <= static_cast<int>(ComparisonFigure::TotalCost); ++f) {
+        const auto figure = static_cast<ComparisonFigure>(f);
+        if ((figure == ComparisonFigure::Apr && !anyCosts)
+            || (figure == ComparisonFigure::CashToClose && !anyCashToClose))
+            continue;
+        std::vector<Figure> cells;
+        for (std::size_t i = 0; i < loans.size(); ++i) {
+            cells.push_back(FigureOf(figure, loans[i], i, figures[i], settings));
+        }
+        if (HasBest(figure))
+            MarkBest(cells);
+        ComparisonRow row {figure, CaptionOf(figure), {}};
+        for (Figure& cell : cells)
+            row.cells.push_back(std::move(cell.cell));
+        comparison.rows.push_back(std::move(row));
+    }
+    for (LoanFigures& f : figures)
+        comparison.schedules.push_back(std::move(f.schedule));
+    return comparison;
+}
+
+} // namespace fendrel

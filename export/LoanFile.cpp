@@ -1,0 +1,551 @@
+#include "LoanFile.h"
+
+#include "AtomicFile.h"
+#include "Error.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <fcntl.h>
+#include <limits>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace fendrel {
+namespace {
+
+using Json = nlohmann::json;
+
+// Our own keys nest three deep; anything deeper is no loan, and a limit keeps a hostile file
+// from costing a value per byte of brackets.
+constexpr int kMaxDepth = 32;
+
+constexpr std::string_view kAmountAccepts =
+    "an amount from 0 to 922337203685477.5807 with at most 4 decimals, as a text such as \"250000.00\"";
+constexpr std::string_view kPercentAccepts =
+    "a percentage from 0 to 50 with at most 4 decimals, as a text such as \"6.125\"";
+constexpr std::string_view kPointsAccepts =
+    "a percentage of the amount from 0 to 100 with at most 3 decimals, as a text such as \"1.25\"";
+
+// Plain decimal notation with at most `decimals` decimals, as a count of 10^-decimals, if it
+// fits in 64 bits: digits with at most one '.', no sign, no exponent, no spaces.
+std::optional<std::int64_t> ParseDecimal(std::string_view text, int decimals)
+{
+    const std::size_t point = text.find('.');
+    const std::string_view whole = text.substr(0, point);
+    const std::string_view fraction = point == text.npos ? std::string_view {} : text.substr(point + 1);
+    const auto digits = [](std::string_view part) {
+        return part.find_first_not_of("0123456789") == part.npos;
+    };
+    if ((whole.empty() && fraction.empty()) || !digits(whole) || !digits(fraction)
+        || fraction.size() > static_cast<std::size_t>(decimals) || (point != text.npos && fraction.empty()))
+        return std::nullopt;
+    std::int64_t value = 0;
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    const auto append = [&value](int digit) {
+        if (value > (kMax - digit) / 10)
+            return false;
+        value = value * 10 + digit;
+        return true;
+    };
+    for (const char c : whole)
+        if (!append(c - '0'))
+            return std::nullopt;
+    for (int i = 0; i < decimals; ++i)
+        if (!append(static_cast<std::size_t>(i) < fraction.size() ? fraction[i] - '0' : 0))
+            return std::nullopt;
+    return value;
+}
+
+// A count of 10^-decimals as a decimal text with at least `minDecimals` decimals.
+std::string DecimalText(std::int64_t value, int decimals, int minDecimals)
+{
+    std::string digits = std::to_string(value);
+    if (digits.size() <= static_cast<std::size_t>(decimals))
+        digits.insert(0, static_cast<std::size_t>(decimals) + 1 - digits.size(), '0');
+    std::string fraction = digits.substr(digits.size() - decimals);
+    while (fraction.size() > static_cast<std::size_t>(minDecimals) && fraction.back() == '0')
+        fraction.pop_back();
+    const std::string whole = digits.substr(0, digits.size() - decimals);
+    return fraction.empty() ? whole : whole + "." + fraction;
+}
+
+// The shortest decimal text that reads back as `value`; "nan" and exponents fail the reader.
+std::string ShortestText(double value)
+{
+    char buffer[400];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    return error == std::errc() ? std::string(buffer, end) : std::string("?");
+}
+
+std::string TwoDigits(int value) { return (value < 10 ? "0" : "") + std::to_string(value); }
+
+std::string YearText(int year)
+{
+    std::string text = std::to_string(year);
+    return std::string(text.size() < 4 ? 4 - text.size() : 0, '0') + text;
+}
+
+std::optional<int> ParseDigits(std::string_view text)
+{
+    int value = 0;
+    if (text.empty() || text.find_first_not_of("0123456789") != text.npos)
+        return std::nullopt;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+// "YYYY-MM" as year and month 1..12.
+std::optional<std::pair<int, int>> ParseMonth(std::string_view text)
+{
+    if (text.size() != 7 || text[4] != '-')
+        return std::nullopt;
+    const auto year = ParseDigits(text.substr(0, 4));
+    const auto month = ParseDigits(text.substr(5, 2));
+    if (!year || !month || *year < 1 || *month < 1 || *month > 12)
+        return std::nullopt;
+    return std::pair {*year, *month};
+}
+
+// Checks every value of a loan object and builds the loan; every fault throws before the
+// caller's loan could change. `prefix` starts each message.
+class LoanReader {
+public:
+    explicit LoanReader(std::string prefix)
+        : prefix_(std::move(prefix))
+    { }
+
+    [[noreturn]] void Fail(const std::string& reason) const { throw Error(prefix_ + reason); }
+    [[noreturn]] void Bad(const std::string& key, std::string_view accepts) const
+    {
+        Fail("\"" + key + "\" must be " + std::string(accepts));
+    }
+
+    LoanDocument Read(const Json& root) const
+    {
+        LoanDocument document;
+        LoanParameters& loan = document.loan;
+        document.name = Text(root, "", "name");
+        document.notes = Text(root, "", "notes");
+        loan.amount = Amount(Require(root, "", "amount"), "amount");
+        loan.annualRatePercent = Percent(Require(root, "", "rate"), "rate");
+        loan.startDate = StartDate(Require(root, "", "start"));
+        loan.termYears = TermYears(Require(root, "", "term_years"));
+        loan.taxRatePercent = Percent(Require(root, "", "property_tax_percent"), "property_tax_percent");
+        loan.pmiRatePercent = Percent(Require(root, "", "pmi_percent"), "pmi_percent");
+        if (const Json* value = Find(root, "home_value"))
+            loan.extras.homeValue = Amount(*value, "home_value");
+        if (const Json* value = Find(root, "pmi_ends")) {
+            if (*value != "auto" && *value != "request")
+                Bad("pmi_ends", "\"auto\" or \"request\"");
+            loan.extras.pmiEnds =
+                *value == "auto" ? PmiTermination::Automatic : PmiTermination::BorrowerRequested;
+        }
+        if (const Json* extra = Find(root, "extra"))
+            ReadExtra(Object(*extra, "extra"), loan.extras);
+        if (const Json* costs = Find(root, "costs"))
+            ReadCosts(Object(*costs, "costs"), loan.costs);
+        return document;
+    }
+
+private:
+    static std::string Key(const std::string& parent, std::string_view key)
+    {
+        return parent.empty() ? std::string(key) : parent + "." + std::string(key);
+    }
+
+    static const Json* Find(const Json& object, const char* key)
+    {
+        const auto found = object.find(key);
+        return found == object.end() ? nullptr : &*found;
+    }
+
+    const Json& Require(const Json& object, const std::string& parent, const char* key) const
+    {
+        const Json* value = Find(object, key);
+        if (!value)
+            Fail("\"" + Key(parent, key) + "\" is missing");
+        return *value;
+    }
+
+    const Json& Object(const Json& value, const std::string& key) const
+    {
+        if (!value.is_object())
+            Bad(key, "an object");
+        return value;
+    }
+
+    std::string Text(const Json& object, const std::string& parent, const char* key) const
+    {
+        const Json* value = Find(object, key);
+        if (!value)
+            return {};
+        if (!value->is_string())
+            Bad(Key(parent, key), "a text");
+        return value->get<std::string>();
+    }
+
+    std::int64_t Amount(const Json& value, const std::string& key) const
+    {
+        const auto amount =
+            value.is_string() ? ParseDecimal(value.get_ref<const std::string&>(), 4) : std::nullopt;
+        if (!amount)
+            Bad(key, kAmountAccepts);
+        return *amount;
+    }
+
+    double Percent(const Json& value, const std::string& key) const
+    {
+        const auto percent = value.is_string()
+            ? ParseDecimal(value.get_ref<const std::string&>(), kLoanFilePercentDecimals)
+            : std::nullopt;
+        if (!percent || *percent > 50 * 10'000)
+            Bad(key, kPercentAccepts);
+        // Both integers are exact, so the quotient is the double nearest the decimal, as
+        // the inputs read it.
+        return static_cast<double>(*percent) / 10'000;
+    }
+
+    int TermYears(const Json& value) const
+    {
+        if (!value.is_number_integer() || value.get<std::int64_t>() < inputs::kMinTermYears
+            || value.get<std::int64_t>() > inputs::kMaxTermYears)
+            Bad("term_years", "a whole number of years from 1 to 50, such as 30");
+        return static_cast<int>(value.get<std::int64_t>());
+    }
+
+    // "YYYY-MM-DD", or "YYYY-MM" for the first of the month.
+    Date StartDate(const Json& value) const
+    {
+        std::optional<Date> date;
+        if (value.is_string()) {
+            const std::string_view text = value.get_ref<const std::string&>();
+            const auto month = ParseMonth(text.substr(0, 7));
+            const auto day = text.size() == 7         ? std::optional<int>(1)
+                : text.size() == 10 && text[7] == '-' ? ParseDigits(text.substr(8))
+                                                      : std::nullopt;
+            if (month && day)
+                date = Date {month->first, month->second, *day};
+        }
+        if (!date || !IsValidDate(*date) || *date < kMinStartDate || *date > kMaxStartDate)
+            Bad("start", "a date \"YYYY-MM-DD\" from \"0001-01-01\" to \"4637-11-25\"");
+        return *date;
+    }
+
+    void ReadExtra(const Json& extra, ExtraPayments& extras) const
+    {
+        if (const Json* value = Find(extra, "monthly"))
+            extras.monthly = Amount(*value, "extra.monthly");
+        if (const Json* value = Find(extra, "yearly"))
+            extras.yearly = Amount(*value, "extra.yearly");
+        if (const Json* value = Find(extra, "yearly_month")) {
+            if (!value->is_number_integer() || value->get<std::int64_t>() < 1
+                || value->get<std::int64_t>() > 12)
+                Bad("extra.yearly_month", "a month from 1 to 12");
+            extras.yearlyMonth = static_cast<int>(value->get<std::int64_t>());
+        }
+        if (const Json* list = Find(extra, "one_time")) {
+            if (!list->is_array())
+                Bad("extra.one_time", "a list of payments");
+            for (std::size_t i = 0; i < list->size(); ++i) {
+                const std::string key = "extra.one_time[" + std::to_string(i) + "]";
+                const Json& item = (*list)[i];
+                if (!item.is_object())
+                    Bad(key, "an object with \"month\" and \"amount\"");
+                const Json& monthValue = Require(item, key, "month");
+                const auto month = monthValue.is_string()
+                    ? ParseMonth(monthValue.get_ref<const std::string&>())
+                    : std::nullopt;
+                if (!month)
+                    Bad(key + ".month", "a month \"YYYY-MM\" from \"0001-01\" to \"9999-12\"");
+                extras.oneTime.push_back(
+                    {month->first, month->second, Amount(Require(item, key, "amount"), key + ".amount")});
+            }
+        }
+    }
+
+    void ReadCosts(const Json& costs, LoanCosts& loanCosts) const
+    {
+        if (const Json* value = Find(costs, "points")) {
+            const auto points =
+                value->is_string() ? ParseDecimal(value->get_ref<const std::string&>(), 3) : std::nullopt;
+            if (!points || *points > kMaxPoints)
+                Bad("costs.points", kPointsAccepts);
+            loanCosts.points = static_cast<std::int32_t>(*points);
+        }
+        if (const Json* value = Find(costs, "lender_fees"))
+            loanCosts.lenderFees = Amount(*value, "costs.lender_fees");
+        if (const Json* value = Find(costs, "other_costs"))
+            loanCosts.otherCosts = Amount(*value, "costs.other_costs");
+    }
+
+    std::string prefix_;
+};
+
+// The format and version come first: a newer file is refused as such, whatever else it holds.
+LoanDocument DocumentOf(const Json& root, const std::string& fileName)
+{
+    const std::string prefix = "Cannot open the loan file \"" + fileName + "\": ";
+    const LoanReader reader(prefix);
+    const auto format = root.is_object() ? root.find("format") : root.end();
+    if (!root.is_object() || format == root.end() || *format != kLoanFileFormat)
+        reader.Fail("it is not a Fendrel loan file");
+    const auto version = root.find("version");
+    if (version == root.end())
+        reader.Fail("\"version\" is missing");
+    // JSON's positive whole numbers read as unsigned; anything else is no version.
+    if (!version->is_number_unsigned() || version->get<std::uint64_t>() < 1)
+        reader.Bad("version", "a whole number from 1, such as 1");
+    if (version->get<std::uint64_t>() > kLoanFileVersion)
+        throw Error("This loan was saved by a newer Fendrel: \"" + fileName + "\" is version "
+                    + std::to_string(version->get<std::uint64_t>()) + ", this Fendrel reads version "
+                    + std::to_string(kLoanFileVersion));
+    return reader.Read(root);
+}
+
+// Builds the document from the parser's events, as Json::parse would, but learns where any
+// fault is (a number too large for a double is one, without a position in its exception)
+// and refuses nesting deeper than kMaxDepth before it costs memory.
+class DomBuilder : public nlohmann::json_sax<Json> {
+public:
+    Json root;
+    bool tooDeep = false;
+    std::size_t errorByte = 0;
+
+    bool null() override { return Add(nullptr); }
+    bool boolean(bool value) override { return Add(value); }
+    bool number_integer(number_integer_t value) override { return Add(value); }
+    bool number_unsigned(number_unsigned_t value) override { return Add(value); }
+    bool number_float(number_float_t value, const string_t&) override { return Add(value); }
+    bool string(string_t& value) override { return Add(std::move(value)); }
+    bool binary(binary_t&) override { return false; } // JSON text has none
+    bool start_object(std::size_t) override { return Open(Json::object()); }
+    bool key(string_t& name) override
+    {
+        key_ = std::move(name);
+        return true;
+    }
+    bool end_object() override { return Close(); }
+    bool start_array(std::size_t) override { return Open(Json::array()); }
+    bool end_array() override { return Close(); }
+    bool parse_error(std::size_t position, const std::string&, const Json::exception&) override
+    {
+        errorByte = position;
+        return false;
+    }
+
+private:
+    Json* Place(Json&& value)
+    {
+        if (open_.empty()) {
+            root = std::move(value);
+            return &root;
+        }
+        Json& parent = *open_.back();
+        if (parent.is_array()) {
+            parent.push_back(std::move(value));
+            return &parent.back();
+        }
+        Json& slot = parent[key_]; // a repeated key keeps its last value, as Json::parse does
+        slot = std::move(value);
+        return &slot;
+    }
+    bool Add(Json&& value)
+    {
+        Place(std::move(value));
+        return true;
+    }
+    // A parent is never changed while a child is open, so the pointers stay valid.
+    bool Open(Json&& container)
+    {
+        if (open_.size() >= static_cast<std::size_t>(kMaxDepth)) {
+            tooDeep = true;
+            return false;
+        }
+        open_.push_back(Place(std::move(container)));
+        return true;
+    }
+    bool Close()
+    {
+        open_.pop_back();
+        return true;
+    }
+
+    std::vector<Json*> open_;
+    std::string key_;
+};
+
+// The line and column (in characters) of the byte after the first `offset` bytes.
+std::pair<std::size_t, std::size_t> LineAndColumn(std::string_view text, std::size_t offset)
+{
+    const std::string_view before = text.substr(0, std::min(offset, text.size()));
+    std::size_t line = 1;
+    std::size_t column = 1;
+    for (const char c : before) {
+        if (c == '\n') {
+            ++line;
+            column = 1;
+        } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+            ++column;
+        }
+    }
+    return {line, column};
+}
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd)
+        : fd_(fd)
+    { }
+    ~FileDescriptor()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// The whole file, if it is a regular file of at most 1 MiB. O_NONBLOCK: opening a FIFO
+// does not wait for a writer.
+std::string ReadSmallFile(const std::string& path)
+{
+    const std::string prefix = "Cannot open the loan file \"" + path + "\": ";
+    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (file.get() < 0)
+        throw Error(prefix + std::strerror(errno));
+    struct stat status { };
+    if (::fstat(file.get(), &status) != 0)
+        throw Error(prefix + std::strerror(errno));
+    if (S_ISDIR(status.st_mode))
+        throw Error(prefix + "it is a folder");
+    if (!S_ISREG(status.st_mode))
+        throw Error(prefix + "it is not a regular file");
+    const std::string tooLarge = prefix + "it is larger than 1 MiB";
+    if (status.st_size > static_cast<off_t>(kLoanFileMaxBytes))
+        throw Error(tooLarge);
+    // One byte more than allowed tells a file that grew since fstat.
+    std::string text(kLoanFileMaxBytes + 1, '\0');
+    std::size_t size = 0;
+    while (size < text.size()) {
+        const ssize_t got = ::read(file.get(), text.data() + size, text.size() - size);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            throw Error(prefix + std::strerror(errno));
+        if (got == 0)
+            break;
+        size += static_cast<std::size_t>(got);
+    }
+    if (size > kLoanFileMaxBytes)
+        throw Error(tooLarge);
+    text.resize(size);
+    return text;
+}
+
+std::string PercentText(double percent) { return ShortestText(percent); }
+
+std::string DateText(const Date& date)
+{
+    return YearText(date.year) + "-" + TwoDigits(date.month) + "-" + TwoDigits(date.day);
+}
+
+Json ExtraJson(const ExtraPayments& extras)
+{
+    Json extra = Json::object();
+    extra["monthly"] = DecimalText(extras.monthly, 4, 2);
+    extra["yearly"] = DecimalText(extras.yearly, 4, 2);
+    if (extras.yearlyMonth != 0)
+        extra["yearly_month"] = extras.yearlyMonth;
+    if (!extras.oneTime.empty()) {
+        Json list = Json::array();
+        for (const OneTimePayment& payment : extras.oneTime)
+            list.push_back({{"month", YearText(payment.year) + "-" + TwoDigits(payment.month)},
+                            {"amount", DecimalText(payment.amount, 4, 2)}});
+        extra["one_time"] = std::move(list);
+    }
+    return extra;
+}
+
+bool HasExtraInputs(const ExtraPayments& extras)
+{
+    return extras.monthly != 0 || extras.yearly != 0 || extras.yearlyMonth != 0 || !extras.oneTime.empty();
+}
+
+} // namespace
+
+LoanDocument ParseLoanFileText(std::string_view text, std::string_view fileName)
+{
+    const std::string name(fileName);
+    const std::string prefix = "Cannot open the loan file \"" + name + "\": ";
+    if (text.size() > kLoanFileMaxBytes)
+        throw Error(prefix + "it is larger than 1 MiB");
+    DomBuilder builder;
+    if (!Json::sax_parse(text.begin(), text.end(), &builder)) {
+        if (builder.tooDeep)
+            throw Error(prefix + "its values nest more than " + std::to_string(kMaxDepth) + " deep");
+        const std::size_t byte = builder.errorByte;
+        const auto [line, column] = LineAndColumn(text, byte == 0 ? 0 : byte - 1);
+        throw Error(prefix + "it is not valid JSON (line " + std::to_string(line) + ", column "
+                    + std::to_string(column) + ")");
+    }
+    const Json& root = builder.root;
+    return DocumentOf(root, name);
+}
+
+LoanDocument ReadLoanFile(const std::string& path) { return ParseLoanFileText(ReadSmallFile(path), path); }
+
+std::string LoanFileText(const LoanDocument& document)
+{
+    const LoanParameters& loan = document.loan;
+    Json root = Json::object();
+    root["format"] = kLoanFileFormat;
+    root["version"] = kLoanFileVersion;
+    root["name"] = document.name;
+    if (!document.notes.empty())
+        root["notes"] = document.notes;
+    root["amount"] = DecimalText(loan.amount, 4, 2);
+    root["rate"] = PercentText(loan.annualRatePercent);
+    root["start"] = DateText(loan.startDate);
+    root["term_years"] = loan.termYears;
+    root["property_tax_percent"] = PercentText(loan.taxRatePercent);
+    root["pmi_percent"] = PercentText(loan.pmiRatePercent);
+    root["pmi_ends"] = loan.extras.pmiEnds == PmiTermination::Automatic ? "auto" : "request";
+    if (loan.extras.homeValue != 0)
+        root["home_value"] = DecimalText(loan.extras.homeValue, 4, 2);
+    if (HasExtraInputs(loan.extras))
+        root["extra"] = ExtraJson(loan.extras);
+    if (loan.costs.points != 0 || loan.costs.lenderFees != 0 || loan.costs.otherCosts != 0)
+        root["costs"] = {{"points", DecimalText(loan.costs.points, 3, 0)},
+                         {"lender_fees", DecimalText(loan.costs.lenderFees, 4, 2)},
+                         {"other_costs", DecimalText(loan.costs.otherCosts, 4, 2)}};
+    std::string text;
+    try {
+        text = root.dump(2) + "\n";
+    } catch (const Json::type_error&) {
+        throw Error("The loan cannot be saved: its name or notes are not UTF-8 text");
+    }
+    // What the reader would refuse is not written: the same checks, and the exact values.
+    const LoanDocument back = LoanReader("The loan cannot be saved: ").Read(root);
+    if (!(back == document))
+        throw Error("The loan cannot be saved: a value has more decimals or is out of the inputs' limits");
+    return text;
+}
+
+void WriteLoanFile(const LoanDocument& document, const std::string& path)
+{
+    const std::string text = LoanFileText(document);
+    AtomicFile file(path);
+    file.Write(text);
+    file.Commit();
+}
+
+} // namespace fendrel

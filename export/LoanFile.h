@@ -1,0 +1,48 @@
+#pragma once
+
+#include "LoanDocument.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace fendrel {
+
+// The loan file (".fendrel"): UTF-8 JSON, an object with sorted keys and two-space indent
+// so that two versions of a loan diff well. Every amount and percentage is a decimal text
+// ("250000.00", "6.125"), never a binary number, so a loan reads back exactly as it was.
+//
+//   {"format": "fendrel-loan", "version": 1, "name", "notes", "amount", "rate",
+//    "start": "YYYY-MM-DD", "term_years", "property_tax_percent", "pmi_percent",
+//    "extra": {"monthly", "yearly", "yearly_month", "one_time": [{"month": "YYYY-MM",
+//    "amount"}]}, "home_value", "pmi_ends": "auto" | "request",
+//    "costs": {"points", "lender_fees", "other_costs"}}
+//
+// A reader ignores keys it does not know, so a later version may add some ("rate_changes")
+// without breaking an earlier reader that meets a file of the same version.
+inline constexpr std::string_view kLoanFileFormat = "fendrel-loan";
+inline constexpr int kLoanFileVersion = 1;
+inline constexpr std::size_t kLoanFileMaxBytes = 1024 * 1024;
+// The decimals a loan file keeps of a percentage (rate, property tax, PMI).
+inline constexpr int kLoanFilePercentDecimals = 4;
+inline constexpr std::string_view kLoanFileExtension = ".fendrel";
+
+// Reads the loan file at `path`. Throws fendrel::Error naming the file (and the key, or the
+// line and column of a syntax error) when it cannot be read, is larger than 1 MiB, is no
+// regular file, is not a loan file or holds a value the inputs would not take; a file of a
+// newer version says "This loan was saved by a newer Fendrel". Never blocks on a FIFO.
+LoanDocument ReadLoanFile(const std::string& path);
+
+// The same for a file's text; `fileName` only names the file in the messages.
+LoanDocument ParseLoanFileText(std::string_view text, std::string_view fileName);
+
+// The file's text for `document`, ending in a newline. Throws fendrel::Error when a value
+// cannot be kept exactly (a percentage with more than four decimals) or would not be read
+// back (out of the inputs' limits).
+std::string LoanFileText(const LoanDocument& document);
+
+// Writes the loan file through AtomicFile: the earlier file stays whole until the new one
+// is complete, and a symbolic link keeps pointing to the file it names.
+void WriteLoanFile(const LoanDocument& document, const std::string& path);
+
+} // namespace fendrel

@@ -1,0 +1,376 @@
+#include "LoanFile.h"
+#include "Error.h"
+#include "LoanViewModel.h"
+#include "NamedCases.h"
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <sstream>
+
+namespace fs = std::filesystem;
+using namespace fendrel;
+
+namespace {
+
+using fendrel::test::PrintTo;
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void WriteText(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// Every figure the window shows above the grid, and every cell of the grid.
+std::vector<std::string> Figures(const LoanParameters& loan)
+{
+    const LoanViewModel model(loan, RegionalSettings {});
+    std::vector<std::string> figures;
+    for (const auto* lines : {&model.extraSummary(), &model.costSummary(), &model.extraInputs()})
+        for (const CaptionedText& line : *lines)
+            figures.push_back(line.caption + line.text);
+    for (const CaptionedText& line : model.summary())
+        figures.push_back(line.caption + line.text);
+    for (int row = 0; row < model.rowCount(); ++row)
+        for (int column = 0; column < kScheduleColumnCount - 1; ++column)
+            figures.push_back(model.cellText(row, column));
+    return figures;
+}
+
+// A loan that uses every input, drawn from `random`; its costs leave something financed.
+LoanDocument RandomLoan(std::mt19937_64& random)
+{
+    const auto between = [&random](std::int64_t low, std::int64_t high) {
+        return std::uniform_int_distribution<std::int64_t>(low, high)(random);
+    };
+    LoanDocument document;
+    document.name = "Offer " + std::to_string(between(1, 999)) + " \u00e9\u6708 \"quoted\"\n";
+    document.notes = between(0, 1) ? "" : "Line one\nline two \u2014 \\ / \t end";
+    LoanParameters& loan = document.loan;
+    loan.amount = between(1, 2'000'000) * 10'000 + between(0, 9'999);
+    loan.annualRatePercent = static_cast<double>(between(0, 500'000)) / 10'000;
+    loan.termYears = static_cast<int>(between(1, 50));
+    loan.startDate = {static_cast<int>(between(1, 4000)), static_cast<int>(between(1, 12)),
+                      static_cast<int>(between(1, 28))};
+    loan.taxRatePercent = static_cast<double>(between(0, 500'000)) / 10'000;
+    loan.pmiRatePercent = static_cast<double>(between(0, 30'000)) / 10'000;
+    loan.extras.monthly = between(0, 1) * between(0, 50'000'000);
+    loan.extras.yearly = between(0, 500'000'000);
+    loan.extras.yearlyMonth = static_cast<int>(between(0, 12));
+    for (std::int64_t i = between(0, 4); i > 0; --i)
+        loan.extras.oneTime.push_back({loan.startDate.year + static_cast<int>(between(0, 10)),
+                                       static_cast<int>(between(1, 12)), between(0, 100'000'000)});
+    loan.extras.homeValue = between(0, 1) * (loan.amount + between(0, 10'000'000'000));
+    loan.extras.pmiEnds = between(0, 1) ? PmiTermination::Automatic : PmiTermination::BorrowerRequested;
+    loan.costs.points = static_cast<std::int32_t>(between(0, 5'000));
+    loan.costs.lenderFees = between(0, loan.amount / 4);
+    loan.costs.otherCosts = between(0, 100'000'000);
+    return document;
+}
+
+TEST(LoanFile, RandomLoansReadBackWithTheSameInputsAndFigures)
+{
+    test::TempFolder folder;
+    std::mt19937_64 random(26);
+    for (int i = 0; i < 60; ++i) {
+        const LoanDocument saved = RandomLoan(random);
+        const std::string path = folder.File("loan" + std::to_string(i) + ".fendrel");
+        WriteLoanFile(saved, path);
+        const LoanDocument opened = ReadLoanFile(path);
+        ASSERT_EQ(opened, saved) << ReadAll(path);
+        EXPECT_EQ(Figures(opened.loan), Figures(saved.loan)) << ReadAll(path);
+        EXPECT_EQ(LoanFileText(opened), ReadAll(path));
+    }
+}
+
+// Sorted keys, two-space indent, amounts with at least two decimals, a final newline.
+TEST(LoanFile, WritesSortedKeysWithTwoSpaceIndent)
+{
+    LoanDocument document;
+    document.name = "Offer B";
+    document.loan = inputs::Defaults({2027, 3, 15});
+    document.loan.annualRatePercent = 6.125;
+    document.loan.extras.monthly = 1'000'000;
+    document.loan.extras.oneTime.push_back({2028, 6, 50'000'000});
+    document.loan.extras.homeValue = 3'000'000'000;
+    document.loan.costs.points = 1250;
+    document.loan.costs.lenderFees = 15'001'234;
+    EXPECT_EQ(LoanFileText(document), R"({
+  "amount": "250000.00",
+  "costs": {
+    "lender_fees": "1500.1234",
+    "other_costs": "0.00",
+    "points": "1.25"
+  },
+  "extra": {
+    "monthly": "100.00",
+    "one_time": [
+      {
+        "amount": "5000.00",
+        "month": "2028-06"
+      }
+    ],
+    "yearly": "0.00"
+  },
+  "format": "fendrel-loan",
+  "home_value": "300000.00",
+  "name": "Offer B",
+  "pmi_ends": "auto",
+  "pmi_percent": "0.5",
+  "property_tax_percent": "1.25",
+  "rate": "6.125",
+  "start": "2027-03-15",
+  "term_years": 30,
+  "version": 1
+}
+)");
+}
+
+TEST(LoanFile, AHandWrittenFileInAnotherOrderOpensTheSame)
+{
+    test::TempFolder folder;
+    const std::string path = folder.File("by hand.fendrel");
+    WriteText(path,
+              "{\"version\": 1, \"format\": \"fendrel-loan\",\n"
+              " \"term_years\": 15, \"start\": \"2027-03\", \"rate\": \"6.0\", \"amount\": \"180000\",\n"
+              " \"costs\": {\"other_costs\": \"2500\", \"points\": \"0.125\"},\n"
+              " \"pmi_ends\": \"request\", \"home_value\": \"200000.5\",\n"
+              " \"extra\": {\"yearly_month\": 12, \"yearly\": \"1200\",\n"
+              "   \"one_time\": [{\"month\": \"2030-01\", \"amount\": \"7500.25\"}]},\n"
+              " \"pmi_percent\": \"0.55\", \"property_tax_percent\": \"0\",\n"
+              " \"rate_changes\": [{\"month\": \"2032-03\", \"rate\": \"7\"}], \"comment\": null}");
+    LoanDocument expected;
+    LoanParameters& loan = expected.loan;
+    loan.amount = 1'800'000'000;
+    loan.annualRatePercent = 6;
+    loan.termYears = 15;
+    loan.startDate = {2027, 3, 1};
+    loan.taxRatePercent = 0;
+    loan.pmiRatePercent = 0.55;
+    loan.extras.yearly = 12'000'000;
+    loan.extras.yearlyMonth = 12;
+    loan.extras.oneTime = {{2030, 1, 75'002'500}};
+    loan.extras.homeValue = 2'000'005'000;
+    loan.extras.pmiEnds = PmiTermination::BorrowerRequested;
+    loan.costs.points = 125;
+    loan.costs.otherCosts = 25'000'000;
+    EXPECT_EQ(ReadLoanFile(path), expected);
+}
+
+struct BadText {
+    const char* name;
+    std::string text;
+    std::string message; // after `Cannot open the loan file "x.fendrel": `
+};
+
+// A loan file with one key's value replaced (the value given as JSON text).
+std::string With(const std::string& key, const std::string& value)
+{
+    std::map<std::string, std::string> keys {{"format", "\"fendrel-loan\""},
+                                             {"version", "1"},
+                                             {"amount", "\"250000\""},
+                                             {"rate", "\"6.5\""},
+                                             {"start", "\"2027-03\""},
+                                             {"term_years", "30"},
+                                             {"property_tax_percent", "\"1.25\""},
+                                             {"pmi_percent", "\"0.5\""}};
+    keys[key] = value;
+    std::string text = "{";
+    for (const auto& [name, json] : keys)
+        if (!json.empty())
+            text += (text.size() > 1 ? ",\n\"" : "\"") + name + "\": " + json;
+    return text + "}\n";
+}
+
+const std::string kAmount = "must be an amount from 0 to 922337203685477.5807 with at most 4 decimals, as a "
+                            "text such as \"250000.00\"";
+const std::string kPercent =
+    "must be a percentage from 0 to 50 with at most 4 decimals, as a text such as \"6.125\"";
+
+class LoanFileBadText : public testing::TestWithParam<BadText> { };
+
+TEST_P(LoanFileBadText, IsRefusedNamingTheFileAndTheKey)
+{
+    try {
+        ParseLoanFileText(GetParam().text, "x.fendrel");
+        FAIL() << "read";
+    } catch (const fendrel::Error& e) {
+        EXPECT_EQ(e.what(), "Cannot open the loan file \"x.fendrel\": " + GetParam().message);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LoanFileBadText,
+    testing::Values(
+        BadText {"Empty", "", "it is not valid JSON (line 1, column 1)"},
+        BadText {"NotJson", "amount = 5\n", "it is not valid JSON (line 1, column 1)"},
+        BadText {"Truncated", With("rate", "\"6.5\"").substr(0, 40),
+                 "it is not valid JSON (line 2, column 20)"},
+        // Columns count characters, not bytes.
+        BadText {"SyntaxAfterMultibyte", "{\"name\": \"\u00e9\u00e9\", \"x\": tru }",
+                 "it is not valid JSON (line 1, column 24)"},
+        BadText {"NotUtf8", "{\"name\": \"\xff\"}", "it is not valid JSON (line 1, column 11)"},
+        BadText {"NumberTooLarge", "{\"version\": 1,\n \"rate\": 1e999}",
+                 "it is not valid JSON (line 2, column 14)"},
+        BadText {"AList", "[1, 2]", "it is not a Fendrel loan file"},
+        BadText {"OtherFormat", With("format", "\"fendrel-settings\""), "it is not a Fendrel loan file"},
+        BadText {"NoFormat", With("format", ""), "it is not a Fendrel loan file"},
+        BadText {"NoVersion", With("version", ""), "\"version\" is missing"},
+        BadText {"VersionZero", With("version", "0"), "\"version\" must be a whole number from 1, such as 1"},
+        BadText {"VersionText", With("version", "\"1\""),
+                 "\"version\" must be a whole number from 1, such as 1"},
+        BadText {"VersionFraction", With("version", "1.5"),
+                 "\"version\" must be a whole number from 1, such as 1"},
+        BadText {"NoAmount", With("amount", ""), "\"amount\" is missing"},
+        BadText {"AmountAsNumber", With("amount", "250000"), "\"amount\" " + kAmount},
+        BadText {"AmountExponent", With("amount", "\"1e3\""), "\"amount\" " + kAmount},
+        BadText {"AmountNegative", With("amount", "\"-5\""), "\"amount\" " + kAmount},
+        BadText {"AmountFiveDecimals", With("amount", "\"1.00001\""), "\"amount\" " + kAmount},
+        BadText {"AmountTooLarge", With("amount", "\"922337203685477.5808\""), "\"amount\" " + kAmount},
+        BadText {"AmountSpace", With("amount", "\" 5\""), "\"amount\" " + kAmount},
+        BadText {"AmountLonePoint", With("amount", "\".\""), "\"amount\" " + kAmount},
+        BadText {"RateSevenDecimals", With("rate", "\"6.1234567\""), "\"rate\" " + kPercent},
+        BadText {"RateAsNumber", With("rate", "6.5"), "\"rate\" " + kPercent},
+        BadText {"RateAboveFifty", With("rate", "\"50.0001\""), "\"rate\" " + kPercent},
+        BadText {"TaxExponent", With("property_tax_percent", "\"1e3\""),
+                 "\"property_tax_percent\" " + kPercent},
+        BadText {"PmiNull", With("pmi_percent", "null"), "\"pmi_percent\" " + kPercent},
+        BadText {"TermText", With("term_years", "\"30\""),
+                 "\"term_years\" must be a whole number of years from 1 to 50, such as 30"},
+        BadText {"TermTooLong", With("term_years", "51"),
+                 "\"term_years\" must be a whole number of years from 1 to 50, such as 30"},
+        BadText {"StartAfterLimit", With("start", "\"4637-11-26\""),
+                 "\"start\" must be a date \"YYYY-MM-DD\" from \"0001-01-01\" to \"4637-11-25\""},
+        BadText {"StartNoDay31", With("start", "\"2027-02-30\""),
+                 "\"start\" must be a date \"YYYY-MM-DD\" from \"0001-01-01\" to \"4637-11-25\""},
+        BadText {"NameNumber", With("name", "5"), "\"name\" must be a text"},
+        BadText {"PmiEndsOther", With("pmi_ends", "\"never\""),
+                 "\"pmi_ends\" must be \"auto\" or \"request\""},
+        BadText {"ExtraList", With("extra", "[]"), "\"extra\" must be an object"},
+        BadText {"YearlyMonth13", With("extra", "{\"yearly_month\": 13}"),
+                 "\"extra.yearly_month\" must be a month from 1 to 12"},
+        BadText {"OneTimeMonth",
+                 With("extra",
+                      "{\"one_time\": [{\"month\": \"2027-06\", \"amount\": \"1\"}, "
+                      "{\"month\": \"2027-13\", \"amount\": \"1\"}]}"),
+                 "\"extra.one_time[1].month\" must be a month \"YYYY-MM\" from \"0001-01\" to \"9999-12\""},
+        BadText {"OneTimeNoAmount", With("extra", "{\"one_time\": [{\"month\": \"2027-06\"}]}"),
+                 "\"extra.one_time[0].amount\" is missing"},
+        BadText {"OneTimeNotAList", With("extra", "{\"one_time\": {}}"),
+                 "\"extra.one_time\" must be a list of payments"},
+        BadText {"HomeValueNumber", With("home_value", "300000"), "\"home_value\" " + kAmount},
+        BadText {"PointsAbove100", With("costs", "{\"points\": \"100.001\"}"),
+                 "\"costs.points\" must be a percentage of the amount from 0 to 100 with at most 3 decimals, "
+                 "as a text such as \"1.25\""},
+        BadText {"FeesExponent", With("costs", "{\"lender_fees\": \"1E3\"}"),
+                 "\"costs.lender_fees\" " + kAmount},
+        BadText {"TooDeep", With("future", std::string(40, '[') + std::string(40, ']')),
+                 "its values nest more than 32 deep"},
+        BadText {"MoreThanOneMiB", std::string(kLoanFileMaxBytes + 1, ' '), "it is larger than 1 MiB"}));
+
+TEST(LoanFile, ANewerVersionSaysSo)
+{
+    try {
+        ParseLoanFileText(With("version", "2"), "x.fendrel");
+        FAIL() << "read";
+    } catch (const fendrel::Error& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "This loan was saved by a newer Fendrel: \"x.fendrel\" is version 2, this Fendrel reads "
+                  "version 1");
+    }
+}
+
+std::string ReadError(const std::string& path)
+{
+    try {
+        ReadLoanFile(path);
+    } catch (const fendrel::Error& e) {
+        return e.what();
+    }
+    return "read";
+}
+
+// The file system's faults, each named with the file; a FIFO without a writer does not block.
+TEST(LoanFile, FilesThatAreNoLoanFilesAreRefused)
+{
+    test::TempFolder folder;
+    const std::string fifo = folder.File("fifo.fendrel");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(ReadError(fifo), "Cannot open the loan file \"" + fifo + "\": it is not a regular file");
+    EXPECT_EQ(ReadError(folder.path().string()),
+              "Cannot open the loan file \"" + folder.path().string() + "\": it is a folder");
+    const std::string missing = folder.File("missing.fendrel");
+    EXPECT_EQ(ReadError(missing), "Cannot open the loan file \"" + missing + "\": No such file or directory");
+
+    // Exactly 1 MiB is read (and found to be no JSON); one byte more is not read at all.
+    const std::string big = folder.File("big.fendrel");
+    std::string text = With("notes", "\"\"");
+    text.insert(text.size() - 1, kLoanFileMaxBytes - text.size(), ' ');
+    WriteText(big, text);
+    EXPECT_EQ(ReadLoanFile(big).loan.amount, 2'500'000'000);
+    WriteText(big, text + " ");
+    EXPECT_EQ(ReadError(big), "Cannot open the loan file \"" + big + "\": it is larger than 1 MiB");
+}
+
+// A value the file cannot keep exactly is refused before anything is written.
+TEST(LoanFile, WritingRefusesWhatWouldNotReadBackAndKeepsTheEarlierFile)
+{
+    test::TempFolder folder;
+    const std::string path = folder.File("offer.fendrel");
+    WriteText(path, "earlier");
+    struct Case {
+        const char* name;
+        void (*change)(LoanParameters&);
+        std::string message;
+    };
+    const Case cases[] = {
+        {"RateFiveDecimals", [](LoanParameters& p) { p.annualRatePercent = 6.12345; },
+         "The loan cannot be saved: \"rate\" " + kPercent},
+        {"TaxAboveFifty", [](LoanParameters& p) { p.taxRatePercent = 51; },
+         "The loan cannot be saved: \"property_tax_percent\" " + kPercent},
+        {"NegativeExtra", [](LoanParameters& p) { p.extras.monthly = -1; },
+         "The loan cannot be saved: \"extra.monthly\" " + kAmount},
+        {"TermZero", [](LoanParameters& p) { p.termYears = 0; },
+         "The loan cannot be saved: \"term_years\" must be a whole number of years from 1 to 50, such as 30"},
+    };
+    for (const Case& c : cases) {
+        LoanDocument document {"Offer", "", inputs::Defaults({2027, 1, 1})};
+        c.change(document.loan);
+        try {
+            WriteLoanFile(document, path);
+            ADD_FAILURE() << c.name << ": written";
+        } catch (const fendrel::Error& e) {
+            EXPECT_EQ(e.what(), c.message) << c.name;
+        }
+        EXPECT_EQ(ReadAll(path), "earlier") << c.name;
+    }
+}
+
+// As the settings file: a link is written through and stays a link.
+TEST(LoanFile, WritingThroughALinkKeepsTheLink)
+{
+    test::TempFolder folder;
+    const std::string target = folder.File("kept.fendrel");
+    const std::string link = folder.File("link.fendrel");
+    WriteText(target, "earlier");
+    fs::create_symlink("kept.fendrel", link);
+    const LoanDocument document {"Linked", "notes", inputs::Defaults({2027, 1, 1})};
+    WriteLoanFile(document, link);
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(ReadLoanFile(target), document);
+}
+
+} // namespace
