@@ -7,7 +7,9 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fendrel {
@@ -213,6 +215,21 @@ TEST(RateChanges, ExtrasUseTheCurrentPayment)
     EXPECT_EQ(s.totalInterest, s.cumulativeInterest.back());
 }
 
+// The rate as the CSV and the input lines write it.
+TEST(RateChanges, RateTextHasAtMostFourDecimals)
+{
+    const std::pair<double, const char*> cases[] = {
+        {6.5, "6.5"},       {7, "7"},     {6.125, "6.125"}, {0, "0"},         {50, "50"},
+        {0.0001, "0.0001"}, {7.3, "7.3"}, {4.99999, "5"},   {10.05, "10.05"},
+    };
+    for (const auto& [rate, text] : cases)
+        EXPECT_EQ(RateText(rate), text) << rate;
+    RegionalSettings german;
+    german.decimalSeparator = ",";
+    german.percentPattern = "#\u00a0%";
+    EXPECT_EQ(FormatRatePercent(6.125, german), "6,125\u00a0%");
+}
+
 // A schedule computed again in place carries nothing over from the earlier inputs.
 TEST(RateChanges, RecalculationInPlaceForgetsEarlierChanges)
 {
@@ -267,6 +284,91 @@ TEST(RateChanges, CostFiguresUseTheRecastPayments)
     LoanParameters level = Loan({});
     level.costs = p.costs;
     EXPECT_GT(f.apr, ComputeCostFigures(level, ComputeSchedule(level)).apr);
+}
+
+} // namespace
+} // namespace fendrel
+
+namespace fendrel {
+
+// For gtest's messages.
+void PrintTo(const RateChange& c, std::ostream* out);
+void PrintTo(const RateChange& c, std::ostream* out)
+{
+    *out << c.year << '-' << c.month << '=' << c.annualRatePercent;
+}
+
+namespace {
+
+AdjustableRate Arm(int fixedYears, int everyMonths, double assumed, double first, double periodic,
+                   double lifetime, bool worstCase = false)
+{
+    return {fixedYears, everyMonths, assumed, first, periodic, lifetime, worstCase};
+}
+
+// A 30-year loan from Jan 2026: adjustment j takes effect 12 F + 1 + j M months later.
+TEST(AdjustableRate, ExpandsIntoTheChangesTheCapsAllow)
+{
+    const struct {
+        const char* name;
+        double initial;
+        AdjustableRate arm;
+        std::vector<RateChange> expected;
+    } cases[] = {
+        {"reachesTheAssumedRateAtOnce", 6.5, Arm(5, 12, 7.5, 2, 2, 5), {{2031, 2, 7.5}}},
+        {"assumedRateIsTheInitialOne", 6.5, Arm(5, 12, 6.5, 2, 2, 5), {}},
+        {"capsBindEachStep", 6.5, Arm(5, 12, 10, 2, 1, 5), {{2031, 2, 8.5}, {2032, 2, 9.5}, {2033, 2, 10}}},
+        {"lifetimeCapStopsTheRise",
+         6.5,
+         Arm(7, 6, 14, 2, 2, 5),
+         {{2033, 2, 8.5}, {2033, 8, 10.5}, {2034, 2, 11.5}}},
+        {"fallsWithinTheCaps", 6.5, Arm(5, 12, 0, 2, 2, 5), {{2031, 2, 4.5}, {2032, 2, 2.5}, {2033, 2, 1.5}}},
+        {"floorAtZero", 3, Arm(3, 12, -1, 2, 2, 5), {{2029, 2, 1}, {2030, 2, 0}}},
+        {"zeroFirstCapWaitsForTheNext", 6.5, Arm(5, 12, 7.5, 0, 2, 5), {{2032, 2, 7.5}}},
+        {"worstCase", 6.5, Arm(5, 12, 0, 2, 2, 5, true), {{2031, 2, 8.5}, {2032, 2, 10.5}, {2033, 2, 11.5}}},
+        {"worstCaseStopsAt50", 48, Arm(10, 12, 0, 5, 2, 5, true), {{2036, 2, 50}}},
+        {"decimalsStayAsTyped",
+         5.3,
+         Arm(5, 12, 0, 2, 2, 5, true),
+         {{2031, 2, 7.3}, {2032, 2, 9.3}, {2033, 2, 10.3}}},
+        {"onlyWithinTheTerm", 6.5, Arm(29, 12, 12, 1, 1, 5), {{2055, 2, 7.5}}},
+        {"fixedForTheWholeTerm", 6.5, Arm(30, 12, 12, 1, 1, 5), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ExpandAdjustableRate(c.arm, c.initial, {2026, 1, 15}, 30), c.expected);
+    }
+}
+
+TEST(AdjustableRate, ExpandedChangesApplyInTheirPeriods)
+{
+    LoanParameters p = Loan({}, 6.5);
+    p.rateChanges = ExpandAdjustableRate(Arm(5, 12, 0, 2, 2, 5, true), 6.5, p.startDate, p.termYears);
+    const AmortizationSchedule s = ComputeSchedule(p);
+    EXPECT_EQ(s.rateChangePeriods, (std::vector<int> {61, 73, 85}));
+}
+
+TEST(AdjustableRate, RejectsBadSettings)
+{
+    const struct {
+        const char* name;
+        AdjustableRate arm;
+        const char* message;
+    } cases[] = {
+        {"noFixedYears", Arm(0, 12, 7, 2, 2, 5), "The fixed period must be from 1 to 50 years."},
+        {"neverAdjusts", Arm(5, 0, 7, 2, 2, 5), "The rate must adjust every 1 to 600 months."},
+        {"assumedTooHigh", Arm(5, 12, 51, 2, 2, 5), "The assumed rate must be from -50 to 50 percent."},
+        {"negativeCap", Arm(5, 12, 7, 2, -1, 5), "The caps must be from 0 to 50 percent."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            ExpandAdjustableRate(c.arm, 6.5, {2026, 1, 15}, 30);
+            ADD_FAILURE() << "no error";
+        } catch (const Error& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+    }
 }
 
 } // namespace
