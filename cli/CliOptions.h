@@ -3,6 +3,7 @@
 #include "Date.h"
 #include "LoanParameters.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,12 @@ struct CliOptions {
     bool formatGiven = false; // with --xls or --html, stdout stays empty unless --format
     std::string xlsPath;      // --xls: write the Excel report here
     std::string htmlPath;     // --html: write the HTML report here
+    // --arm and its settings; expanded into loan.rateChanges once all options are read.
+    std::optional<AdjustableRate> arm;
+    bool armGiven = false;
+    bool armRateGiven = false;
+    bool armCapsGiven = false;
+    bool rateChangeGiven = false;
     bool showHelp = false;
     bool showVersion = false;
 };
