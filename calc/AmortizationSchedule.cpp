@@ -62,23 +62,67 @@ void ComputeTotals(const LoanParameters& parameters, AmortizationSchedule& s)
     s.payoffDate = AddMonths(parameters.startDate, 12 * parameters.termYears);
 }
 
+// The rate changes that take effect, by period, the later entry winning within a month.
+// Both sequences reuse their storage; the lists are short, so plain insertion does.
+void ResolveRateChanges(const LoanParameters& parameters, AmortizationSchedule& s)
+{
+    const std::vector<RateChange>& changes = parameters.rateChanges;
+    s.rateChangePeriods.assign(changes.size(), 0);
+    const int startMonths = parameters.startDate.year * 12 + (parameters.startDate.month - 1);
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        // Period k is dated k months after the start.
+        const int k = changes[i].year * 12 + (changes[i].month - 1) - startMonths;
+        if (k >= 2 && k <= s.periodCount)
+            s.rateChangePeriods[i] = k;
+    }
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        const int k = s.rateChangePeriods[i];
+        if (k == 0)
+            continue;
+        bool overruled = false;
+        for (std::size_t j = i + 1; j < changes.size() && !overruled; ++j)
+            overruled = s.rateChangePeriods[j] == k;
+        if (overruled) {
+            s.rateChangePeriods[i] = 0;
+            continue;
+        }
+        s.rateSteps.push_back(
+            {k, changes[i].annualRatePercent, MonthlyFraction(changes[i].annualRatePercent), 0});
+        for (std::size_t at = s.rateSteps.size() - 1; at > 0 && s.rateSteps[at - 1].period > k; --at)
+            std::swap(s.rateSteps[at - 1], s.rateSteps[at]);
+    }
+}
+
 // The groupings below are part of the result: the balance is (B - W) + B*r, not B - (W - B*r).
-void ComputeRows(const Date& startDate, AmortizationSchedule& s)
+// A rate change recasts W on the balance owed over the periods left, as the first W is formed.
+void ComputeRows(const LoanParameters& parameters, AmortizationSchedule& s)
 {
     const auto n = static_cast<std::size_t>(s.periodCount);
     s.rows.resize(n);
     s.cumulativeInterest.resize(n);
     s.cumulativePrincipal.resize(n);
     s.cumulativePaid.resize(n);
-    const Extended r = s.monthlyRate;
-    const Extended w = s.principalInterestPayment;
+    Extended r = s.monthlyRate;
+    Extended w = s.principalInterestPayment;
+    double annualRate = parameters.annualRatePercent;
+    std::size_t step = 0;
     Extended balance = s.amount;
     Extended interestSum = 0;
     Extended principalSum = 0;
     for (std::size_t i = 0; i < n; ++i) {
         ScheduleRow& row = s.rows[i];
         row.period = static_cast<int>(i) + 1;
-        row.date = AddMonths(startDate, row.period);
+        row.date = AddMonths(parameters.startDate, row.period);
+        if (step < s.rateSteps.size() && s.rateSteps[step].period == row.period) {
+            RateStep& change = s.rateSteps[step++];
+            r = change.monthlyRate;
+            w = LevelPayment(balance, r, s.periodCount - row.period + 1);
+            change.paymentWithoutExtras = w;
+            annualRate = change.annualRatePercent;
+        }
+        row.monthlyRate = r;
+        row.levelPayment = w;
+        row.annualRatePercent = annualRate;
         row.interest = balance * r;
         interestSum = interestSum + row.interest;
         row.principal = w - balance * r;
@@ -129,8 +173,10 @@ void ComputeRowsWithExtras(const LoanParameters& parameters, AmortizationSchedul
 {
     ResetRows(s);
     s.oneTimePeriods.assign(parameters.extras.oneTime.size(), 0);
-    const Extended r = s.monthlyRate;
-    const Extended w = s.principalInterestPayment;
+    Extended r = s.monthlyRate;
+    Extended w = s.principalInterestPayment;
+    double annualRate = parameters.annualRatePercent;
+    std::size_t step = 0;
     Extended balance = s.amount;
     Extended interestSum = 0;
     Extended principalSum = 0;
@@ -138,6 +184,15 @@ void ComputeRowsWithExtras(const LoanParameters& parameters, AmortizationSchedul
         ScheduleRow row;
         row.period = k;
         row.date = AddMonths(parameters.startDate, k);
+        if (step < s.rateSteps.size() && s.rateSteps[step].period == k) {
+            r = s.rateSteps[step].monthlyRate;
+            annualRate = s.rateSteps[step].annualRatePercent;
+            ++step;
+            w = LevelPayment(balance, r, s.periodsWithoutExtras - k + 1);
+        }
+        row.monthlyRate = r;
+        row.levelPayment = w;
+        row.annualRatePercent = annualRate;
         row.interest = balance * r;
         interestSum = interestSum + row.interest;
         row.principal = w - balance * r;
@@ -274,6 +329,17 @@ void CheckExtras(const ExtraPayments& extras)
         throw Error("An extra payment's month must be from 1 to 12.");
 }
 
+void CheckRateChanges(const std::vector<RateChange>& changes)
+{
+    for (const RateChange& change : changes) {
+        if (change.month < 1 || change.month > 12)
+            throw Error("A rate change's month must be from 1 to 12.");
+        if (!(change.annualRatePercent >= inputs::kMinPercent
+              && change.annualRatePercent <= inputs::kMaxPercent))
+            throw Error("A new rate must be from 0 to 50 percent.");
+    }
+}
+
 // Every field back to its start, the sequences empty but with their storage kept.
 void Reset(AmortizationSchedule& s)
 {
@@ -284,6 +350,8 @@ void Reset(AmortizationSchedule& s)
     fresh.cumulativePaid.swap(s.cumulativePaid);
     fresh.cumulativeInterestWithoutExtras.swap(s.cumulativeInterestWithoutExtras);
     fresh.oneTimePeriods.swap(s.oneTimePeriods);
+    fresh.rateSteps.swap(s.rateSteps);
+    fresh.rateChangePeriods.swap(s.rateChangePeriods);
     s = std::move(fresh);
     s.rows.clear();
     s.cumulativeInterest.clear();
@@ -291,6 +359,8 @@ void Reset(AmortizationSchedule& s)
     s.cumulativePaid.clear();
     s.cumulativeInterestWithoutExtras.clear();
     s.oneTimePeriods.clear();
+    s.rateSteps.clear();
+    s.rateChangePeriods.clear();
 }
 
 } // namespace
@@ -310,9 +380,14 @@ void ComputeSchedule(const LoanParameters& parameters, AmortizationSchedule& sch
     if (parameters.amount < 0)
         throw Error("The loan amount must not be negative.");
     CheckExtras(parameters.extras);
+    CheckRateChanges(parameters.rateChanges);
     Reset(schedule);
     ComputeTotals(parameters, schedule);
-    ComputeRows(parameters.startDate, schedule);
+    ResolveRateChanges(parameters, schedule);
+    ComputeRows(parameters, schedule);
+    // Recast payments leave the level totals behind: the rows add up to them.
+    if (!schedule.rateSteps.empty())
+        TotalRows(parameters, schedule);
     schedule.periodsWithoutExtras = schedule.periodCount;
     schedule.interestWithoutExtras = schedule.totalInterest;
     schedule.lastPmiPeriodWithoutExtras = schedule.periodCount;

@@ -18,8 +18,19 @@ struct ScheduleRow {
     Extended principal = 0;
     Extended tax = 0;
     Extended pmi = 0;
-    Extended balance = 0; // after this period
-    Extended extra = 0;   // paid on top of the level payment
+    Extended balance = 0;         // after this period
+    Extended extra = 0;           // paid on top of the level payment
+    Extended monthlyRate = 0;     // r of this period
+    Extended levelPayment = 0;    // W of this period
+    double annualRatePercent = 0; // the annual rate r comes from
+};
+
+// A rate change as the schedule applies it: from `period` on, r and W are these.
+struct RateStep {
+    int period = 0; // 2..n
+    double annualRatePercent = 0;
+    Extended monthlyRate = 0;
+    Extended paymentWithoutExtras = 0; // W recast on the schedule without extras
 };
 
 struct AmortizationSchedule {
@@ -53,6 +64,12 @@ struct AmortizationSchedule {
     std::vector<Extended> cumulativeInterestWithoutExtras;
     // For each one-time payment, in input order, the period that paid it; 0 when none did.
     std::vector<int> oneTimePeriods;
+    // The rate changes applied, by period; empty: one rate for the whole term.
+    std::vector<RateStep> rateSteps;
+    // For each rate change, in input order, the period it takes effect in; 0 when it is
+    // ignored: dated in the first period or before it, after the last period, or followed
+    // by a later entry for the same month.
+    std::vector<int> rateChangePeriods;
 };
 
 // Pure computation; no side effects. Without extra payments and home value the schedule is

@@ -76,18 +76,26 @@ CostFigures ComputeCostFigures(const LoanParameters& parameters, const Amortizat
 
     const int n = schedule.periodsWithoutExtras;
     const int withPmi = schedule.lastPmiPeriodWithoutExtras;
-    const std::int64_t level = ShownCents(schedule.principalInterestPayment);
     const std::int64_t pmi = ShownCents(schedule.amount * schedule.monthlyPmiRate);
-    const Wide total = static_cast<Wide>(n) * level + static_cast<Wide>(withPmi) * pmi;
+    // The payments the schedule without extras asks for, each as the borrower pays it: the
+    // level one, recast at each rate change.
+    std::vector<AprFlow> payments;
+    payments.reserve(static_cast<std::size_t>(n));
+    Wide total = 0;
+    std::int64_t level = ShownCents(schedule.principalInterestPayment);
+    std::size_t step = 0;
+    for (int k = 1; k <= n; ++k) {
+        if (step < schedule.rateSteps.size() && schedule.rateSteps[step].period == k)
+            level = ShownCents(schedule.rateSteps[step++].paymentWithoutExtras);
+        const std::int64_t payment = level + (k <= withPmi ? pmi : 0);
+        total += payment;
+        payments.push_back({static_cast<Extended>(payment), k, 0});
+    }
     if (total > std::numeric_limits<std::int64_t>::max())
         throw Error("The amount is too large to show.");
     f.totalOfPayments = static_cast<std::int64_t>(total);
     f.financeCharge = f.totalOfPayments - f.amountFinanced;
 
-    std::vector<AprFlow> payments;
-    payments.reserve(static_cast<std::size_t>(n));
-    for (int k = 1; k <= n; ++k)
-        payments.push_back({static_cast<Extended>(level + (k <= withPmi ? pmi : 0)), k, 0});
     f.monthlyRate = SolveUnitPeriodRate({{static_cast<Extended>(f.amountFinanced), 0, 0}}, payments);
     f.apr = static_cast<std::int64_t>(std::floor(f.monthlyRate * 1200 * 1000 + 0.5L));
     f.totalInterestPercent =

@@ -3,6 +3,7 @@
 #include "Error.h"
 #include "RegionalWriter.h"
 
+#include <cmath>
 #include <string_view>
 
 namespace fendrel {
@@ -40,15 +41,10 @@ std::string FormatCents(std::int64_t cents, const RegionalSettings& settings)
     return FormatMoney(static_cast<Extended>(cents) / 100, settings);
 }
 
-std::string FormatPercentThousandths(std::int64_t thousandths, const RegionalSettings& settings)
+namespace {
+
+std::string PlacedPercent(const std::string& number, const RegionalSettings& settings)
 {
-    const std::uint64_t magnitude = thousandths < 0 ? 0 - static_cast<std::uint64_t>(thousandths)
-                                                    : static_cast<std::uint64_t>(thousandths);
-    std::string fraction = std::to_string(magnitude % 1000);
-    fraction.insert(0, 3 - fraction.size(), '0');
-    const std::string plain =
-        (thousandths < 0 ? "-" : "") + std::to_string(magnitude / 1000) + "." + fraction;
-    const std::string number = RegionalDigits(plain, settings);
     std::string text;
     for (const char c : settings.percentPattern) {
         if (c == '#')
@@ -57,6 +53,40 @@ std::string FormatPercentThousandths(std::int64_t thousandths, const RegionalSet
             text += c;
     }
     return text;
+}
+
+} // namespace
+
+std::string FormatPercentThousandths(std::int64_t thousandths, const RegionalSettings& settings)
+{
+    const std::uint64_t magnitude = thousandths < 0 ? 0 - static_cast<std::uint64_t>(thousandths)
+                                                    : static_cast<std::uint64_t>(thousandths);
+    std::string fraction = std::to_string(magnitude % 1000);
+    fraction.insert(0, 3 - fraction.size(), '0');
+    const std::string plain =
+        (thousandths < 0 ? "-" : "") + std::to_string(magnitude / 1000) + "." + fraction;
+    return PlacedPercent(RegionalDigits(plain, settings), settings);
+}
+
+std::string RateText(double percent)
+{
+    const long long tenThousandths = std::llround(percent * 10000);
+    const unsigned long long magnitude = tenThousandths < 0
+        ? 0 - static_cast<unsigned long long>(tenThousandths)
+        : static_cast<unsigned long long>(tenThousandths);
+    std::string text = (tenThousandths < 0 ? "-" : "") + std::to_string(magnitude / 10000);
+    if (magnitude % 10000 != 0) {
+        std::string fraction = std::to_string(magnitude % 10000);
+        fraction.insert(0, 4 - fraction.size(), '0');
+        fraction.erase(fraction.find_last_not_of('0') + 1);
+        text += "." + fraction;
+    }
+    return text;
+}
+
+std::string FormatRatePercent(double percent, const RegionalSettings& settings)
+{
+    return PlacedPercent(RegionalDigits(RateText(percent), settings), settings);
 }
 
 std::string FormatMoney(Extended x, const RegionalSettings& settings)

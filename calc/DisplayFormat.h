@@ -34,6 +34,13 @@ std::string FormatCents(std::int64_t cents, const RegionalSettings& settings);
 // digits and decimal separator, placed by the regional percent pattern.
 std::string FormatPercentThousandths(std::int64_t thousandths, const RegionalSettings& settings);
 
+// An annual rate as typed: at most four decimals, no trailing zeros, ASCII digits and
+// point ("6.5", "7", "6.125").
+std::string RateText(double percent);
+// The same in the regional digits and decimal separator, placed by the regional percent
+// pattern ("6.125%").
+std::string FormatRatePercent(double percent, const RegionalSettings& settings);
+
 // Money text with exactly two decimals in the regional currency format, grouping and digits.
 // Cents are rounded half to even; a value whose cents come to zero never shows a minus sign.
 std::string FormatMoney(Extended x, const RegionalSettings& settings);

@@ -3,24 +3,27 @@
 #include "Date.h"
 #include "ExtraPayments.h"
 #include "LoanCosts.h"
+#include "RateChanges.h"
 
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace fendrel {
 
-// The six inputs as read at the start of a recalculation, the optional extra payments and
-// the optional closing costs.
+// The six inputs as read at the start of a recalculation, the optional extra payments, the
+// optional closing costs and the optional rate changes.
 struct LoanParameters {
     std::int64_t amount = 0;      // ten-thousandths of the currency unit; never negative
     double annualRatePercent = 0; // 0..50
     std::int32_t termYears = 1;   // 1..50
     Date startDate {};
-    double taxRatePercent = 0; // 0..50, of the initial amount per year
-    double pmiRatePercent = 0; // 0..50, of the initial amount per year
-    ExtraPayments extras;      // none by default: the plain level schedule
-    LoanCosts costs;           // none by default: no APR and closing-cost figures
+    double taxRatePercent = 0;           // 0..50, of the initial amount per year
+    double pmiRatePercent = 0;           // 0..50, of the initial amount per year
+    ExtraPayments extras;                // none by default: the plain level schedule
+    LoanCosts costs;                     // none by default: no APR and closing-cost figures
+    std::vector<RateChange> rateChanges; // none by default: one rate for the whole term
 
     friend bool operator==(const LoanParameters&, const LoanParameters&) = default;
 };

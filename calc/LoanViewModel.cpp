@@ -114,6 +114,23 @@ void WriteExtraSummary(const LoanParameters& p, const AmortizationSchedule& s, R
         lines.Add("PMI ends:")
             .append(last == 0 ? std::string_view("No PMI") : writer.MonthYear(s.rows[last - 1].date));
     }
+    if (!s.rateSteps.empty()) {
+        // The earliest period with the largest payment.
+        const ScheduleRow* highest = nullptr;
+        Extended most = 0;
+        for (const ScheduleRow& row : s.rows) {
+            const Extended payment = (row.levelPayment + row.tax) + row.pmi;
+            if (!highest || payment > most) {
+                highest = &row;
+                most = payment;
+            }
+        }
+        if (highest)
+            lines.Add("Highest payment:")
+                .append(writer.Money(most))
+                .append(" in ")
+                .append(writer.MonthYear(highest->date));
+    }
 }
 
 void WriteExtraInputs(const LoanParameters& p, const AmortizationSchedule& s, RegionalWriter& writer,
@@ -144,6 +161,15 @@ void WriteExtraInputs(const LoanParameters& p, const AmortizationSchedule& s, Re
     if (extras.homeValue > 0) {
         lines.Add(kHomeValueCaption, ":").append(writer.Money(FromCurrency(extras.homeValue)));
         lines.Add(kPmiEndsCaption, ":").append(PmiTerminationText(extras.pmiEnds));
+    }
+    for (std::size_t i = 0; i < p.rateChanges.size(); ++i) {
+        const RateChange& change = p.rateChanges[i];
+        std::string& text = lines.Add(kRateChangeCaption, ":");
+        text.append(FormatRatePercent(change.annualRatePercent, settings))
+            .append(" from ")
+            .append(writer.MonthYear({change.year, change.month, 1}));
+        if (i >= s.rateChangePeriods.size() || s.rateChangePeriods[i] == 0)
+            text += " (ignored)";
     }
 }
 

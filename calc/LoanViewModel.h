@@ -41,6 +41,7 @@ inline constexpr const char* kExtraMonthlyCaption = "Extra each month";
 inline constexpr const char* kExtraYearlyCaption = "Extra each year";
 inline constexpr const char* kOneTimeCaption = "One-time payments";
 inline constexpr const char* kHomeValueCaption = "Home value";
+inline constexpr const char* kRateChangeCaption = "Rate change";
 // The PMI termination rule beside the home value, and how each choice reads.
 inline constexpr const char* kPmiEndsCaption = "PMI ends";
 const char* PmiTerminationText(PmiTermination rule);
@@ -67,11 +68,12 @@ public:
 
     // The lines that follow the six only when their inputs are used, in screen order:
     // "Extra payments:", "Interest saved:", "Time saved:" with an extra amount,
-    // "PMI ends:" with a home value.
+    // "PMI ends:" with a home value, "Highest payment:" when a rate change applies.
     const std::vector<CaptionedText>& extraSummary() const { return extraSummary_; }
     // The extra inputs in use, as the report lists them under the six inputs: the monthly
     // and yearly extras, each one-time payment (marked when the schedule ignores it), the
-    // home value and with it the PMI termination rule.
+    // home value and with it the PMI termination rule, then each rate change (marked when
+    // the schedule ignores it).
     const std::vector<CaptionedText>& extraInputs() const { return extraInputs_; }
 
     // With closing costs (LoanCosts::Used), the disclosure in whole cents; empty otherwise.

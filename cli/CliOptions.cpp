@@ -148,6 +148,65 @@ bool AddOneTimeExtra(ExtraPayments& extras, std::string_view text)
     return true;
 }
 
+// "YYYY-MM=RATE": one more rate change.
+bool AddRateChange(CliOptions& options, std::string_view text)
+{
+    const std::size_t equals = text.find('=');
+    if (equals != 7 || text[4] != '-')
+        return false;
+    const auto year = ParseWholeNumber(text.substr(0, 4), 1, 9999);
+    const auto month = ParseWholeNumber(text.substr(5, 2), 1, 12);
+    const auto rate = ParsePercent(text.substr(equals + 1));
+    if (!year || !month || !rate)
+        return false;
+    options.loan.rateChanges.push_back({*year, *month, *rate});
+    options.rateChangeGiven = true;
+    return true;
+}
+
+AdjustableRate& Arm(CliOptions& options)
+{
+    if (!options.arm)
+        options.arm.emplace();
+    return *options.arm;
+}
+
+// "F/M": fixed for F years, then adjusting every M months.
+bool ApplyArm(CliOptions& options, std::string_view text)
+{
+    const std::size_t slash = text.find('/');
+    if (slash == text.npos)
+        return false;
+    const auto years = ParseWholeNumber(text.substr(0, slash), 1, inputs::kMaxTermYears);
+    const auto months = ParseWholeNumber(text.substr(slash + 1), 1, 12 * inputs::kMaxTermYears);
+    if (!years || !months)
+        return false;
+    Arm(options).fixedYears = *years;
+    Arm(options).adjustEveryMonths = *months;
+    options.armGiven = true;
+    return true;
+}
+
+// "C1/C2/CL": the first, periodic and lifetime caps.
+bool ApplyArmCaps(CliOptions& options, std::string_view text)
+{
+    const std::size_t first = text.find('/');
+    const std::size_t second = first == text.npos ? text.npos : text.find('/', first + 1);
+    if (second == text.npos)
+        return false;
+    const auto firstCap = ParsePercent(text.substr(0, first));
+    const auto periodicCap = ParsePercent(text.substr(first + 1, second - first - 1));
+    const auto lifetimeCap = ParsePercent(text.substr(second + 1));
+    if (!firstCap || !periodicCap || !lifetimeCap)
+        return false;
+    AdjustableRate& arm = Arm(options);
+    arm.firstCapPercent = *firstCap;
+    arm.periodicCapPercent = *periodicCap;
+    arm.lifetimeCapPercent = *lifetimeCap;
+    options.armCapsGiven = true;
+    return true;
+}
+
 // One option that takes a value. `apply` answers false when the value is not acceptable;
 // `accepts` then completes the sentence "--name accepts ...".
 struct ValueOption {
@@ -227,6 +286,21 @@ constexpr ValueOption kValueOptions[] = {
          o.payOffBy = std::pair {*year, *month};
          return true;
      }},
+    {"--rate-change", "a month YYYY-MM, '=' and a percentage from 0 to 50, such as 2031-02=7.5",
+     [](CliOptions& o, std::string_view v) { return AddRateChange(o, v); }},
+    {"--arm", "fixed years from 1 to 50, '/' and months between adjustments from 1 to 600, such as 5/12",
+     [](CliOptions& o, std::string_view v) { return ApplyArm(o, v); }},
+    {"--arm-rate", "a percentage from 0 to 50, such as 7.5",
+     [](CliOptions& o, std::string_view v) {
+         const auto rate = ParsePercent(v);
+         if (rate) {
+             Arm(o).assumedRatePercent = *rate;
+             o.armRateGiven = true;
+         }
+         return rate.has_value();
+     }},
+    {"--arm-caps", "three percentages from 0 to 50 separated by '/', such as 2/2/5",
+     [](CliOptions& o, std::string_view v) { return ApplyArmCaps(o, v); }},
     {"--locale", "a locale name such as en_US or de_DE",
      [](CliOptions& o, std::string_view v) {
          o.locale = v;
@@ -306,6 +380,30 @@ void CheckStandardOutput(const CliOptions& options)
                          + " -, which writes the report file to standard output");
 }
 
+// The adjustable-rate preset fills the rate changes, so it cannot be mixed with them.
+void ExpandArm(CliOptions& options)
+{
+    if (!options.arm)
+        return;
+    const AdjustableRate& arm = *options.arm;
+    if (!options.armGiven)
+        throw UsageError("--arm-rate, --arm-caps and --arm-worst-case need --arm");
+    if (options.rateChangeGiven)
+        throw UsageError("--arm and --rate-change cannot be used together");
+    if (arm.worstCase && options.armRateGiven)
+        throw UsageError("--arm-rate and --arm-worst-case cannot be used together");
+    if (!arm.worstCase && !options.armRateGiven)
+        throw UsageError("--arm needs --arm-rate or --arm-worst-case");
+    if (!options.armCapsGiven)
+        throw UsageError("--arm needs --arm-caps, such as 2/2/5");
+    try {
+        options.loan.rateChanges = ExpandAdjustableRate(arm, options.loan.annualRatePercent,
+                                                        options.loan.startDate, options.loan.termYears);
+    } catch (const Error& e) {
+        throw UsageError(e.what());
+    }
+}
+
 } // namespace
 
 CliOptions ParseCliOptions(const std::vector<std::string>& arguments, const Date& today,
@@ -323,6 +421,10 @@ CliOptions ParseCliOptions(const std::vector<std::string>& arguments, const Date
         if (argument == "--version") {
             options.showVersion = true;
             return options;
+        }
+        if (argument == "--arm-worst-case") {
+            Arm(options).worstCase = true;
+            continue;
         }
         const std::size_t equals = argument.find('=');
         const std::string_view name = argument.substr(0, equals);
@@ -376,6 +478,7 @@ CliOptions ParseCliOptions(const std::vector<std::string>& arguments, const Date
     if (options.payOffBy)
         CheckPayOffBy(options);
     CheckStandardOutput(options);
+    ExpandArm(options);
     if (options.loan.costs.Used())
         CheckCosts(options);
     return options;
@@ -516,6 +619,16 @@ std::string CliUsage()
            "  --points P        points, percent of the amount, 0 to 100 (default 0)\n"
            "  --lender-fees AMOUNT  lender fees, finance charges paid at closing (default 0)\n"
            "  --other-costs AMOUNT  other closing costs, not finance charges (default 0)\n"
+           "  --rate-change YYYY-MM=PERCENT\n"
+           "                    the annual rate from that month on, the payment recast on\n"
+           "                    the balance; repeat for more changes\n"
+           "  --arm F/M         adjustable rate: fixed for F years, then adjusting every M\n"
+           "                    months toward --arm-rate within --arm-caps\n"
+           "  --arm-rate PERCENT  the assumed rate (index + margin)\n"
+           "  --arm-caps C1/C2/CL  caps of the first adjustment, each later one, and over\n"
+           "                    the life of the loan, in percentage points\n"
+           "  --arm-worst-case  instead of --arm-rate: the rate rises as fast as the caps\n"
+           "                    allow\n"
            "  --locale NAME     money and month names of this locale, e.g. de_DE\n"
            "                    (default: the user's locale)\n"
            "  --loan FILE       start from the loan in FILE (.fendrel); options after it\n"

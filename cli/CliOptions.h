@@ -27,6 +27,12 @@ struct CliOptions {
     std::string savePath;                        // --save: write the loan file here
     std::vector<std::string> comparePaths;       // --compare: 2 to 4 loan files
     std::optional<std::pair<int, int>> payOffBy; // --pay-off-by: year and month
+    // --arm and its settings; expanded into loan.rateChanges once all options are read.
+    std::optional<AdjustableRate> arm;
+    bool armGiven = false;
+    bool armRateGiven = false;
+    bool armCapsGiven = false;
+    bool rateChangeGiven = false;
     bool showHelp = false;
     bool showVersion = false;
 

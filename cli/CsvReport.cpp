@@ -32,7 +32,7 @@ std::string CsvReport(const AmortizationSchedule& schedule)
 {
     const RegionalSettings plain = PlainNumbers();
     std::string out = "period,date,interest,principal,tax,pmi,balance,"
-                      "cumulative_interest,cumulative_principal,cumulative_paid,extra\r\n";
+                      "cumulative_interest,cumulative_principal,cumulative_paid,extra,rate\r\n";
     for (std::size_t i = 0; i < schedule.rows.size(); ++i) {
         const ScheduleRow& row = schedule.rows[i];
         out += std::to_string(row.period) + ',' + IsoDate(row.date);
@@ -40,6 +40,7 @@ std::string CsvReport(const AmortizationSchedule& schedule)
              {row.interest, row.principal, row.tax, row.pmi, row.balance, schedule.cumulativeInterest[i],
               schedule.cumulativePrincipal[i], schedule.cumulativePaid[i], row.extra})
             out += ',' + FormatMoney(value, plain);
+        out += ',' + RateText(row.annualRatePercent);
         out += "\r\n";
     }
     return out;

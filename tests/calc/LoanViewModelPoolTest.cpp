@@ -107,6 +107,13 @@ TEST(LoanViewModelPool, ReusedModelsReadLikeFreshOnes)
               }),
          {}},
         {"fewerCostLines", Loan(30, [](LoanParameters& p) { p.costs.otherCosts = 10'000'000; }), French()},
+        {"rateChangesWithExtras",
+         Loan(30,
+              [](LoanParameters& p) {
+                  p.rateChanges = {{2031, 2, 8.25}, {2020, 1, 3}, {2034, 2, 5}};
+                  p.extras.monthly = 5'000'000;
+              }),
+         ArabicDigits()},
         {"noExtrasAgain", Loan(20), {}},
         {"zeroAmount", Loan(50, [](LoanParameters& p) { p.amount = 0; }), ArabicDigits()},
     };

@@ -333,5 +333,49 @@ TEST(LoanViewModel, CostsThatLeaveNothingFinancedAreAnError)
     EXPECT_THROW(LoanViewModel(WithCosts({0, 2'000'000'000, 0}), RegionalSettings {}), Error);
 }
 
+// "Highest payment:" follows the other lines while a rate change applies; the changes are
+// listed with the other inputs, an ignored one marked.
+TEST(LoanViewModel, RateChangeLines)
+{
+    struct Case {
+        const char* name;
+        std::vector<RateChange> changes;
+        Lines summary;
+        Lines inputs;
+    };
+    const Case cases[] = {
+        {"none", {}, {}, {}},
+        {"rise",
+         {{2031, 2, 7.5}, {2020, 1, 3}},
+         {{"Highest payment:", "$1,375.33 in Feb 2031"}},
+         {{"Rate change:", "7.5% from Feb 2031"}, {"Rate change:", "3% from Jan 2020 (ignored)"}}},
+        {"fallKeepsTheFirstPayment",
+         {{2031, 2, 4.125}},
+         {{"Highest payment:", "$1,199.10 in Feb 2026"}},
+         {{"Rate change:", "4.125% from Feb 2031"}}},
+        {"onlyIgnored", {{2026, 2, 9}}, {}, {{"Rate change:", "9% from Feb 2026 (ignored)"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoanParameters p = WithCosts({});
+        p.rateChanges = c.changes;
+        const LoanViewModel model(p, RegionalSettings {});
+        EXPECT_EQ(Of(model.extraSummary()), c.summary);
+        EXPECT_EQ(Of(model.extraInputs()), c.inputs);
+    }
+}
+
+// With costs, the APR follows the recast payments: a rise after five years raises it.
+TEST(LoanViewModel, RateChangeMovesTheApr)
+{
+    LoanParameters p = WithCosts({0, 15'000'000, 0});
+    const LoanViewModel level(p, {});
+    p.rateChanges = {{2031, 2, 7.5}};
+    const LoanViewModel model(p, {});
+    ASSERT_TRUE(level.costFigures() && model.costFigures());
+    EXPECT_GT(model.costFigures()->apr, level.costFigures()->apr);
+    EXPECT_GT(model.costFigures()->totalOfPayments, level.costFigures()->totalOfPayments);
+}
+
 } // namespace
 } // namespace fendrel

@@ -244,12 +244,13 @@ TEST(FendrelReport, CsvOfTheDefaults)
     ASSERT_EQ(lines.size(), 361u);
     EXPECT_EQ(lines[0],
               "period,date,interest,principal,tax,pmi,balance,cumulative_interest,"
-              "cumulative_principal,cumulative_paid,extra");
-    EXPECT_EQ(lines[1], "1,2027-01-12,1354.17,226.00,260.42,104.17,249774.00,1354.17,226.00,1580.17,0.00");
+              "cumulative_principal,cumulative_paid,extra,rate");
+    EXPECT_EQ(lines[1],
+              "1,2027-01-12,1354.17,226.00,260.42,104.17,249774.00,1354.17,226.00,1580.17,0.00,6.5");
     EXPECT_EQ(lines[12],
-              "12,2027-12-12,1340.33,239.84,260.42,104.17,247205.69,16167.73,2794.31,18962.04,0.00");
+              "12,2027-12-12,1340.33,239.84,260.42,104.17,247205.69,16167.73,2794.31,18962.04,0.00,6.5");
     EXPECT_EQ(lines[360],
-              "360,2056-12-12,8.51,1571.66,260.42,104.17,0.00,318861.22,250000.00,568861.22,0.00");
+              "360,2056-12-12,8.51,1571.66,260.42,104.17,0.00,318861.22,250000.00,568861.22,0.00,6.5");
 }
 
 TEST(FendrelReport, CsvIsTheSameInEveryLocale)
@@ -297,7 +298,7 @@ TEST(FendrelReport, ExtraPaymentsShortenTheSchedule)
     ASSERT_EQ(rows.exitCode, 0) << rows.err;
     const std::vector<std::string> lines = Lines(rows.out, "\r\n");
     ASSERT_EQ(lines.size(), 1u + 295);
-    EXPECT_EQ(lines[1], "1,2026-02-15,1000.00,199.10,0.00,0.00,199700.90,1000.00,299.10,1299.10,100.00");
+    EXPECT_EQ(lines[1], "1,2026-02-15,1000.00,199.10,0.00,0.00,199700.90,1000.00,299.10,1299.10,100.00,6");
     EXPECT_EQ(lines.back().rfind("295,2050-08-15,", 0), 0u) << lines.back();
     EXPECT_NE(lines.back().find(",0.00,"), std::string::npos) << lines.back();
 
@@ -348,7 +349,7 @@ TEST(FendrelReport, ExtraOptionsReachTheCalculation)
         if (std::string(c.name) == "homeValueEndsPmi")
             EXPECT_NE(line->find(",260.42,0.00,"), std::string::npos) << *line;
         else
-            EXPECT_EQ(line->find(",0.00", line->size() - 5), std::string::npos) << *line;
+            EXPECT_FALSE(line->ends_with(",0.00,6.5")) << *line;
     }
 }
 
@@ -415,12 +416,61 @@ TEST(FendrelReport, PmiEndsOption)
     EXPECT_LT(lastPmiPeriod("request"), automatic);
 }
 
+// 200,000 at 6 % for 30 years from January 2026: period 61 is February 2031. The CSV's last
+// column is the rate of each period; the summary gains the highest payment.
+TEST(FendrelReport, RateChangeOptions)
+{
+    const std::vector<std::string> loan = {"--start", "2026-01-15", "--locale", "en_US", "--amount", "200000",
+                                           "--rate",  "6",          "--tax",    "0",     "--pmi",    "0"};
+    struct {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::vector<std::pair<int, std::string>> rates; // period, the rate column
+    } const cases[] = {
+        {"none", {}, {{1, "6"}, {360, "6"}}},
+        {"repeated",
+         {"--rate-change", "2031-02=7.5", "--rate-change=2033-02=6.125", "--rate-change", "2020-01=3"},
+         {{60, "6"}, {61, "7.5"}, {84, "7.5"}, {85, "6.125"}, {360, "6.125"}}},
+        {"armAssumedRate",
+         {"--arm", "5/12", "--arm-rate", "9.5", "--arm-caps", "2/1/5"},
+         {{60, "6"}, {61, "8"}, {73, "9"}, {85, "9.5"}, {360, "9.5"}}},
+        {"armWorstCase",
+         {"--arm=7/6", "--arm-worst-case", "--arm-caps=5/2/5"},
+         {{84, "6"}, {85, "11"}, {91, "11"}, {360, "11"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> arguments = loan;
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        arguments.insert(arguments.end(), {"--format", "csv"});
+        const Outcome run = RunReport(arguments);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const std::vector<std::string> lines = Lines(run.out, "\r\n");
+        ASSERT_EQ(lines.size(), 361u);
+        for (const auto& [period, rate] : c.rates) {
+            const std::string& line = lines[static_cast<std::size_t>(period)];
+            EXPECT_EQ(line.substr(line.rfind(',') + 1), rate) << line;
+        }
+    }
+
+    std::vector<std::string> changed = loan;
+    changed.insert(changed.end(), {"--rate-change", "2031-02=7.5", "--rate-change", "2020-01=3"});
+    const Outcome text = RunReport(changed);
+    ASSERT_EQ(text.exitCode, 0) << text.err;
+    const std::vector<std::string> lines = Lines(text.out);
+    ASSERT_GT(lines.size(), 7u);
+    EXPECT_EQ(lines[0], "Monthly payment:   $1,199.10");
+    EXPECT_EQ(lines[6], "Highest payment:   $1,375.33 in Feb 2031");
+    EXPECT_EQ(lines[7], "");
+}
+
 TEST(FendrelReport, HelpAndVersion)
 {
     const Outcome help = RunReport({"--help", "--no-such-option"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_EQ(help.out.rfind("Usage: fendrel-report", 0), 0u);
-    for (const char* option : {"--amount", "--points", "--lender-fees", "--other-costs", "--pmi-ends"})
+    for (const char* option : {"--amount", "--points", "--lender-fees", "--other-costs", "--pmi-ends",
+                               "--rate-change", "--arm", "--arm-rate", "--arm-caps", "--arm-worst-case"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     EXPECT_NE(help.out.find("in one month add up"), std::string::npos);
     const Outcome version = RunReport({"--version"});
@@ -440,6 +490,14 @@ TEST(FendrelReport, RejectsBadInput)
                              "decimals, such as 2027-06=5000; got '";
     const std::string points = "--points accepts a percentage of the amount from 0 to 100 with at most 3 "
                                "decimals, such as 1.25; got '";
+    const std::string rateChange =
+        "--rate-change accepts a month YYYY-MM, '=' and a percentage from 0 to 50, "
+        "such as 2031-02=7.5; got '";
+    const std::string arm =
+        "--arm accepts fixed years from 1 to 50, '/' and months between adjustments from 1 "
+        "to 600, such as 5/12; got '";
+    const std::string caps =
+        "--arm-caps accepts three percentages from 0 to 50 separated by '/', such as 2/2/5; got '";
     const std::string nothingFinanced =
         "--points and --lender-fees must come to less than the loan amount (--amount)";
     struct {
@@ -518,6 +576,26 @@ TEST(FendrelReport, RejectsBadInput)
         {{"--amount", "1000", "--points", "50", "--lender-fees", "500"}, nothingFinanced},
         {{"--lender-fees", "250000"}, nothingFinanced},
         {{"--points", "100"}, nothingFinanced},
+        {{"--rate-change", "2031-02"}, rateChange + "2031-02'"},
+        {{"--rate-change", "2031-13=5"}, rateChange + "2031-13=5'"},
+        {{"--rate-change", "2031-2=5"}, rateChange + "2031-2=5'"},
+        {{"--rate-change", "2031-02=50.5"}, rateChange + "2031-02=50.5'"},
+        {{"--rate-change", "2031-02=-1"}, rateChange + "2031-02=-1'"},
+        {{"--arm", "5"}, arm + "5'"},
+        {{"--arm", "0/12"}, arm + "0/12'"},
+        {{"--arm", "5/0"}, arm + "5/0'"},
+        {{"--arm", "5/12", "--arm-rate", "7", "--arm-caps", "2/2"}, caps + "2/2'"},
+        {{"--arm", "5/12", "--arm-rate", "7", "--arm-caps", "2/2/x"}, caps + "2/2/x'"},
+        {{"--arm", "5/12", "--arm-rate", "51", "--arm-caps", "2/2/5"},
+         "--arm-rate accepts a percentage from 0 to 50, such as 7.5; got '51'"},
+        {{"--arm", "5/12", "--arm-rate", "7", "--arm-caps", "2/2/5", "--rate-change", "2031-02=7"},
+         "--arm and --rate-change cannot be used together"},
+        {{"--arm", "5/12", "--arm-rate", "7", "--arm-worst-case", "--arm-caps", "2/2/5"},
+         "--arm-rate and --arm-worst-case cannot be used together"},
+        {{"--arm", "5/12", "--arm-caps", "2/2/5"}, "--arm needs --arm-rate or --arm-worst-case"},
+        {{"--arm", "5/12", "--arm-rate", "7"}, "--arm needs --arm-caps, such as 2/2/5"},
+        {{"--arm-worst-case", "--arm-caps", "2/2/5"},
+         "--arm-rate, --arm-caps and --arm-worst-case need --arm"},
         {{"--amount", "0", "--other-costs", "1"}, nothingFinanced},
         // Echoed values: bytes that are not UTF-8 and C1 controls escaped, cut at 60 characters.
         {{"--amount", "12\xff\xfe"}, amount + "12\\xff\\xfe'"},

@@ -388,6 +388,36 @@ TEST_F(ReportFiles, XlrdSeesTheCostRowsAfterTheExtraRows)
     EXPECT_EQ(cells.count(std::to_string(20 + rows) + " 0"), 0u);
 }
 
+// The rate changes follow the other inputs, an ignored one marked, and "Highest payment:" the
+// six summary lines; the schedule moves down by the longer list. The highest payment, 7.5 %
+// recast on the balance after 49 payments over 311 months plus tax and PMI, is 2,097.6853
+// (worked out apart from the engine in 40-digit decimals).
+TEST_F(ReportFiles, XlrdSeesTheRateChangeRows)
+{
+    LoanParameters p = DefaultParameters();
+    p.rateChanges = {{2031, 2, 7.5}, {2020, 1, 3}};
+    const LoanViewModel changes(p, RegionalSettings {});
+    const CommandResult r = RunPythonScript("report_dump.py", {Write(ReportKind::Excel, changes)});
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::vector<std::string> other;
+    auto cells = CellsOf(r.output, other);
+    const std::vector<std::pair<std::string, std::string>> expected {
+        {"7 0", "Rate change:|0|10|3|0"},
+        {"7 1", "7.5% from Feb 2031|1|10|0|0"},
+        {"8 0", "Rate change:|0|10|3|0"},
+        {"8 1", "3% from Jan 2020 (ignored)|1|10|0|0"},
+        {"7 2", "Highest payment:|0|10|3|0"},
+        {"7 3", "$2,097.69 in Feb 2031|1|10|0|0"},
+        {"9 0", "Repayment Schedule|1|11|2|1"},
+        {"10 0", "Date|0|10|2|0"},
+        {"370 3", "$0.00|0|10|3|0"},
+    };
+    for (const auto& [cell, text] : expected)
+        EXPECT_EQ(cells[cell], text) << cell;
+    EXPECT_EQ(cells.count("8 2"), 0u);
+    EXPECT_EQ(cells.count("371 0"), 0u);
+}
+
 // LibreOffice reads the cost rows of the HTML report where they were written, the German
 // percent and money texts included.
 TEST_F(ReportFiles, LibreOfficeReadsTheCostRowsOfTheHtmlReport)
