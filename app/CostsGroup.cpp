@@ -6,10 +6,8 @@
 #include "UiFont.h"
 
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QSignalBlocker>
-#include <QToolButton>
 
 #include <cmath>
 #include <tuple>
@@ -30,22 +28,11 @@ QLabel* Caption(const QString& text, const char* name, QWidget* buddy, QWidget* 
 } // namespace
 
 CostsGroup::CostsGroup(QWidget* parent)
-    : ExplorerGroup(tr("Costs"), parent)
+    : CollapsibleGroup(tr("Costs"), tr("Shows or hides the closing costs"), "btnCostsToggle", kExpandedHeight,
+                       parent)
 {
     setObjectName(QStringLiteral("grpCosts"));
-    // The collapse button sits at the right end of the caption strip.
-    toggle_ = new QToolButton(this);
-    toggle_->setObjectName(QStringLiteral("btnCostsToggle"));
-    toggle_->setCheckable(true);
-    toggle_->setAutoRaise(true);
-    toggle_->setArrowType(Qt::RightArrow);
-    toggle_->setFocusPolicy(Qt::StrongFocus);
-    toggle_->setAccessibleName(tr("Costs"));
-    toggle_->setAccessibleDescription(tr("Shows or hides the closing costs"));
-    toggle_->installEventFilter(this);
-    connect(toggle_, &QToolButton::toggled, this, &CostsGroup::setExpanded);
     buildInputs();
-    setExpanded(false);
 }
 
 CostsGroup::~CostsGroup() = default;
@@ -89,7 +76,7 @@ void CostsGroup::buildInputs()
     connect(editPoints, &DecimalSpinEdit::changed, this, &CostsGroup::changed);
     for (CurrencyEdit* edit : {editLenderFees, editOtherCosts})
         connect(edit, &CurrencyEdit::changed, this, &CostsGroup::changed);
-    QWidget::setTabOrder(toggle_, editPoints);
+    QWidget::setTabOrder(firstInTabOrder(), editPoints);
     QWidget::setTabOrder(editPoints, editLenderFees);
     QWidget::setTabOrder(editLenderFees, editOtherCosts);
 }
@@ -113,42 +100,6 @@ void CostsGroup::reset()
     setExpanded(false);
 }
 
-bool CostsGroup::isExpanded() const { return toggle_->isChecked(); }
-
-void CostsGroup::setExpanded(bool expanded)
-{
-    {
-        const QSignalBlocker block(toggle_);
-        toggle_->setChecked(expanded);
-    }
-    toggle_->setArrowType(expanded ? Qt::DownArrow : Qt::RightArrow);
-    content()->setVisible(expanded);
-    emit heightChanged(wantedHeight());
-}
-
-int CostsGroup::wantedHeight() const { return isExpanded() ? kExpandedHeight : kCaptionHeight; }
-
-QWidget* CostsGroup::firstInTabOrder() const { return toggle_; }
-
 QWidget* CostsGroup::lastInTabOrder() const { return editOtherCosts; }
-
-void CostsGroup::resizeEvent(QResizeEvent* event)
-{
-    ExplorerGroup::resizeEvent(event);
-    toggle_->setGeometry(width() - kCaptionHeight, 0, kCaptionHeight, kCaptionHeight);
-    toggle_->raise();
-}
-
-bool CostsGroup::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == toggle_ && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            toggle_->toggle();
-            return true;
-        }
-    }
-    return ExplorerGroup::eventFilter(watched, event);
-}
 
 } // namespace fendrel

@@ -17,7 +17,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QToolButton>
 
 #include <algorithm>
 #include <tuple>
@@ -43,22 +42,11 @@ bool Earlier(const OneTimePayment& a, const OneTimePayment& b)
 } // namespace
 
 ExtraPaymentsGroup::ExtraPaymentsGroup(QWidget* parent)
-    : ExplorerGroup(tr("Extra payments"), parent)
+    : CollapsibleGroup(tr("Extra payments"), tr("Shows or hides the extra payments"), "btnExtrasToggle",
+                       kExpandedHeight, parent)
 {
     setObjectName(QStringLiteral("grpExtras"));
-    // The collapse button sits at the right end of the caption strip.
-    toggle_ = new QToolButton(this);
-    toggle_->setObjectName(QStringLiteral("btnExtrasToggle"));
-    toggle_->setCheckable(true);
-    toggle_->setAutoRaise(true);
-    toggle_->setArrowType(Qt::RightArrow);
-    toggle_->setFocusPolicy(Qt::StrongFocus);
-    toggle_->setAccessibleName(tr("Extra payments"));
-    toggle_->setAccessibleDescription(tr("Shows or hides the extra payments"));
-    toggle_->installEventFilter(this);
-    connect(toggle_, &QToolButton::toggled, this, &ExtraPaymentsGroup::setExpanded);
     buildInputs();
-    setExpanded(false);
 }
 
 ExtraPaymentsGroup::~ExtraPaymentsGroup() = default;
@@ -118,9 +106,9 @@ void ExtraPaymentsGroup::buildInputs()
         connect(edit, &CurrencyEdit::changed, this, &ExtraPaymentsGroup::changed);
     connect(cbExtraMonth, &QComboBox::activated, this, &ExtraPaymentsGroup::monthChosen);
     connect(cbPmiEnds, &QComboBox::currentIndexChanged, this, &ExtraPaymentsGroup::changed);
-    QWidget* const order[] = {toggle_,         editExtraMonthly,  editExtraYearly, cbExtraMonth,
-                              editOneTimeDate, editOneTimeAmount, btnOneTimeAdd,   btnOneTimeRemove,
-                              lstOneTime,      editHomeValue,     cbPmiEnds};
+    QWidget* const order[] = {firstInTabOrder(), editExtraMonthly,  editExtraYearly, cbExtraMonth,
+                              editOneTimeDate,   editOneTimeAmount, btnOneTimeAdd,   btnOneTimeRemove,
+                              lstOneTime,        editHomeValue,     cbPmiEnds};
     for (std::size_t i = 1; i < std::size(order); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
 }
@@ -272,46 +260,18 @@ void ExtraPaymentsGroup::showResult(const LoanViewModel& viewModel)
     }
 }
 
-bool ExtraPaymentsGroup::isExpanded() const { return toggle_->isChecked(); }
-
-void ExtraPaymentsGroup::setExpanded(bool expanded)
-{
-    {
-        const QSignalBlocker block(toggle_);
-        toggle_->setChecked(expanded);
-    }
-    toggle_->setArrowType(expanded ? Qt::DownArrow : Qt::RightArrow);
-    content()->setVisible(expanded);
-    emit heightChanged(wantedHeight());
-}
-
-int ExtraPaymentsGroup::wantedHeight() const { return isExpanded() ? kExpandedHeight : kCaptionHeight; }
-
-QWidget* ExtraPaymentsGroup::firstInTabOrder() const { return toggle_; }
-
 QWidget* ExtraPaymentsGroup::lastInTabOrder() const { return cbPmiEnds; }
-
-void ExtraPaymentsGroup::resizeEvent(QResizeEvent* event)
-{
-    ExplorerGroup::resizeEvent(event);
-    toggle_->setGeometry(width() - kCaptionHeight, 0, kCaptionHeight, kCaptionHeight);
-    toggle_->raise();
-}
 
 bool ExtraPaymentsGroup::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (watched == toggle_ && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
-            toggle_->toggle();
-            return true;
-        }
         if (watched == lstOneTime && (key->key() == Qt::Key_Delete || key->key() == Qt::Key_Backspace)) {
             removeOneTime();
             return true;
         }
     }
-    return ExplorerGroup::eventFilter(watched, event);
+    return CollapsibleGroup::eventFilter(watched, event);
 }
 
 } // namespace fendrel

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ExplorerGroup.h"
+#include "CollapsibleGroup.h"
 
 #include <vector>
 
@@ -8,7 +8,6 @@ class QComboBox;
 class QGridLayout;
 class QListWidget;
 class QPushButton;
-class QToolButton;
 
 namespace fendrel {
 
@@ -22,7 +21,7 @@ struct OneTimePayment;
 // in a chosen month, a list of one-time payments, the home value that ends PMI and the rule by which it ends. The
 // caption is a button that collapses and expands the group (Space or Enter); the group
 // starts collapsed while it is empty. Every change raises changed().
-class ExtraPaymentsGroup : public ExplorerGroup {
+class ExtraPaymentsGroup : public CollapsibleGroup {
     Q_OBJECT
 public:
     static constexpr int kExpandedHeight = 276;
@@ -37,21 +36,13 @@ public:
     // (the start month until one is chosen).
     void showResult(const LoanViewModel& viewModel);
 
-    bool isExpanded() const;
-    void setExpanded(bool expanded);
-    // The height the explorer bar should give the group: the caption alone when collapsed.
-    int wantedHeight() const;
-
-    // The first and last control in the tab order (the caption button, then the inputs).
-    QWidget* firstInTabOrder() const;
+    // The last control in the tab order (the caption button comes first).
     QWidget* lastInTabOrder() const;
 
 signals:
     void changed();
-    void heightChanged(int height);
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -62,7 +53,6 @@ private:
     void refillList();
     void monthChosen();
 
-    QToolButton* toggle_ = nullptr;
     CurrencyEdit* editExtraMonthly = nullptr;
     CurrencyEdit* editExtraYearly = nullptr;
     QComboBox* cbExtraMonth = nullptr;

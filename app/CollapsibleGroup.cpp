@@ -1,0 +1,65 @@
+#include "CollapsibleGroup.h"
+
+#include <QKeyEvent>
+#include <QSignalBlocker>
+#include <QToolButton>
+
+namespace fendrel {
+
+CollapsibleGroup::CollapsibleGroup(const QString& caption, const QString& description, const char* toggleName,
+                                   int expandedHeight, QWidget* parent)
+    : ExplorerGroup(caption, parent)
+    , expandedHeight_(expandedHeight)
+{
+    // The collapse button sits at the right end of the caption strip.
+    toggle_ = new QToolButton(this);
+    toggle_->setObjectName(QString::fromLatin1(toggleName));
+    toggle_->setCheckable(true);
+    toggle_->setAutoRaise(true);
+    toggle_->setArrowType(Qt::RightArrow);
+    toggle_->setFocusPolicy(Qt::StrongFocus);
+    toggle_->setAccessibleName(caption);
+    toggle_->setAccessibleDescription(description);
+    toggle_->installEventFilter(this);
+    connect(toggle_, &QToolButton::toggled, this, &CollapsibleGroup::setExpanded);
+    setExpanded(false);
+}
+
+bool CollapsibleGroup::isExpanded() const { return toggle_->isChecked(); }
+
+void CollapsibleGroup::setExpanded(bool expanded)
+{
+    {
+        const QSignalBlocker block(toggle_);
+        toggle_->setChecked(expanded);
+    }
+    toggle_->setArrowType(expanded ? Qt::DownArrow : Qt::RightArrow);
+    content()->setVisible(expanded);
+    emit heightChanged(wantedHeight());
+}
+
+int CollapsibleGroup::wantedHeight() const { return isExpanded() ? expandedHeight_ : kCaptionHeight; }
+
+QWidget* CollapsibleGroup::firstInTabOrder() const { return toggle_; }
+
+void CollapsibleGroup::resizeEvent(QResizeEvent* event)
+{
+    ExplorerGroup::resizeEvent(event);
+    toggle_->setGeometry(width() - kCaptionHeight, 0, kCaptionHeight, kCaptionHeight);
+    toggle_->raise();
+}
+
+// A tool button takes Space only; Enter opens and closes the group too.
+bool CollapsibleGroup::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == toggle_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            toggle_->toggle();
+            return true;
+        }
+    }
+    return ExplorerGroup::eventFilter(watched, event);
+}
+
+} // namespace fendrel
