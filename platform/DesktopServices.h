@@ -9,6 +9,9 @@ namespace fendrel {
 // away (consent) or cannot be undone defaults to No.
 enum class DefaultAnswer { Yes, No };
 
+// The answer to "save the changes first?": Cancel keeps everything as it was.
+enum class SaveChoice { Save, Discard, Cancel };
+
 // The desktop services the window, the report builder and the online parts call.
 // Behind an interface so that tests can answer questions and record opened targets.
 class DesktopServices {
@@ -35,6 +38,13 @@ public:
     // one's, and replacing a file is confirmed first. The chosen path; empty when cancelled.
     virtual std::string AskSaveFileName(const std::string& caption, const std::string& suggestedPath,
                                         const std::string& filter) = 0;
+    // Modal open dialog that starts in `folder` and shows the files that `filter` names. The
+    // chosen existing file's path; empty when cancelled.
+    virtual std::string AskOpenFileName(const std::string& caption, const std::string& folder,
+                                        const std::string& filter) = 0;
+    // Modal Save / Discard / Cancel question about unsaved changes; Cancel is the default and
+    // what Escape and the window's close button answer.
+    virtual SaveChoice AskSaveChanges(const std::string& text, const std::string& caption) = 0;
     // The running executable's folder, ending in a path separator.
     virtual std::string ExecutableFolder() = 0;
 };

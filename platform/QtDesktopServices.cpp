@@ -134,6 +134,32 @@ std::string QtDesktopServices::AskSaveFileName(const std::string& caption, const
     return dialog.selectedFiles().constFirst().toStdString();
 }
 
+std::string QtDesktopServices::AskOpenFileName(const std::string& caption, const std::string& folder,
+                                               const std::string& filter)
+{
+    QFileDialog dialog(owner_.data(), QString::fromStdString(caption), QString::fromStdString(folder),
+                       QString::fromStdString(filter));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst().toStdString();
+}
+
+SaveChoice QtDesktopServices::AskSaveChanges(const std::string& text, const std::string& caption)
+{
+    QMessageBox box(QMessageBox::Warning, QString::fromStdString(caption), QString::fromStdString(text),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, owner_.data());
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Save: return SaveChoice::Save;
+    case QMessageBox::Discard: return SaveChoice::Discard;
+    default: return SaveChoice::Cancel;
+    }
+}
+
 std::string QtDesktopServices::ExecutableFolder()
 {
     return QCoreApplication::applicationDirPath().toStdString() + '/';

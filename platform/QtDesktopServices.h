@@ -30,6 +30,9 @@ public:
     bool AskYesNo(const std::string& text, const std::string& caption, DefaultAnswer defaultAnswer) override;
     std::string AskSaveFileName(const std::string& caption, const std::string& suggestedPath,
                                 const std::string& filter) override;
+    std::string AskOpenFileName(const std::string& caption, const std::string& folder,
+                                const std::string& filter) override;
+    SaveChoice AskSaveChanges(const std::string& text, const std::string& caption) override;
     std::string ExecutableFolder() override;
 
     // What ShellOpen hands to the desktop for `target`; empty when it refuses the target.

@@ -26,6 +26,11 @@ public:
     {
         return {};
     }
+    std::string AskOpenFileName(const std::string&, const std::string&, const std::string&) override
+    {
+        return {};
+    }
+    SaveChoice AskSaveChanges(const std::string&, const std::string&) override { return SaveChoice::Cancel; }
     std::string ExecutableFolder() override { return "/"; }
 };
 

@@ -39,15 +39,19 @@ public:
         }
     };
 
-    std::deque<bool> answers;                // next answers to AskYesNo, front first
-    std::optional<bool> standingAnswer;      // answers every question once the queue is empty
-    std::vector<Question> questions;         // every question asked, in order
-    std::deque<std::string> saveAnswers;     // next answers to AskSaveFileName; "" cancels
-    std::vector<SaveQuestion> saveQuestions; // every save dialog, in order
-    std::vector<Opened> opened;              // every ShellOpen call, in order
-    std::string executableFolder = "/";      // what ExecutableFolder returns; end it in '/'
-    bool failToOpen = false;                 // ShellOpenChecked reports that no application took it
-    std::vector<std::string> unopenable;     // targets ShellOpenChecked reports as not opened
+    std::deque<bool> answers;                   // next answers to AskYesNo, front first
+    std::optional<bool> standingAnswer;         // answers every question once the queue is empty
+    std::vector<Question> questions;            // every question asked, in order
+    std::deque<std::string> saveAnswers;        // next answers to AskSaveFileName; "" cancels
+    std::vector<SaveQuestion> saveQuestions;    // every save dialog, in order
+    std::deque<std::string> openAnswers;        // next answers to AskOpenFileName; "" cancels
+    std::vector<SaveQuestion> openQuestions;    // every open dialog (folder as suggestedPath)
+    std::deque<SaveChoice> saveChanges;         // next answers to AskSaveChanges
+    std::vector<Question> saveChangesQuestions; // every Save/Discard/Cancel question
+    std::vector<Opened> opened;                 // every ShellOpen call, in order
+    std::string executableFolder = "/";         // what ExecutableFolder returns; end it in '/'
+    bool failToOpen = false;                    // ShellOpenChecked reports that no application took it
+    std::vector<std::string> unopenable;        // targets ShellOpenChecked reports as not opened
 
     void ShellOpen(const std::string& target, int showMode) override { opened.push_back({target, showMode}); }
 
@@ -88,6 +92,33 @@ public:
         }
         std::string answer = std::move(saveAnswers.front());
         saveAnswers.pop_front();
+        return answer;
+    }
+
+    // Without a queued answer, an open dialog fails the test and is cancelled.
+    std::string AskOpenFileName(const std::string& caption, const std::string& folder,
+                                const std::string& filter) override
+    {
+        openQuestions.push_back({caption, folder, filter});
+        if (openAnswers.empty()) {
+            ADD_FAILURE() << "Unexpected open dialog: " << caption;
+            return {};
+        }
+        std::string answer = std::move(openAnswers.front());
+        openAnswers.pop_front();
+        return answer;
+    }
+
+    // Without a queued answer, the question fails the test and is answered Cancel.
+    SaveChoice AskSaveChanges(const std::string& text, const std::string& caption) override
+    {
+        saveChangesQuestions.push_back({text, caption, DefaultAnswer::No});
+        if (saveChanges.empty()) {
+            ADD_FAILURE() << "Unexpected save-changes question: " << caption << ": " << text;
+            return SaveChoice::Cancel;
+        }
+        const SaveChoice answer = saveChanges.front();
+        saveChanges.pop_front();
         return answer;
     }
 
