@@ -214,6 +214,17 @@ TEST(Refinance, Sentences)
               "Refinancing pays for itself after ٣١ months and saves $١ over the remaining term.");
 }
 
+// A new loan at 0 % charges no interest: the payment is the balance spread evenly.
+TEST(Refinance, ANewLoanAtZeroPercent)
+{
+    const RefinanceFigures f = ComputeRefinance(Current(), Terms(0));
+    EXPECT_EQ(f.newPayment, std::llround(f.balance / 300.0L));
+    EXPECT_EQ(f.refinanceInterest, 0);
+    EXPECT_EQ(f.refinanceTotal, f.balance + f.cashCosts);
+    EXPECT_EQ(f.savings, f.keepTotal - f.balance - 400'000);
+    EXPECT_GT(f.breakEvenMonths, 0);
+}
+
 // Without costs a lower rate is ahead from the first payment.
 TEST(Refinance, NoCostsAndALowerRateBreakEvenInTheFirstMonth)
 {
@@ -359,9 +370,10 @@ TEST(Refinance, RowsInOrderWithPlainValues)
     EXPECT_TRUE(rows[10].refinance.best);
     EXPECT_FALSE(rows[10].keep.best);
     EXPECT_EQ(rows[10].caption, "Total cost");
-    EXPECT_EQ(rows[11].refinance.plain, (f.savings < 0 ? "-" : "") + std::to_string(std::abs(f.savings) / 100) + "."
-                                            + std::to_string(std::abs(f.savings) % 100 / 10)
-                                            + std::to_string(std::abs(f.savings) % 10));
+    EXPECT_EQ(rows[11].refinance.plain,
+              (f.savings < 0 ? "-" : "") + std::to_string(std::abs(f.savings) / 100) + "."
+                  + std::to_string(std::abs(f.savings) % 100 / 10)
+                  + std::to_string(std::abs(f.savings) % 10));
 }
 
 } // namespace
