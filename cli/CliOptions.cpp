@@ -207,6 +207,24 @@ bool ApplyArmCaps(CliOptions& options, std::string_view text)
     return true;
 }
 
+RefinanceTerms& Refi(CliOptions& options)
+{
+    if (!options.refinance)
+        options.refinance.emplace();
+    return *options.refinance;
+}
+
+// "YYYY-MM": a month and year.
+std::optional<std::pair<int, int>> ParseMonth(std::string_view text)
+{
+    const bool shape = text.size() == 7 && text[4] == '-';
+    const auto year = shape ? ParseWholeNumber(text.substr(0, 4), 1, 9999) : std::nullopt;
+    const auto month = shape ? ParseWholeNumber(text.substr(5, 2), 1, 12) : std::nullopt;
+    if (!year || !month)
+        return std::nullopt;
+    return std::pair {*year, *month};
+}
+
 // One option that takes a value. `apply` answers false when the value is not acceptable;
 // `accepts` then completes the sentence "--name accepts ...".
 struct ValueOption {
@@ -278,13 +296,8 @@ constexpr ValueOption kValueOptions[] = {
      "a file name"},
     {"--pay-off-by", "a month YYYY-MM, such as 2045-06",
      [](CliOptions& o, std::string_view v) {
-         const bool shape = v.size() == 7 && v[4] == '-';
-         const auto year = shape ? ParseWholeNumber(v.substr(0, 4), 1, 9999) : std::nullopt;
-         const auto month = shape ? ParseWholeNumber(v.substr(5, 2), 1, 12) : std::nullopt;
-         if (!year || !month)
-             return false;
-         o.payOffBy = std::pair {*year, *month};
-         return true;
+         o.payOffBy = ParseMonth(v);
+         return o.payOffBy.has_value();
      }},
     {"--rate-change", "a month YYYY-MM, '=' and a percentage from 0 to 50, such as 2031-02=7.5",
      [](CliOptions& o, std::string_view v) { return AddRateChange(o, v); }},
@@ -301,6 +314,33 @@ constexpr ValueOption kValueOptions[] = {
      }},
     {"--arm-caps", "three percentages from 0 to 50 separated by '/', such as 2/2/5",
      [](CliOptions& o, std::string_view v) { return ApplyArmCaps(o, v); }},
+    {"--refinance", "a month YYYY-MM, such as 2031-02",
+     [](CliOptions& o, std::string_view v) {
+         const auto month = ParseMonth(v);
+         if (month) {
+             Refi(o).year = month->first;
+             Refi(o).month = month->second;
+             o.refinanceGiven = true;
+         }
+         return month.has_value();
+     }},
+    {"--refi-rate", "a percentage from 0 to 50, such as 5.5",
+     [](CliOptions& o, std::string_view v) {
+         o.refiRateGiven = Store(ParsePercent(v), Refi(o).annualRatePercent);
+         return o.refiRateGiven;
+     }},
+    {"--refi-term", "whole years from 1 to 50",
+     [](CliOptions& o, std::string_view v) {
+         o.refiTermGiven =
+             Store(ParseWholeNumber(v, inputs::kMinTermYears, inputs::kMaxTermYears), Refi(o).termYears);
+         return o.refiTermGiven;
+     }},
+    {"--refi-points", "a percentage of the new loan amount from 0 to 100 with at most 3 decimals, such as 1",
+     [](CliOptions& o, std::string_view v) { return Store(ParsePoints(v), Refi(o).costs.points); }},
+    {"--refi-fees", "an amount from 0 to 922337203685477.5807 with at most 4 decimals, such as 1500",
+     [](CliOptions& o, std::string_view v) { return Store(ParseAmount(v), Refi(o).costs.lenderFees); }},
+    {"--refi-other", "an amount from 0 to 922337203685477.5807 with at most 4 decimals, such as 2500",
+     [](CliOptions& o, std::string_view v) { return Store(ParseAmount(v), Refi(o).costs.otherCosts); }},
     {"--locale", "a locale name such as en_US or de_DE",
      [](CliOptions& o, std::string_view v) {
          o.locale = v;
@@ -368,6 +408,21 @@ void CheckPayOffBy(const CliOptions& options)
             "--pay-off-by prints one sentence; it cannot be used with --xls, --html or --format");
 }
 
+// The new loan needs its month, rate and term; the comparison is all that is printed.
+void CheckRefinance(const CliOptions& options)
+{
+    if (!options.refinanceGiven)
+        throw UsageError("--refi-rate, --refi-term, --refi-points, --refi-fees, --refi-other and "
+                         "--refi-finance-costs need --refinance");
+    if (!options.refiRateGiven)
+        throw UsageError("--refinance needs --refi-rate, such as 5.5");
+    if (!options.refiTermGiven)
+        throw UsageError("--refinance needs --refi-term, such as 25");
+    if (!options.xlsPath.empty() || !options.htmlPath.empty() || options.payOffBy)
+        throw UsageError("--refinance prints the current and the new loan side by side; it cannot be used "
+                         "with --xls, --html or --pay-off-by");
+}
+
 // Standard output holds one thing: the text report or one report file.
 void CheckStandardOutput(const CliOptions& options)
 {
@@ -426,6 +481,10 @@ CliOptions ParseCliOptions(const std::vector<std::string>& arguments, const Date
             Arm(options).worstCase = true;
             continue;
         }
+        if (argument == "--refi-finance-costs") {
+            Refi(options).financeCosts = true;
+            continue;
+        }
         const std::size_t equals = argument.find('=');
         const std::string_view name = argument.substr(0, equals);
         if (name == "--compare") {
@@ -477,6 +536,8 @@ CliOptions ParseCliOptions(const std::vector<std::string>& arguments, const Date
         CheckCompare(given);
     if (options.payOffBy)
         CheckPayOffBy(options);
+    if (options.refinance)
+        CheckRefinance(options);
     CheckStandardOutput(options);
     ExpandArm(options);
     if (options.loan.costs.Used())
@@ -639,6 +700,17 @@ std::string CliUsage()
            "                    row marked *); only --locale and --format go with it\n"
            "  --pay-off-by YYYY-MM\n"
            "                    print the extra each month that pays the loan off by then\n"
+           "  --refinance YYYY-MM\n"
+           "                    compare keeping the loan with paying off its balance then\n"
+           "                    by a new loan whose first payment is due that month; needs\n"
+           "                    --refi-rate and --refi-term\n"
+           "  --refi-rate PERCENT  the new loan's annual rate, 0 to 50\n"
+           "  --refi-term YEARS    the new loan's term in whole years, 1 to 50\n"
+           "  --refi-points P      points, percent of the new loan amount (default 0)\n"
+           "  --refi-fees AMOUNT   the new loan's lender fees (default 0)\n"
+           "  --refi-other AMOUNT  the new loan's other closing costs (default 0)\n"
+           "  --refi-finance-costs add the costs to the new loan instead of paying them\n"
+           "                    in cash\n"
            "  --format FORMAT   text (default) or csv\n"
            "  --xls FILE        also write the report as an Excel 97-2003 workbook\n"
            "  --html FILE       also write the report as an HTML page\n"

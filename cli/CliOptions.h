@@ -3,6 +3,7 @@
 #include "Date.h"
 #include "LoanDocument.h"
 #include "LoanParameters.h"
+#include "Refinance.h"
 
 #include <optional>
 
@@ -33,6 +34,11 @@ struct CliOptions {
     bool armRateGiven = false;
     bool armCapsGiven = false;
     bool rateChangeGiven = false;
+    // --refinance and the --refi-* options; checked together once all options are read.
+    std::optional<RefinanceTerms> refinance;
+    bool refinanceGiven = false; // --refinance itself
+    bool refiRateGiven = false;
+    bool refiTermGiven = false;
     bool showHelp = false;
     bool showVersion = false;
 

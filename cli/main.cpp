@@ -6,6 +6,8 @@
 #include "LoanViewModel.h"
 #include "LocaleSettings.h"
 #include "PayOffBy.h"
+#include "Refinance.h"
+#include "RefinanceReport.h"
 #include "ReportBuilder.h"
 #include "ReportLocale.h"
 #include "TextReport.h"
@@ -72,6 +74,45 @@ std::string Comparison(const fendrel::CliOptions& options)
                                                         : fendrel::ComparisonText(comparison);
 }
 
+std::string YearMonth(int year, int month)
+{
+    std::string text = std::to_string(year);
+    text.insert(0, text.size() < 4 ? 4 - text.size() : 0, '0');
+    return text + (month < 10 ? "-0" : "-") + std::to_string(month);
+}
+
+// Keeping the loan against refinancing it; a month outside the loan's payments or costs that
+// leave the new loan nothing are bad options.
+std::string Refinance(const fendrel::CliOptions& options, const fendrel::RegionalSettings& regional)
+{
+    const fendrel::RefinanceTerms& terms = *options.refinance;
+    const fendrel::AmortizationSchedule schedule = fendrel::ComputeSchedule(options.loan);
+    fendrel::RefinanceFigures figures;
+    try {
+        figures = fendrel::ComputeRefinance(options.loan, schedule, terms);
+    } catch (const fendrel::Error& e) {
+        const std::string given = YearMonth(terms.year, terms.month);
+        const int first = options.loan.startDate.year * 12 + options.loan.startDate.month;
+        const int asked = terms.year * 12 + terms.month;
+        if (!schedule.rows.empty()
+            && (asked <= first || asked > first + static_cast<int>(schedule.rows.size()))) {
+            const fendrel::Date from = schedule.rows.front().date;
+            const fendrel::Date to = schedule.rows.back().date;
+            throw fendrel::UsageError("--refinance accepts a month of the loan's payments, from "
+                                      + YearMonth(from.year, from.month) + " to "
+                                      + YearMonth(to.year, to.month) + "; got '" + given + "'");
+        }
+        if (std::string(e.what()) == fendrel::kRefinanceCostsTooHigh)
+            throw fendrel::UsageError(
+                "--refi-points, --refi-fees and --refi-other must come to less than the new loan amount");
+        throw fendrel::UsageError("--refinance " + given + ": " + e.what());
+    }
+    const std::vector<fendrel::RefinanceRow> rows = fendrel::RefinanceRows(figures, regional);
+    if (options.format == fendrel::ReportFormat::Csv)
+        return fendrel::RefinanceReportCsv(rows);
+    return fendrel::RefinanceReportText(rows, fendrel::RefinanceText(figures, regional));
+}
+
 // The whole report is built before anything is written, so a failure leaves stdout empty.
 std::string Report(const fendrel::CliOptions& options)
 {
@@ -90,6 +131,8 @@ std::string Report(const fendrel::CliOptions& options)
         const fendrel::PayOffByResult result = fendrel::PayOffBy(options.loan, year, month);
         return fendrel::PayOffByText(result, options.loan, year, month, regional) + "\n";
     }
+    if (options.refinance)
+        return Refinance(options, regional);
     const fendrel::LoanViewModel model(options.loan, regional);
     WriteReportFiles(options, model);
     const bool exporting = !options.xlsPath.empty() || !options.htmlPath.empty() || !options.savePath.empty();

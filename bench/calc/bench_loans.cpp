@@ -1,7 +1,9 @@
-// The loans side by side and "pay off by". Goals: the comparison of four loans of 600
-// periods with extras at most 1.5 ms; "pay off by" for 600 periods at most 30 ms.
+// The loans side by side, "pay off by" and refinancing. Goals: the comparison of four loans
+// of 600 periods with extras at most 1.5 ms; "pay off by" for 600 periods at most 30 ms; the
+// refinance figures of a 600-period loan, with their rows and sentence, at most 1 ms.
 #include "LoanComparison.h"
 #include "PayOffBy.h"
+#include "Refinance.h"
 
 #include <benchmark/benchmark.h>
 
@@ -45,6 +47,25 @@ void BM_PayOffBy(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PayOffBy)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// A 50-year loan with extras, costs and rate changes refinanced in its second month into a new
+// 50-year loan with its costs financed: both sides run their longest.
+void BM_Refinance(benchmark::State& state)
+{
+    fendrel::LoanParameters loan = Offer(0).loan;
+    loan.rateChanges = {{2031, 2, 7.5}, {2036, 2, 8}};
+    const fendrel::AmortizationSchedule schedule = fendrel::ComputeSchedule(loan);
+    fendrel::RefinanceTerms terms {2026, 3, 5.5, 50, {1000, 20'000'000, 15'000'000}, true};
+    const fendrel::RegionalSettings settings;
+    for (auto _ : state) {
+        const fendrel::RefinanceFigures figures = fendrel::ComputeRefinance(loan, schedule, terms);
+        const std::vector<fendrel::RefinanceRow> rows = fendrel::RefinanceRows(figures, settings);
+        const std::string sentence = fendrel::RefinanceText(figures, settings);
+        benchmark::DoNotOptimize(rows.back().refinance.text.data());
+        benchmark::DoNotOptimize(sentence.data());
+    }
+}
+BENCHMARK(BM_Refinance)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
 

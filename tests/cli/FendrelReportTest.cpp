@@ -469,8 +469,10 @@ TEST(FendrelReport, HelpAndVersion)
     const Outcome help = RunReport({"--help", "--no-such-option"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_EQ(help.out.rfind("Usage: fendrel-report", 0), 0u);
-    for (const char* option : {"--amount", "--points", "--lender-fees", "--other-costs", "--pmi-ends",
-                               "--rate-change", "--arm", "--arm-rate", "--arm-caps", "--arm-worst-case"})
+    for (const char* option :
+         {"--amount", "--points", "--lender-fees", "--other-costs", "--pmi-ends", "--rate-change", "--arm",
+          "--arm-rate", "--arm-caps", "--arm-worst-case", "--refinance", "--refi-rate", "--refi-term",
+          "--refi-points", "--refi-fees", "--refi-other", "--refi-finance-costs"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     EXPECT_NE(help.out.find("in one month add up"), std::string::npos);
     const Outcome version = RunReport({"--version"});
@@ -854,6 +856,128 @@ TEST(FendrelReportLoanFiles, FileErrorsExitTwoWithTheReadersMessage)
     for (const auto& c : cases) {
         const Outcome run = RunReport(c.arguments);
         EXPECT_EQ(run.exitCode, 2) << c.message;
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "fendrel-report: " + c.message + "\n");
+    }
+}
+
+// The worked example of the core's tests: 300,000 at 7 % from Jan 2026, refinanced in its
+// 61st month at 5.5 % for 25 years with 4,000 of costs.
+const std::vector<std::string> kRefinanced = {
+    "--start", "2026-01-15", "--amount",    "300000",  "--rate",      "7",   "--tax",       "0",
+    "--pmi",   "0",          "--refinance", "2031-02", "--refi-rate", "5.5", "--refi-term", "25"};
+
+TEST(FendrelReportRefinance, SideBySideAsTextAndCsv)
+{
+    std::vector<std::string> arguments = kRefinanced;
+    arguments.insert(arguments.end(), {"--locale", "en_US", "--refi-fees", "2500", "--refi-other=1500"});
+    const Outcome text = RunReport(arguments);
+    ASSERT_EQ(text.exitCode, 0) << text.err;
+    EXPECT_EQ(text.err, "");
+    const std::vector<std::string> lines = Lines(text.out);
+    ASSERT_EQ(lines.size(), 16u) << text.out;
+    EXPECT_EQ(lines[0], "                      Keep current loan   Refinance");
+    EXPECT_EQ(lines[1], "Loan amount                 $282,394.77   $282,394.77");
+    EXPECT_EQ(lines[4], "Monthly payment               $1,995.91     $1,734.15*");
+    EXPECT_EQ(lines[8], "Break-even month                      \u2014      Jan 2032");
+    EXPECT_EQ(lines[11], "Total cost                  $598,772.25   $524,245.29*");
+    EXPECT_EQ(lines[13], "* the lower of its row");
+    EXPECT_EQ(lines[15],
+              "Refinancing pays for itself after 12 months and saves $74,527 over the remaining term.");
+
+    // CSV: the same in every locale, costs added to the loan with a point on its amount.
+    arguments = kRefinanced;
+    arguments.insert(arguments.end(),
+                     {"--locale", "ar_EG", "--refi-points", "1", "--refi-fees", "2500",
+                      "--refi-finance-costs", "--format", "csv"});
+    const Outcome csv = RunReport(arguments);
+    ASSERT_EQ(csv.exitCode, 0) << csv.err;
+    const std::vector<std::string> rows = Lines(csv.out, "\r\n");
+    ASSERT_EQ(rows.size(), 13u) << csv.out;
+    EXPECT_EQ(rows[0], "figure,keep,refinance");
+    EXPECT_EQ(rows[1], "loan_amount,282394.77,287772.49");
+    EXPECT_EQ(rows[2], "rate,7,5.5");
+    EXPECT_EQ(rows[5], "monthly_difference,,-228.74");
+    EXPECT_EQ(rows[6], "closing_costs,,5377.72");
+    EXPECT_EQ(rows[7], "cash_costs,,0.00");
+    EXPECT_EQ(rows[8], "break_even,,2032-06");
+    EXPECT_EQ(rows[12], "savings,,68619.79");
+}
+
+TEST(FendrelReportRefinance, AHigherRateNeverPaysForItself)
+{
+    std::vector<std::string> arguments = kRefinanced;
+    arguments.insert(arguments.end(), {"--locale", "de_DE", "--refi-rate", "7.5", "--refi-fees", "2500"});
+    const Outcome run = RunReport(arguments);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::vector<std::string> lines = Lines(run.out);
+    ASSERT_EQ(lines.size(), 16u) << run.out;
+    EXPECT_NE(lines[8].find("Never"), std::string::npos) << lines[8];
+    EXPECT_EQ(lines[15],
+              "Refinancing never pays for itself and costs 29.789\u00a0\u20ac more over the remaining term.");
+}
+
+TEST(FendrelReportRefinance, BadOrMissingValuesExitTwo)
+{
+    const std::string month = "--refinance accepts a month YYYY-MM, such as 2031-02; got '";
+    const std::string outside =
+        "--refinance accepts a month of the loan's payments, from 2026-02 to 2056-01; got '";
+    const struct {
+        std::vector<std::string> arguments;
+        std::string message;
+    } cases[] = {
+        {{"--refinance", "2031-2"}, month + "2031-2'"},
+        {{"--refinance", "2031-13"}, month + "2031-13'"},
+        {{"--refinance", "2026-01"}, outside + "2026-01'"},
+        {{"--refinance", "2056-02"}, outside + "2056-02'"},
+        {{"--refi-rate", "50.5"}, "--refi-rate accepts a percentage from 0 to 50, such as 5.5; got '50.5'"},
+        {{"--refi-term", "0"}, "--refi-term accepts whole years from 1 to 50; got '0'"},
+        {{"--refi-points", "101"},
+         "--refi-points accepts a percentage of the new loan amount from 0 to 100 with at most 3 decimals, "
+         "such as 1; got '101'"},
+        {{"--refi-fees", "-1"},
+         "--refi-fees accepts an amount from 0 to 922337203685477.5807 with at most 4 decimals, such as "
+         "1500; got '-1'"},
+        {{"--refi-other"},
+         "--refi-other needs a value: an amount from 0 to 922337203685477.5807 with at most 4 decimals, "
+         "such as 2500"},
+        {{"--refi-fees", "282394.77"},
+         "--refi-points, --refi-fees and --refi-other must come to less than the new loan amount"},
+        {{"--refi-points", "100", "--refi-finance-costs"},
+         "--refi-points, --refi-fees and --refi-other must come to less than the new loan amount"},
+        {{"--xls", "r.xls"},
+         "--refinance prints the current and the new loan side by side; it cannot be used with --xls, "
+         "--html or --pay-off-by"},
+        {{"--pay-off-by", "2040-01"},
+         "--refinance prints the current and the new loan side by side; it cannot be used with --xls, "
+         "--html or --pay-off-by"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        std::vector<std::string> arguments = kRefinanced;
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        const Outcome run = RunReport(arguments);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "fendrel-report: " + c.message + "\n");
+    }
+    const struct {
+        std::vector<std::string> arguments;
+        std::string message;
+    } alone[] = {
+        {{"--refinance", "2031-02", "--refi-term", "25"}, "--refinance needs --refi-rate, such as 5.5"},
+        {{"--refinance", "2031-02", "--refi-rate", "5"}, "--refinance needs --refi-term, such as 25"},
+        {{"--refi-finance-costs"},
+         "--refi-rate, --refi-term, --refi-points, --refi-fees, --refi-other and --refi-finance-costs need "
+         "--refinance"},
+        {{"--refi-rate", "5", "--refi-term", "25"},
+         "--refi-rate, --refi-term, --refi-points, --refi-fees, --refi-other and --refi-finance-costs need "
+         "--refinance"},
+    };
+    for (const auto& c : alone) {
+        SCOPED_TRACE(c.message);
+        const Outcome run = RunReport(c.arguments);
+        EXPECT_EQ(run.exitCode, 2);
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err, "fendrel-report: " + c.message + "\n");
     }
