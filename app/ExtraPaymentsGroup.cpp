@@ -291,6 +291,7 @@ void ExtraPaymentsGroup::showResult(const LoanViewModel& viewModel)
         ignored_ = std::move(ignored);
         refillList();
     }
+    payOffBy_->loanShown(parameters);
     if (!monthChosen_) {
         const QSignalBlocker block(cbExtraMonth);
         cbExtraMonth->setCurrentIndex(YearlyExtraMonth(parameters.extras, parameters.startDate.month) - 1);

@@ -77,6 +77,9 @@ void PayOffByRow::findExtra()
     const LoanParameters loan = source_();
     const QDate by = editPayOffBy->date();
     const PayOffByResult result = PayOffBy(loan, by.year(), by.month());
+    spokenOf_ = std::make_unique<LoanParameters>(loan);
+    if (result.outcome == PayOffByResult::Outcome::Found)
+        spokenOf_->extras.monthly = result.monthlyExtra;
     showSentence(QString::fromStdString(
         PayOffByText(result, loan, by.year(), by.month(), RegionalSettingsFromLocale(locale()))));
     // Already reached and impossible change nothing.
@@ -98,8 +101,15 @@ void PayOffByRow::showSentence(const QString& text)
 
 void PayOffByRow::clearSentence()
 {
+    spokenOf_.reset();
     if (!lblPayOffBy->isHidden())
         showSentence(QString());
+}
+
+void PayOffByRow::loanShown(const LoanParameters& shown)
+{
+    if (spokenOf_ && !(*spokenOf_ == shown))
+        clearSentence();
 }
 
 } // namespace fendrel

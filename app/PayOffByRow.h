@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QPushButton;
@@ -35,6 +36,8 @@ public:
     QLabel* sentence() const { return lblPayOffBy; }
     // Hides the sentence (the inputs it spoke of were reset).
     void clearSentence();
+    // The sentence goes once the loan shown is no longer the one it spoke of.
+    void loanShown(const LoanParameters& shown);
 
     // Runs the search on the loan of the source. Throws fendrel::Error as the schedule does.
     void findExtra();
@@ -55,6 +58,7 @@ private:
     QPushButton* btnPayOffBy = nullptr;
     QLabel* lblPayOffBy = nullptr;
     LoanSource source_;
+    std::unique_ptr<LoanParameters> spokenOf_; // with the found extra; while the sentence shows
 };
 
 } // namespace fendrel

@@ -489,7 +489,7 @@ TEST_F(ExtraPaymentsWindowTest, OneTimeDateShowsItsHint)
 // the loan can be paid off by fills in the exact cents the search finds, and the shown
 // loan then ends by that month; a month already reached or one before the first payment
 // says so and leaves the extra as it was; a text that is no month shows the field's hint.
-// Each sentence is what a screen reader hears from the field.
+// Each sentence is what a screen reader hears from the field, and goes when the loan changes.
 TEST_F(ExtraPaymentsWindowTest, PayOffByFillsTheExtraEachMonthByKeyboard)
 {
     const QDate today = QDate::currentDate();
@@ -566,6 +566,10 @@ TEST_F(ExtraPaymentsWindowTest, PayOffByFillsTheExtraEachMonthByKeyboard)
             EXPECT_EQ(extra, before.extras.monthly) << "nothing changes";
             EXPECT_EQ(Find<CurrencyEdit>("editExtraMonthly")->value(), before.extras.monthly);
         }
+        // Once the loan is another, the sentence no longer speaks of it.
+        Type("editExtraYearly", "1");
+        EXPECT_TRUE(sentence->isHidden());
+        EXPECT_EQ(group()->height(), ExtraPaymentsGroup::kExpandedHeight);
         form->resetInputs();
         EXPECT_TRUE(sentence->isHidden());
         Close();
