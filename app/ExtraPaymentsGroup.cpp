@@ -95,13 +95,7 @@ void ExtraPaymentsGroup::buildInputs()
     grid->addWidget(oneTimeCaption, 3, 0, 1, 2);
     grid->addWidget(buildOneTimeEntry(), 4, 0, 1, 2);
     // The date's hint, as the start date has one.
-    hintOneTimeDate = addLine("hintOneTimeDate", editOneTimeDate->hint());
-    connect(editOneTimeDate, &MonthYearDateEdit::invalidChanged, hintOneTimeDate, [this](bool invalid) {
-        hintOneTimeDate->setText(editOneTimeDate->hint());
-        hintOneTimeDate->setVisible(invalid);
-        linesChanged();
-    });
-    grid->addWidget(hintOneTimeDate, 5, 0, 1, 2);
+    grid->addWidget(addHint("hintOneTimeDate", editOneTimeDate), 5, 0, 1, 2);
     grid->addWidget(lstOneTime, 6, 0, 1, 2);
     grid->addWidget(Caption(tr(kHomeValueCaption), "lblHomeValue", editHomeValue, panel), 7, 0);
     grid->addWidget(editHomeValue, 7, 1);
@@ -130,13 +124,7 @@ void ExtraPaymentsGroup::buildPayOffBy(QGridLayout* grid, int row)
     payOffBy_ = new PayOffByRow(panel);
     grid->addWidget(Caption(tr("Pay off by"), "lblPayOffBy", payOffBy_->field(), panel), row, 0);
     grid->addWidget(payOffBy_, row, 1);
-    QLabel* hint = addLine("hintPayOffBy", payOffBy_->field()->hint());
-    connect(payOffBy_->field(), &MonthYearDateEdit::invalidChanged, hint, [this, hint](bool invalid) {
-        hint->setText(payOffBy_->field()->hint());
-        hint->setVisible(invalid);
-        linesChanged();
-    });
-    grid->addWidget(hint, row + 1, 0, 1, 2);
+    grid->addWidget(addHint("hintPayOffBy", payOffBy_->field()), row + 1, 0, 1, 2);
     grid->addWidget(payOffBy_->sentence(), row + 2, 0, 1, 2);
     lines_.push_back(payOffBy_->sentence());
     // The found extra goes in as if typed: it recalculates.
@@ -314,6 +302,18 @@ QLabel* ExtraPaymentsGroup::addLine(const char* name, const QString& text)
     label->hide();
     lines_.push_back(label);
     return label;
+}
+
+// The line below `field` that shows its hint while its text stands for no value.
+QLabel* ExtraPaymentsGroup::addHint(const char* name, ValidatingSpinBox* field)
+{
+    QLabel* hint = addLine(name, field->hint());
+    connect(field, &ValidatingSpinBox::invalidChanged, hint, [this, hint, field](bool invalid) {
+        hint->setText(field->hint());
+        hint->setVisible(invalid);
+        linesChanged();
+    });
+    return hint;
 }
 
 void ExtraPaymentsGroup::linesChanged() { setExpandedHeight(expandedHeight()); }

@@ -18,6 +18,7 @@ struct ExtraPayments;
 class LoanViewModel;
 class MonthYearDateEdit;
 struct OneTimePayment;
+class ValidatingSpinBox;
 
 // The "Extra payments" group of the explorer bar: an extra each month, an extra each year
 // in a chosen month, a list of one-time payments, the home value that ends PMI and the rule by which it ends,
@@ -63,11 +64,11 @@ private:
     void refillList();
     void monthChosen();
     QLabel* addLine(const char* name, const QString& text);
+    QLabel* addHint(const char* name, ValidatingSpinBox* field);
     void linesChanged();
 
     // Lines that show below a field only now and then (a hint); the open group grows with them.
     std::vector<QLabel*> lines_;
-    QLabel* hintOneTimeDate = nullptr;
     CurrencyEdit* editExtraMonthly = nullptr;
     CurrencyEdit* editExtraYearly = nullptr;
     QComboBox* cbExtraMonth = nullptr;
