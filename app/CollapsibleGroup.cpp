@@ -40,6 +40,15 @@ void CollapsibleGroup::setExpanded(bool expanded)
 
 int CollapsibleGroup::wantedHeight() const { return isExpanded() ? expandedHeight_ : kCaptionHeight; }
 
+void CollapsibleGroup::setExpandedHeight(int height)
+{
+    if (height == expandedHeight_)
+        return;
+    expandedHeight_ = height;
+    if (isExpanded())
+        emit heightChanged(wantedHeight());
+}
+
 QWidget* CollapsibleGroup::firstInTabOrder() const { return toggle_; }
 
 void CollapsibleGroup::resizeEvent(QResizeEvent* event)

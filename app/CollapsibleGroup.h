@@ -27,6 +27,8 @@ signals:
     void heightChanged(int height);
 
 protected:
+    // A line that opens below the inputs (a hint) makes the open group taller.
+    void setExpandedHeight(int height);
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -1,7 +1,9 @@
 #include "CostsGroup.h"
 
+#include "CostFigures.h"
 #include "CurrencyEdit.h"
 #include "DecimalSpinEdit.h"
+#include "DesignColours.h"
 #include "LoanCosts.h"
 #include "UiFont.h"
 
@@ -72,6 +74,19 @@ void CostsGroup::buildInputs()
     percent->setObjectName(QStringLiteral("lblPointsPercent"));
     editPoints->setAccessibleDescription(percent->text());
     grid->addWidget(percent, 0, 2);
+    // Below the three inputs, shown while the points and fees leave nothing financed.
+    hintFinanced_ = new QLabel(tr(kNothingFinancedMessage), panel);
+    hintFinanced_->setObjectName(QStringLiteral("hintAmountFinanced"));
+    hintFinanced_->setFont(UiFont(11));
+    hintFinanced_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    hintFinanced_->setWordWrap(true);
+    colours::Follow(hintFinanced_, [label = hintFinanced_](const colours::Look& look) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, look.invalid);
+        label->setPalette(palette);
+    });
+    hintFinanced_->hide();
+    grid->addWidget(hintFinanced_, row, 0, 1, 3);
 
     connect(editPoints, &DecimalSpinEdit::changed, this, &CostsGroup::changed);
     for (CurrencyEdit* edit : {editLenderFees, editOtherCosts})
@@ -98,6 +113,33 @@ void CostsGroup::reset()
     editLenderFees->setValue(0);
     editOtherCosts->setValue(0);
     setExpanded(false);
+}
+
+bool CostsGroup::checkAmountFinanced(std::int64_t loanAmount)
+{
+    // Without costs there is nothing to refuse, whatever the amount.
+    const LoanCosts entered = costs();
+    const bool financed = !entered.Used() || LeavesAmountFinanced(loanAmount, entered);
+    const QString reason = financed ? QString() : hintFinanced_->text();
+    editPoints->setRefusal(reason);
+    editLenderFees->setRefusal(reason);
+    if (hintFinanced_->isHidden() == financed)
+        return financed;
+    hintFinanced_->setVisible(!financed);
+    setExpandedHeight(expandedHeight());
+    // The line says why the figures went away; a closed group would hide it.
+    if (!financed && !isExpanded())
+        setExpanded(true);
+    return financed;
+}
+
+int CostsGroup::expandedHeight() const
+{
+    if (hintFinanced_->isHidden())
+        return kExpandedHeight;
+    // Two lines: the sentence wraps in the bar's width.
+    const int spacing = static_cast<QGridLayout*>(content()->layout())->verticalSpacing();
+    return kExpandedHeight + 2 * QFontMetrics(hintFinanced_->font()).lineSpacing() + spacing;
 }
 
 QWidget* CostsGroup::lastInTabOrder() const { return editOtherCosts; }

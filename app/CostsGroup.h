@@ -2,6 +2,10 @@
 
 #include "CollapsibleGroup.h"
 
+#include <cstdint>
+
+class QLabel;
+
 namespace fendrel {
 
 class CurrencyEdit;
@@ -22,6 +26,12 @@ public:
     LoanCosts costs() const;
     // No costs; collapsed. Raises no changed().
     void reset();
+    // Refuses points and lender fees that leave nothing financed of `loanAmount`
+    // (ten-thousandths) as an invalid input: both fields are marked and a line below them
+    // says why; the group opens to show it. Returns whether something is financed.
+    bool checkAmountFinanced(std::int64_t loanAmount);
+    // The height of the open group, with the refusal's line while it shows.
+    int expandedHeight() const;
 
     // The last control in the tab order (the caption button comes first).
     QWidget* lastInTabOrder() const;
@@ -35,6 +45,7 @@ private:
     DecimalSpinEdit* editPoints = nullptr;
     CurrencyEdit* editLenderFees = nullptr;
     CurrencyEdit* editOtherCosts = nullptr;
+    QLabel* hintFinanced_ = nullptr;
 };
 
 } // namespace fendrel

@@ -1,8 +1,11 @@
 #include "CurrencyEdit.h"
 
+#include "DesignColours.h"
+#include "InputAccessible.h"
 #include "NumberText.h"
 #include "PocketCalculator.h"
 
+#include <QAccessible>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -119,6 +122,34 @@ CurrencyEdit::CurrencyEdit(QWidget* parent)
     connect(button_, &QToolButton::clicked, this, &CurrencyEdit::showCalculator);
     connect(calculator_, &PocketCalculator::accepted, this, &CurrencyEdit::calculatorAccepted);
     applyLocale();
+    InputAccessible::Install();
+    colours::Follow(this, [this](const colours::Look&) { showFrame(); });
+}
+
+void CurrencyEdit::showFrame()
+{
+    // By class, so that the calculator's display inside keeps its own look.
+    setStyleSheet(isInvalid() ? QStringLiteral("fendrel--CurrencyEdit { border: 2px solid %1; }")
+                                    .arg(colours::InvalidInput().name())
+                              : QString());
+}
+
+void CurrencyEdit::setRefusal(const QString& reason)
+{
+    if (reason == refusal_)
+        return;
+    const bool wasInvalid = isInvalid();
+    refusal_ = reason;
+    setToolTip(reason);
+    if (wasInvalid != isInvalid()) {
+        showFrame();
+        QAccessible::State changed;
+        changed.invalid = true;
+        QAccessibleStateChangeEvent state(this, changed);
+        QAccessible::updateAccessibility(&state);
+    }
+    QAccessibleEvent described(this, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&described);
 }
 
 void CurrencyEdit::applyLocale()

@@ -37,6 +37,13 @@ public:
 
     QString formatValue(std::int64_t tenThousandths) const;
 
+    // A value that the other inputs make wrong (lender fees that leave nothing financed):
+    // the field frames itself in red and tells a screen reader that its entry is invalid,
+    // with the reason as its description. An empty reason ends the refusal.
+    void setRefusal(const QString& reason);
+    bool isInvalid() const { return !refusal_.isEmpty(); }
+    QString refusal() const { return refusal_; }
+
 signals:
     void changed();
 
@@ -52,6 +59,7 @@ private:
     std::int64_t parse(const QString& text) const;
     void placeAdornments();
     void applyLocale();
+    void showFrame();
 
     std::int64_t value_ = 0;
     int fractionDigits_ = 2;
@@ -59,6 +67,7 @@ private:
     QLabel* symbol_ = nullptr;
     QToolButton* button_ = nullptr;
     PocketCalculator* calculator_ = nullptr;
+    QString refusal_;
 };
 
 } // namespace fendrel

@@ -94,23 +94,47 @@ void ExtraPaymentsGroup::buildInputs()
     oneTimeCaption->setObjectName(QStringLiteral("lblOneTime"));
     grid->addWidget(oneTimeCaption, 3, 0, 1, 2);
     grid->addWidget(buildOneTimeEntry(), 4, 0, 1, 2);
-    grid->addWidget(lstOneTime, 5, 0, 1, 2);
-    grid->addWidget(Caption(tr(kHomeValueCaption), "lblHomeValue", editHomeValue, panel), 6, 0);
-    grid->addWidget(editHomeValue, 6, 1);
+    // The date's hint, as the start date has one.
+    grid->addWidget(addHint("hintOneTimeDate", editOneTimeDate), 5, 0, 1, 2);
+    grid->addWidget(lstOneTime, 6, 0, 1, 2);
+    grid->addWidget(Caption(tr(kHomeValueCaption), "lblHomeValue", editHomeValue, panel), 7, 0);
+    grid->addWidget(editHomeValue, 7, 1);
     QLabel* pmiCaption = Caption(tr(kPmiEndsCaption), "lblPmiEnds", cbPmiEnds, panel);
     pmiCaption->setAccessibleName(cbPmiEnds->accessibleName());
-    grid->addWidget(pmiCaption, 7, 0);
-    grid->addWidget(cbPmiEnds, 7, 1);
+    grid->addWidget(pmiCaption, 8, 0);
+    grid->addWidget(cbPmiEnds, 8, 1);
+    buildPayOffBy(grid, 9);
 
     for (CurrencyEdit* edit : {editExtraMonthly, editExtraYearly, editHomeValue})
         connect(edit, &CurrencyEdit::changed, this, &ExtraPaymentsGroup::changed);
     connect(cbExtraMonth, &QComboBox::activated, this, &ExtraPaymentsGroup::monthChosen);
     connect(cbPmiEnds, &QComboBox::currentIndexChanged, this, &ExtraPaymentsGroup::changed);
-    QWidget* const order[] = {firstInTabOrder(), editExtraMonthly,  editExtraYearly, cbExtraMonth,
-                              editOneTimeDate,   editOneTimeAmount, btnOneTimeAdd,   btnOneTimeRemove,
-                              lstOneTime,        editHomeValue,     cbPmiEnds};
+    QWidget* const order[] = {firstInTabOrder(),  editExtraMonthly,  editExtraYearly, cbExtraMonth,
+                              editOneTimeDate,    editOneTimeAmount, btnOneTimeAdd,   btnOneTimeRemove,
+                              lstOneTime,         editHomeValue,     cbPmiEnds,       payOffBy_->field(),
+                              payOffBy_->button()};
     for (std::size_t i = 1; i < std::size(order); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+// "Pay off by" at `row`, its date's hint and the sentence of its result in the rows below.
+void ExtraPaymentsGroup::buildPayOffBy(QGridLayout* grid, int row)
+{
+    QWidget* panel = content();
+    payOffBy_ = new PayOffByRow(panel);
+    grid->addWidget(Caption(tr("Pay off by"), "lblPayOffBy", payOffBy_->field(), panel), row, 0);
+    grid->addWidget(payOffBy_, row, 1);
+    grid->addWidget(addHint("hintPayOffBy", payOffBy_->field()), row + 1, 0, 1, 2);
+    grid->addWidget(payOffBy_->sentence(), row + 2, 0, 1, 2);
+    lines_.push_back(payOffBy_->sentence());
+    // The found extra goes in as if typed: it recalculates.
+    connect(payOffBy_, &PayOffByRow::found, editExtraMonthly, &CurrencyEdit::setValue);
+    connect(payOffBy_, &PayOffByRow::sentenceChanged, this, &ExtraPaymentsGroup::linesChanged);
+}
+
+void ExtraPaymentsGroup::setLoanSource(PayOffByRow::LoanSource source)
+{
+    payOffBy_->setLoanSource(std::move(source));
 }
 
 // Month and amount of a new one-time payment, Add (or Enter in the amount) and Remove
@@ -240,6 +264,7 @@ void ExtraPaymentsGroup::reset()
     ignored_.clear();
     monthChosen_ = false;
     refillList();
+    payOffBy_->clearSentence();
     setExpanded(false);
 }
 
@@ -254,13 +279,60 @@ void ExtraPaymentsGroup::showResult(const LoanViewModel& viewModel)
         ignored_ = std::move(ignored);
         refillList();
     }
+    payOffBy_->loanShown(parameters);
     if (!monthChosen_) {
         const QSignalBlocker block(cbExtraMonth);
         cbExtraMonth->setCurrentIndex(YearlyExtraMonth(parameters.extras, parameters.startDate.month) - 1);
     }
 }
 
-QWidget* ExtraPaymentsGroup::lastInTabOrder() const { return cbPmiEnds; }
+// A small sentence in the invalid colour, right-aligned, hidden until it has something to say.
+QLabel* ExtraPaymentsGroup::addLine(const char* name, const QString& text)
+{
+    auto* label = new QLabel(text, content());
+    label->setObjectName(QString::fromLatin1(name));
+    label->setFont(UiFont(11));
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setWordWrap(true);
+    colours::Follow(label, [label](const colours::Look& look) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, look.invalid);
+        label->setPalette(palette);
+    });
+    label->hide();
+    lines_.push_back(label);
+    return label;
+}
+
+// The line below `field` that shows its hint while its text stands for no value.
+QLabel* ExtraPaymentsGroup::addHint(const char* name, ValidatingSpinBox* field)
+{
+    QLabel* hint = addLine(name, field->hint());
+    connect(field, &ValidatingSpinBox::invalidChanged, hint, [this, hint, field](bool invalid) {
+        hint->setText(field->hint());
+        hint->setVisible(invalid);
+        linesChanged();
+    });
+    return hint;
+}
+
+void ExtraPaymentsGroup::linesChanged() { setExpandedHeight(expandedHeight()); }
+
+int ExtraPaymentsGroup::expandedHeight() const
+{
+    const auto* grid = static_cast<QGridLayout*>(content()->layout());
+    const QMargins margins = grid->contentsMargins();
+    // The bar gives its groups a fixed width; before the first layout, take the designed one.
+    const int width =
+        (content()->width() > 0 ? content()->width() : kDesignedWidth) - margins.left() - margins.right();
+    int height = kExpandedHeight;
+    for (const QLabel* line : lines_)
+        if (!line->isHidden())
+            height += line->heightForWidth(width) + grid->verticalSpacing();
+    return height;
+}
+
+QWidget* ExtraPaymentsGroup::lastInTabOrder() const { return payOffBy_->button(); }
 
 bool ExtraPaymentsGroup::eventFilter(QObject* watched, QEvent* event)
 {

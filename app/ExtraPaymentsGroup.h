@@ -1,11 +1,13 @@
 #pragma once
 
 #include "CollapsibleGroup.h"
+#include "PayOffByRow.h"
 
 #include <vector>
 
 class QComboBox;
 class QGridLayout;
+class QLabel;
 class QListWidget;
 class QPushButton;
 
@@ -16,15 +18,19 @@ struct ExtraPayments;
 class LoanViewModel;
 class MonthYearDateEdit;
 struct OneTimePayment;
+class ValidatingSpinBox;
 
 // The "Extra payments" group of the explorer bar: an extra each month, an extra each year
-// in a chosen month, a list of one-time payments, the home value that ends PMI and the rule by which it ends. The
+// in a chosen month, a list of one-time payments, the home value that ends PMI and the rule by which it ends,
+// and "Pay off by", which fills in the extra each month that ends the loan by a month. The
 // caption is a button that collapses and expands the group (Space or Enter); the group
 // starts collapsed while it is empty. Every change raises changed().
 class ExtraPaymentsGroup : public CollapsibleGroup {
     Q_OBJECT
 public:
-    static constexpr int kExpandedHeight = 276;
+    static constexpr int kExpandedHeight = 302;
+    // The width the lines below the fields wrap in before the bar has laid the group out.
+    static constexpr int kDesignedWidth = 280;
 
     explicit ExtraPaymentsGroup(QWidget* parent = nullptr);
     ~ExtraPaymentsGroup() override;
@@ -38,6 +44,10 @@ public:
 
     // The last control in the tab order (the caption button comes first).
     QWidget* lastInTabOrder() const;
+    // Where "Pay off by" takes the loan the window shows.
+    void setLoanSource(PayOffByRow::LoanSource source);
+    // The height of the open group, with the lines that show below its fields.
+    int expandedHeight() const;
 
 signals:
     void changed();
@@ -48,11 +58,17 @@ protected:
 private:
     void buildInputs();
     QWidget* buildOneTimeEntry();
+    void buildPayOffBy(QGridLayout* grid, int row);
     void addOneTime();
     void removeOneTime();
     void refillList();
     void monthChosen();
+    QLabel* addLine(const char* name, const QString& text);
+    QLabel* addHint(const char* name, ValidatingSpinBox* field);
+    void linesChanged();
 
+    // Lines that show below a field only now and then (a hint); the open group grows with them.
+    std::vector<QLabel*> lines_;
     CurrencyEdit* editExtraMonthly = nullptr;
     CurrencyEdit* editExtraYearly = nullptr;
     QComboBox* cbExtraMonth = nullptr;
@@ -63,6 +79,7 @@ private:
     QListWidget* lstOneTime = nullptr;
     CurrencyEdit* editHomeValue = nullptr;
     QComboBox* cbPmiEnds = nullptr;
+    PayOffByRow* payOffBy_ = nullptr;
 
     std::vector<OneTimePayment> oneTime_; // sorted by month
     std::vector<bool> ignored_;           // per entry, from the last result

@@ -1,5 +1,6 @@
 #include "InputAccessible.h"
 
+#include "CurrencyEdit.h"
 #include "LimitedSpinEdit.h"
 #include "ValidatingSpinBox.h"
 
@@ -14,6 +15,8 @@ QAccessibleInterface* Factory(const QString&, QObject* object)
 {
     if (auto* field = qobject_cast<ValidatingSpinBox*>(object))
         return new InputAccessible(field);
+    if (auto* field = qobject_cast<CurrencyEdit*>(object))
+        return new InputAccessible(field);
     return nullptr;
 }
 
@@ -24,6 +27,17 @@ InputAccessible::InputAccessible(ValidatingSpinBox* field)
         field, qobject_cast<LimitedSpinEdit*>(field) ? QAccessible::SpinBox : QAccessible::EditableText)
 { }
 
+InputAccessible::InputAccessible(CurrencyEdit* field)
+    : QAccessibleWidget(field, QAccessible::EditableText)
+{ }
+
+QLineEdit* InputAccessible::editor() const
+{
+    if (const auto* spin = qobject_cast<const ValidatingSpinBox*>(widget()))
+        return spin->editor();
+    return static_cast<CurrencyEdit*>(widget());
+}
+
 void InputAccessible::Install()
 {
     static const bool installed = [] {
@@ -33,29 +47,44 @@ void InputAccessible::Install()
     (void)installed;
 }
 
-ValidatingSpinBox* InputAccessible::field() const { return static_cast<ValidatingSpinBox*>(widget()); }
+bool InputAccessible::isInvalid() const
+{
+    if (const auto* spin = qobject_cast<const ValidatingSpinBox*>(widget()))
+        return spin->isInvalid();
+    return static_cast<const CurrencyEdit*>(widget())->isInvalid();
+}
+
+QString InputAccessible::hint() const
+{
+    if (const auto* spin = qobject_cast<const ValidatingSpinBox*>(widget()))
+        return spin->hint();
+    return static_cast<const CurrencyEdit*>(widget())->refusal();
+}
 
 QString InputAccessible::text(QAccessible::Text kind) const
 {
-    if (kind == QAccessible::Value)
-        return field()->text();
-    if (kind == QAccessible::Description && field()->isInvalid())
-        return field()->hint();
+    if (kind == QAccessible::Value) {
+        if (const auto* spin = qobject_cast<const ValidatingSpinBox*>(widget()))
+            return spin->text();
+        return editor()->text();
+    }
+    if (kind == QAccessible::Description && isInvalid())
+        return hint();
     return QAccessibleWidget::text(kind);
 }
 
 QAccessible::State InputAccessible::state() const
 {
     QAccessible::State state = QAccessibleWidget::state();
-    state.editable = !field()->isReadOnly();
+    state.editable = !editor()->isReadOnly();
     state.selectableText = true;
-    state.invalid = field()->isInvalid();
+    state.invalid = isInvalid();
     return state;
 }
 
 void* InputAccessible::interface_cast(QAccessible::InterfaceType type)
 {
-    if (type == QAccessible::ValueInterface && qobject_cast<LimitedSpinEdit*>(field()))
+    if (type == QAccessible::ValueInterface && qobject_cast<LimitedSpinEdit*>(widget()))
         return static_cast<QAccessibleValueInterface*>(this);
     if (type == QAccessible::TextInterface)
         return static_cast<QAccessibleTextInterface*>(this);
@@ -63,8 +92,6 @@ void* InputAccessible::interface_cast(QAccessible::InterfaceType type)
         return static_cast<QAccessibleEditableTextInterface*>(this);
     return QAccessibleWidget::interface_cast(type);
 }
-
-QLineEdit* InputAccessible::editor() const { return field()->editor(); }
 
 void InputAccessible::selection(int selectionIndex, int* startOffset, int* endOffset) const
 {
@@ -150,31 +177,31 @@ void InputAccessible::replaceText(int startOffset, int endOffset, const QString&
 
 QVariant InputAccessible::currentValue() const
 {
-    const auto* spin = qobject_cast<LimitedSpinEdit*>(field());
+    const auto* spin = qobject_cast<LimitedSpinEdit*>(widget());
     return spin ? QVariant(spin->numericValue()) : QVariant();
 }
 
 void InputAccessible::setCurrentValue(const QVariant& value)
 {
-    if (auto* spin = qobject_cast<LimitedSpinEdit*>(field()))
+    if (auto* spin = qobject_cast<LimitedSpinEdit*>(widget()))
         spin->setNumericValue(value.toDouble());
 }
 
 QVariant InputAccessible::maximumValue() const
 {
-    const auto* spin = qobject_cast<LimitedSpinEdit*>(field());
+    const auto* spin = qobject_cast<LimitedSpinEdit*>(widget());
     return spin ? QVariant(spin->maximum()) : QVariant();
 }
 
 QVariant InputAccessible::minimumValue() const
 {
-    const auto* spin = qobject_cast<LimitedSpinEdit*>(field());
+    const auto* spin = qobject_cast<LimitedSpinEdit*>(widget());
     return spin ? QVariant(spin->minimum()) : QVariant();
 }
 
 QVariant InputAccessible::minimumStepSize() const
 {
-    const auto* spin = qobject_cast<LimitedSpinEdit*>(field());
+    const auto* spin = qobject_cast<LimitedSpinEdit*>(widget());
     return spin ? QVariant(spin->stepSize()) : QVariant();
 }
 

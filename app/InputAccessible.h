@@ -6,19 +6,22 @@ class QLineEdit;
 
 namespace fendrel {
 
+class CurrencyEdit;
 class ValidatingSpinBox;
 
 // What a screen reader gets from an input field: its name, its text as value, a spin
 // field's number with its range and step, the invalid state with the field's hint as the
 // description, and the text of the line edit inside (caret, selection, editing), which Qt
 // keeps out of the tree.
-// A date field is an editable text whose value is its text ("Mar 2030").
+// A date field is an editable text whose value is its text ("Mar 2030"); so is an amount
+// field, which takes this interface for its invalid state.
 class InputAccessible : public QAccessibleWidget,
                         public QAccessibleValueInterface,
                         public QAccessibleTextInterface,
                         public QAccessibleEditableTextInterface {
 public:
     explicit InputAccessible(ValidatingSpinBox* field);
+    explicit InputAccessible(CurrencyEdit* field);
 
     // Installs the factory once; the fields call it when they are made.
     static void Install();
@@ -52,7 +55,8 @@ public:
     void replaceText(int startOffset, int endOffset, const QString& text) override;
 
 private:
-    ValidatingSpinBox* field() const;
+    bool isInvalid() const;
+    QString hint() const;
     QLineEdit* editor() const;
 };
 

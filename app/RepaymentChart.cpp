@@ -197,6 +197,13 @@ void RepaymentChart::publish(const LoanViewModel& viewModel)
     setAccessibleDescription(QString::fromStdString(RepaymentChartDescription(viewModel)));
 }
 
+void RepaymentChart::showNoFigures(const QString& why)
+{
+    for (QLineSeries* series : {principal_, interest_, balance_, plainInterest_})
+        series->clear();
+    setAccessibleDescription(why);
+}
+
 void RepaymentChart::setAmountAxis(double highest, const RegionalSettings& settings)
 {
     AmountAxis axis = AmountAxisOf(highest, settings);

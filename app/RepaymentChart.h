@@ -22,6 +22,8 @@ public:
 
     // Refills the three series with n + 1 points each (period 0 to n).
     void publish(const LoanViewModel& viewModel);
+    // No figures while the inputs are refused: empty series; a screen reader hears `why`.
+    void showNoFigures(const QString& why);
 
     QLineSeries* sePrincipal() const { return principal_; }
     QLineSeries* seInterest() const { return interest_; }

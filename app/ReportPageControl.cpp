@@ -62,6 +62,13 @@ void ReportPageControl::publish(const std::shared_ptr<const LoanViewModel>& view
     chTotal->publish(*viewModel);
 }
 
+void ReportPageControl::showNoFigures(const QString& why)
+{
+    schedulePane_->setViewModel(nullptr);
+    PaymentChart->showNoFigures(why);
+    chTotal->showNoFigures(why);
+}
+
 void ReportPageControl::layoutSchedule() { schedulePane_->layoutColumns(); }
 
 QSize ReportPageControl::pcContentMeasureTab(int index) const

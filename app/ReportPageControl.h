@@ -24,6 +24,8 @@ public:
 
     // The grid rows, the line series, then the pie, in that order.
     void publish(const std::shared_ptr<const LoanViewModel>& viewModel);
+    // No rows and empty charts while the inputs are refused; the charts tell `why`.
+    void showNoFigures(const QString& why);
     void layoutSchedule();
     QSize pcContentMeasureTab(int index) const;
 

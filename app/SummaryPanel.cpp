@@ -105,4 +105,15 @@ int SummaryPanel::publish(const LoanViewModel& viewModel)
         + showOptionalLines(costLines_, viewModel.costSummary());
 }
 
+int SummaryPanel::showNoFigures()
+{
+    for (QLabel* value : values_) {
+        value->clear();
+        value->setAccessibleDescription(QString());
+    }
+    showOptionalLines(extraLines_, {});
+    showOptionalLines(costLines_, {});
+    return 0;
+}
+
 } // namespace fendrel

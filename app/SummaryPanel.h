@@ -27,6 +27,9 @@ public:
     // Shows the summary lines of a recalculation; returns how many extra-payment and cost
     // lines show.
     int publish(const LoanViewModel& viewModel);
+    // No figures while the inputs are refused: the six captions stay without values and
+    // the other lines go. Returns 0, the lines beyond the six that show.
+    int showNoFigures();
 
 private:
     template <std::size_t N>

@@ -178,6 +178,13 @@ void SummaryPie::publish(const LoanViewModel& viewModel)
     setAccessibleDescription(QString::fromStdString(SummaryPieDescription(figures, viewModel.settings())));
 }
 
+void SummaryPie::showNoFigures(const QString& why)
+{
+    pie_->setVisible(false);
+    empty_->setVisible(true);
+    setAccessibleDescription(why);
+}
+
 void SummaryPie::resizeEvent(QResizeEvent* event)
 {
     QChartView::resizeEvent(event);

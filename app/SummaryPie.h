@@ -29,6 +29,9 @@ public:
     explicit SummaryPie(QWidget* parent = nullptr);
 
     void publish(const LoanViewModel& viewModel);
+    // No figures while the inputs are refused: no pie, the empty notice; a screen reader
+    // hears `why`.
+    void showNoFigures(const QString& why);
 
     // The page's show event: the first time, the pie turns once.
     void tabTotalShow();

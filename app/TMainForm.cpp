@@ -453,6 +453,7 @@ void TMainForm::connectInputs()
 {
     ConnectGuarded(parameters_, &ParameterPanel::changed, this, &TMainForm::btnCalculateClick);
     ConnectGuarded(grpExtras, &ExtraPaymentsGroup::changed, this, &TMainForm::btnCalculateClick);
+    grpExtras->setLoanSource([this] { return readParameters(); });
     connect(grpExtras, &ExtraPaymentsGroup::heightChanged, this, &TMainForm::extrasHeightChanged);
     // A field's hint opens a line below it.
     connect(parameters_, &ParameterPanel::hintsChanged, this,
@@ -479,7 +480,18 @@ void TMainForm::btnCalculateClick()
 {
     if (!regional_)
         regional_ = std::make_shared<const RegionalSettings>(RegionalSettingsFromLocale(locale()));
-    viewModel_ = viewModels_.Make(readParameters(), *regional_);
+    const LoanParameters parameters = readParameters();
+    // Costs that leave nothing financed are an invalid input: marked there, no figures.
+    const bool valid = grpCosts->checkAmountFinanced(parameters.amount);
+    for (QAction* action : {actExportXLS, actExportHTML})
+        action->setEnabled(valid);
+    if (!valid) {
+        viewModel_.reset();
+        fitSummaryGroup(summary_->showNoFigures());
+        ReportPages->showNoFigures(tr(kNothingFinancedMessage));
+        return;
+    }
+    viewModel_ = viewModels_.Make(parameters, *regional_);
     fitSummaryGroup(summary_->publish(*viewModel_));
     grpExtras->showResult(*viewModel_);
     ReportPages->publish(viewModel_);
@@ -727,6 +739,8 @@ void TMainForm::actExportHTMLExecute() { exportReport(false); }
 // the grid's columns as they are shown now.
 void TMainForm::exportReport(bool excel)
 {
+    if (!viewModel_)
+        return; // refused inputs have no report
     // The desktop may answer after the window has gone.
     const QPointer<TMainForm> window(this);
     const TellUser tell = [window](const QString& sentence) {

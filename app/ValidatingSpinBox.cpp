@@ -18,35 +18,51 @@ ValidatingSpinBox::ValidatingSpinBox(QWidget* parent)
 void ValidatingSpinBox::showFrame()
 {
     setStyleSheet(
-        invalid_
+        isInvalid()
             ? QStringLiteral("QAbstractSpinBox { border: 2px solid %1; }").arg(colours::InvalidInput().name())
             : QString());
 }
 
 void ValidatingSpinBox::setHint(const QString& hint)
 {
+    const QString oldHint = this->hint();
     hint_ = hint;
-    if (invalid_) {
-        setToolTip(hint_);
-        QAccessibleEvent described(this, QAccessible::DescriptionChanged);
-        QAccessible::updateAccessibility(&described);
-    }
+    tell(isInvalid(), oldHint);
 }
 
 void ValidatingSpinBox::setInvalid(bool invalid)
 {
-    if (invalid == invalid_)
-        return;
+    const bool wasInvalid = isInvalid();
+    const QString oldHint = hint();
     invalid_ = invalid;
-    showFrame();
-    setToolTip(invalid ? hint_ : QString());
-    QAccessible::State changed;
-    changed.invalid = true;
-    QAccessibleStateChangeEvent state(this, changed);
-    QAccessible::updateAccessibility(&state);
+    tell(wasInvalid, oldHint);
+}
+
+void ValidatingSpinBox::setRefusal(const QString& reason)
+{
+    const bool wasInvalid = isInvalid();
+    const QString oldHint = hint();
+    refusal_ = reason;
+    tell(wasInvalid, oldHint);
+}
+
+void ValidatingSpinBox::tell(bool wasInvalid, const QString& oldHint)
+{
+    const bool invalid = isInvalid();
+    if (invalid == wasInvalid && (!invalid || hint() == oldHint))
+        return;
+    setToolTip(invalid ? hint() : QString());
+    if (invalid != wasInvalid) {
+        showFrame();
+        QAccessible::State changed;
+        changed.invalid = true;
+        QAccessibleStateChangeEvent state(this, changed);
+        QAccessible::updateAccessibility(&state);
+    }
     QAccessibleEvent described(this, QAccessible::DescriptionChanged);
     QAccessible::updateAccessibility(&described);
-    emit invalidChanged(invalid);
+    if (invalid != wasInvalid)
+        emit invalidChanged(invalid);
 }
 
 } // namespace fendrel

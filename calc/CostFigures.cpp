@@ -30,7 +30,7 @@ std::int64_t DivideHalfUp(Wide numerator, Wide denominator)
 // Ten-thousandths to whole cents, half up.
 std::int64_t Cents(std::int64_t tenThousandths) { return DivideHalfUp(tenThousandths, 100); }
 
-constexpr const char* kNothingFinanced = "The points and lender fees must be less than the loan amount";
+constexpr const char* kNothingFinanced = kNothingFinancedMessage;
 
 // A in ten-thousandths × points in thousandths of a percent: cents are 10^7 of those.
 std::int64_t PointsCents(std::int64_t amount, std::int32_t points)
@@ -48,11 +48,15 @@ void CheckCosts(const LoanCosts& costs)
 
 } // namespace
 
+bool LeavesAmountFinanced(std::int64_t amount, const LoanCosts& costs)
+{
+    return Cents(amount) - PointsCents(amount, costs.points) - Cents(costs.lenderFees) > 0;
+}
+
 void CheckLoanCosts(const LoanParameters& parameters)
 {
     CheckCosts(parameters.costs);
-    const std::int64_t points = PointsCents(parameters.amount, parameters.costs.points);
-    if (Cents(parameters.amount) - points - Cents(parameters.costs.lenderFees) <= 0)
+    if (!LeavesAmountFinanced(parameters.amount, parameters.costs))
         throw Error(kNothingFinanced);
 }
 

@@ -40,4 +40,11 @@ CostFigures ComputeCostFigures(const LoanParameters& parameters, const Amortizat
 // it computes anything.
 void CheckLoanCosts(const LoanParameters& parameters);
 
+// Why costs that leave nothing financed are refused.
+inline constexpr const char* kNothingFinancedMessage =
+    "The points and lender fees must be less than the loan amount";
+// Whether the points and lender fees leave more than nothing financed of `amount`
+// (ten-thousandths); the window refuses them as it refuses a bad input, without throwing.
+bool LeavesAmountFinanced(std::int64_t amount, const LoanCosts& costs);
+
 } // namespace fendrel

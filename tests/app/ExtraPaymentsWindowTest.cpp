@@ -7,12 +7,14 @@
 #include "ExtraPaymentsGroup.h"
 #include "LoanViewModel.h"
 #include "MonthYearDateEdit.h"
+#include "PayOffBy.h"
 #include "PaymentScheduleView.h"
 #include "RepaymentChart.h"
 #include "SummaryPanel.h"
 #include "SummaryPie.h"
 
 #include <QAccessible>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -24,6 +26,8 @@
 #include <QTest>
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace fendrel::test {
 namespace {
@@ -149,9 +153,9 @@ TEST_F(ExtraPaymentsWindowTest, GroupCollapsesAndExpandsWithTheKeyboard)
     EXPECT_TRUE(Find("editExtraMonthly")->isVisible());
     // Every input fits inside the expanded group, none squeezed below its own height (the
     // list scrolls, so only it may be lower).
-    for (const char* name :
-         {"editExtraMonthly", "editExtraYearly", "cbExtraMonth", "editOneTimeDate", "editOneTimeAmount",
-          "btnOneTimeAdd", "btnOneTimeRemove", "lstOneTime", "editHomeValue"}) {
+    for (const char* name : {"editExtraMonthly", "editExtraYearly", "cbExtraMonth", "editOneTimeDate",
+                             "editOneTimeAmount", "btnOneTimeAdd", "btnOneTimeRemove", "lstOneTime",
+                             "editHomeValue", "cbPmiEnds", "editPayOffBy", "btnPayOffBy"}) {
         const QWidget* input = Find(name);
         const QRect inGroup(input->mapTo(group(), QPoint(0, 0)), input->size());
         EXPECT_TRUE(group()->rect().contains(inGroup)) << name;
@@ -325,19 +329,251 @@ TEST_F(ExtraPaymentsWindowTest, CostLinesFollowTheHomeValueAndNew)
     EXPECT_EQ(Find<CurrencyEdit>("editOtherCosts")->value(), 0);
 }
 
-// Points and fees that leave nothing financed are an invalid input: the message shows, and
-// the window goes on with the next keystroke.
-TEST_F(ExtraPaymentsWindowTest, CostsThatLeaveNothingFinancedAreRefusedAndTheWindowGoesOn)
+// Points and fees that leave nothing financed are an invalid input, as a bad rate is: both
+// fields are marked (red frame, a screen reader's invalid state and reason), a line under
+// them says why, and nothing shows a figure; no message box interrupts the typing. Typing
+// the amount down can make them so, and undoing either brings the figures back.
+TEST_F(ExtraPaymentsWindowTest, CostsThatLeaveNothingFinancedAreAnInvalidInput)
 {
+    const QString why = QStringLiteral("The points and lender fees must be less than the loan amount");
+    struct Step {
+        const char* control;
+        const char* text;
+    };
+    const struct {
+        const char* name;
+        std::vector<Step> refuse;
+        std::vector<Step> correct;
+    } cases[] = {
+        {"fees equal to the amount", {{"editLenderFees", "200000"}}, {{"editLenderFees", "199999.99"}}},
+        {"all of it in points", {{"editPoints", "100"}}, {{"editPoints", "99.999"}}},
+        {"points and fees together",
+         {{"editPoints", "60"}, {"editLenderFees", "80000"}},
+         {{"editLenderFees", "79999.99"}}},
+        {"the amount typed down",
+         {{"editLenderFees", "1500"}, {"editAmount", "1500"}},
+         {{"editAmount", "1500.01"}}},
+        {"the fees shrink", {{"editLenderFees", "250000"}}, {{"editLenderFees", "1500"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenForCosts();
+        ClearShownErrors();
+        auto* costs = Find<CostsGroup>("grpCosts");
+        QLabel* hint = Find<QLabel>("hintAmountFinanced");
+        const int plainSummaryHeight = Find("grpSummary")->height();
+        const std::size_t questions = desktop.questions.size(); // the consent's
+        for (const Step& step : c.refuse)
+            Type(step.control, step.text);
+        QCoreApplication::processEvents();
+
+        EXPECT_EQ(ShownErrors(), QStringList {}) << "no message box";
+        EXPECT_EQ(desktop.questions.size(), questions);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        for (const char* field : {"editPoints", "editLenderFees"}) {
+            SCOPED_TRACE(field);
+            QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(Find(field));
+            EXPECT_TRUE(spoken->state().invalid);
+            EXPECT_EQ(spoken->text(QAccessible::Description), why);
+            EXPECT_EQ(Find(field)->toolTip(), why);
+        }
+        EXPECT_FALSE(QAccessible::queryAccessibleInterface(Find("editOtherCosts"))->state().invalid);
+        EXPECT_TRUE(hint->isVisible());
+        EXPECT_EQ(hint->text(), why);
+        EXPECT_GT(costs->height(), CostsGroup::kExpandedHeight) << "the line below the fields";
+        EXPECT_EQ(costs->height(), costs->expandedHeight());
+        EXPECT_TRUE(costs->rect().contains(QRect(hint->mapTo(costs, QPoint(0, 0)), hint->size())));
+
+        // No figures anywhere: the summary's values, the grid's rows, the charts, the report.
+        EXPECT_EQ(form->currentViewModel(), nullptr);
+        for (const char* value : {"lblPaymentValue", "lblDateValue", "lblInterestValue"})
+            EXPECT_EQ(Text(value), QString()) << value;
+        EXPECT_EQ(ShownSummaryLines("Cost", SummaryPanel::kCostLineCount), QStringList {});
+        EXPECT_EQ(Find("grpSummary")->height(), plainSummaryHeight);
+        EXPECT_EQ(Find<PaymentScheduleView>("PaymentSchedule")->model()->rowCount(), 0);
+        auto* chart = Find<RepaymentChart>("PaymentChart");
+        EXPECT_EQ(chart->seBalance()->count(), 0);
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(chart)->text(QAccessible::Description), why);
+        auto* pie = Find<SummaryPie>("chTotal");
+        EXPECT_FALSE(pie->sePie()->isVisible());
+        EXPECT_FALSE(pie->emptyNotice()->isHidden());
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(pie)->text(QAccessible::Description), why);
+        for (QAction* action : form->findChildren<QAction*>()) {
+            if (action->objectName().startsWith(QLatin1String("actExport"))) {
+                EXPECT_FALSE(action->isEnabled()) << action->objectName().toStdString();
+            }
+        }
+
+        for (const Step& step : c.correct)
+            Type(step.control, step.text);
+        QCoreApplication::processEvents();
+        ASSERT_NE(form->currentViewModel(), nullptr);
+        EXPECT_FALSE(Text("lblPaymentValue").isEmpty());
+        EXPECT_EQ(ShownSummaryLines("Cost", SummaryPanel::kCostLineCount).size(), 6);
+        EXPECT_GT(Find<PaymentScheduleView>("PaymentSchedule")->model()->rowCount(), 0);
+        EXPECT_GT(chart->seBalance()->count(), 0);
+        EXPECT_TRUE(pie->sePie()->isVisible());
+        for (const char* field : {"editPoints", "editLenderFees"}) {
+            QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(Find(field));
+            EXPECT_FALSE(spoken->state().invalid) << field;
+            EXPECT_NE(spoken->text(QAccessible::Description), why) << field;
+        }
+        EXPECT_FALSE(hint->isVisible());
+        EXPECT_EQ(costs->height(), CostsGroup::kExpandedHeight);
+        for (QAction* action : form->findChildren<QAction*>()) {
+            if (action->objectName().startsWith(QLatin1String("actExport"))) {
+                EXPECT_TRUE(action->isEnabled()) << action->objectName().toStdString();
+            }
+        }
+        EXPECT_EQ(ShownErrors(), QStringList {});
+        Close();
+    }
+}
+
+// Refused costs in a closed group open it, so that the reason shows. Without costs no amount
+// is refused, not even none.
+TEST_F(ExtraPaymentsWindowTest, RefusedCostsOpenTheirGroup)
+{
+    Open();
+    Type("editAmount", "0");
+    EXPECT_NE(form->currentViewModel(), nullptr);
+    EXPECT_TRUE(Find("hintAmountFinanced")->isHidden());
+    EXPECT_FALSE(Find<CostsGroup>("grpCosts")->isExpanded());
+    Close();
     OpenForCosts();
-    ClearShownErrors();
-    Type("editLenderFees", "200000");
-    EXPECT_EQ(ShownErrors(), QStringList {"The points and lender fees must be less than the loan amount"});
-    ClearShownErrors();
     Type("editLenderFees", "1500");
-    EXPECT_EQ(ShownErrors(), QStringList {});
-    EXPECT_EQ(shownCosts().lenderFees, 15'000'000);
-    EXPECT_EQ(ShownSummaryLines("Cost", SummaryPanel::kCostLineCount).size(), 6);
+    QTest::keyClick(Find("btnCostsToggle"), Qt::Key_Space);
+    auto* costs = Find<CostsGroup>("grpCosts");
+    ASSERT_FALSE(costs->isExpanded());
+    Type("editAmount", "1000");
+    EXPECT_TRUE(costs->isExpanded());
+    EXPECT_TRUE(Find("hintAmountFinanced")->isVisible());
+    EXPECT_EQ(form->currentViewModel(), nullptr);
+}
+
+// The one-time payment's month says what it wants below the field while its text is no
+// month, as the start date does; the open group grows by that line.
+TEST_F(ExtraPaymentsWindowTest, OneTimeDateShowsItsHint)
+{
+    Open();
+    Expand();
+    auto* date = Find<MonthYearDateEdit>("editOneTimeDate");
+    QLabel* hint = Find<QLabel>("hintOneTimeDate");
+    EXPECT_FALSE(hint->isVisible());
+    Type("editOneTimeDate", "Smarch");
+    EXPECT_TRUE(date->isInvalid());
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_EQ(hint->text(), date->hint());
+    EXPECT_TRUE(hint->text().startsWith(QLatin1String("Type a month and year")))
+        << hint->text().toStdString();
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(date);
+    EXPECT_TRUE(spoken->state().invalid);
+    EXPECT_EQ(spoken->text(QAccessible::Description), date->hint());
+    EXPECT_GT(group()->height(), ExtraPaymentsGroup::kExpandedHeight);
+    EXPECT_EQ(group()->height(), group()->expandedHeight());
+    EXPECT_TRUE(group()->rect().contains(QRect(hint->mapTo(group(), QPoint(0, 0)), hint->size())));
+    // The fields below keep their height and stay inside the group.
+    for (const char* below : {"editHomeValue", "cbPmiEnds", "editPayOffBy", "btnPayOffBy"}) {
+        QWidget* field = Find(below);
+        EXPECT_GE(field->height(), field->minimumSizeHint().height()) << below;
+        EXPECT_TRUE(group()->rect().contains(QRect(field->mapTo(group(), QPoint(0, 0)), field->size())))
+            << below;
+    }
+    Type("editOneTimeDate", "3/2030");
+    EXPECT_FALSE(date->isInvalid());
+    EXPECT_FALSE(hint->isVisible());
+    EXPECT_EQ(group()->height(), ExtraPaymentsGroup::kExpandedHeight);
+}
+
+// "Pay off by" by keyboard alone: Tab from "PMI ends" to the month, type it, Enter. A month
+// the loan can be paid off by fills in the exact cents the search finds, and the shown
+// loan then ends by that month; a month already reached or one before the first payment
+// says so and leaves the extra as it was; a text that is no month shows the field's hint.
+// Each sentence is what a screen reader hears from the field, and goes when the loan changes.
+TEST_F(ExtraPaymentsWindowTest, PayOffByFillsTheExtraEachMonthByKeyboard)
+{
+    const QDate today = QDate::currentDate();
+    const QString beforeFirstPayment = QStringLiteral("%1/%2").arg(today.month()).arg(today.year());
+    const struct {
+        const char* name;
+        QString typed;
+        std::optional<PayOffByResult::Outcome> outcome; // none: not a month
+        bool byButton;
+    } cases[] = {
+        {"found", QStringLiteral("3/2045"), PayOffByResult::Outcome::Found, false},
+        {"found, the button", QStringLiteral("3/2045"), PayOffByResult::Outcome::Found, true},
+        {"already reached", QStringLiteral("12/2099"), PayOffByResult::Outcome::AlreadyReached, false},
+        {"before the first payment", beforeFirstPayment, PayOffByResult::Outcome::Impossible, false},
+        {"no month", QStringLiteral("Smarch"), std::nullopt, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open();
+        Type("editAmount", "200000");
+        Type("editInterest", "6");
+        Expand();
+        Type("editExtraMonthly", "100");
+        const LoanParameters before = form->readParameters();
+        auto* field = Find<MonthYearDateEdit>("editPayOffBy");
+        auto* sentence = Find<QLabel>("lblPayOffByResult");
+
+        Find("cbPmiEnds")->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_TRUE(field == QApplication::focusWidget() || field->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        TypeText(QApplication::focusWidget(), c.typed);
+        if (c.byButton) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            ASSERT_EQ(QApplication::focusWidget(), Find("btnPayOffBy"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        } else {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(ShownErrors(), QStringList {});
+
+        const std::int64_t extra = form->currentViewModel()->parameters().extras.monthly;
+        if (!c.outcome) {
+            EXPECT_TRUE(field->isInvalid());
+            EXPECT_TRUE(Find("hintPayOffBy")->isVisible());
+            EXPECT_FALSE(sentence->isVisible());
+            EXPECT_EQ(extra, before.extras.monthly);
+            Close();
+            continue;
+        }
+        const QDate by = field->date();
+        const PayOffByResult expected = PayOffBy(before, by.year(), by.month());
+        ASSERT_EQ(expected.outcome, *c.outcome);
+        const QString text = QString::fromStdString(
+            PayOffByText(expected, before, by.year(), by.month(), form->currentViewModel()->settings()));
+        EXPECT_TRUE(sentence->isVisible());
+        EXPECT_EQ(sentence->text(), text);
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(field)->text(QAccessible::Description), text);
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(Find("btnPayOffBy"))->text(QAccessible::Description),
+                  text);
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(sentence)->text(QAccessible::Name), text);
+        EXPECT_GT(group()->height(), ExtraPaymentsGroup::kExpandedHeight) << "the sentence's line";
+        EXPECT_EQ(group()->height(), group()->expandedHeight());
+        EXPECT_TRUE(
+            group()->rect().contains(QRect(sentence->mapTo(group(), QPoint(0, 0)), sentence->size())));
+        if (*c.outcome == PayOffByResult::Outcome::Found) {
+            EXPECT_EQ(extra, expected.monthlyExtra);
+            EXPECT_EQ(Find<CurrencyEdit>("editExtraMonthly")->value(), expected.monthlyExtra);
+            const Date end = form->currentViewModel()->schedule().payoffDate;
+            EXPECT_LE(end.year * 12 + end.month, 2045 * 12 + 3);
+            EXPECT_TRUE(text.startsWith(QLatin1String("An extra of $"))) << text.toStdString();
+        } else {
+            EXPECT_EQ(extra, before.extras.monthly) << "nothing changes";
+            EXPECT_EQ(Find<CurrencyEdit>("editExtraMonthly")->value(), before.extras.monthly);
+        }
+        // Once the loan is another, the sentence no longer speaks of it.
+        Type("editExtraYearly", "1");
+        EXPECT_TRUE(sentence->isHidden());
+        EXPECT_EQ(group()->height(), ExtraPaymentsGroup::kExpandedHeight);
+        form->resetInputs();
+        EXPECT_TRUE(sentence->isHidden());
+        Close();
+    }
 }
 
 // Under the same loan with extras, the borrower asking at 80 % of the value ends PMI before
@@ -380,7 +616,7 @@ TEST_F(ExtraPaymentsWindowTest, CostsGroupCollapsesAndExpandsWithTheKeyboard)
     EXPECT_GT(costs->y(), group()->y()) << "below the extra payments";
     EXPECT_FALSE(Find("editPoints")->isVisible());
     Expand();
-    Find("cbPmiEnds")->setFocus(Qt::TabFocusReason);
+    Find("btnPayOffBy")->setFocus(Qt::TabFocusReason);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), Find("btnCostsToggle"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);

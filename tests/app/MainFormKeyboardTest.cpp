@@ -163,7 +163,7 @@ TEST_F(KeyboardTest, NoTypedKeyLeavesAField)
     const char* const fields[] = {"editAmount",        "editTerm",        "editInterest",
                                   "editDate",          "editTax",         "editPMI",
                                   "editExtraMonthly",  "editExtraYearly", "editOneTimeDate",
-                                  "editOneTimeAmount", "editHomeValue"};
+                                  "editOneTimeAmount", "editHomeValue",   "editPayOffBy"};
     QString printable;
     for (char c = ' '; c <= '~'; ++c)
         printable += QLatin1Char(c);

@@ -162,6 +162,47 @@ TEST_F(WindowFitTest, EverythingIsOnALaptopScreenOrScrolledIntoView)
     }
 }
 
+// The lines that open below fields (the refused costs' reason, a date's hint, the sentence
+// of "Pay off by") grow their groups, not the window; each can be scrolled into the bar's view
+// and stays inside its group, and the groups below move down rather than overlap.
+TEST_F(WindowFitTest, LinesBelowTheFieldsGrowTheirGroupsAndScrollIntoView)
+{
+    for (const char* name : {"Laptop", "Laptop150"}) {
+        SCOPED_TRACE(name);
+        QScreen* screen = TestScreen(QString::fromLatin1(name));
+        ASSERT_NE(screen, nullptr);
+        OpenOn(screen);
+        const QSize before = form->size();
+        OpenEveryGroup();
+        Type("editLenderFees", "500000");
+        Type("editPayOffBy", "3/2045");
+        QTest::keyClick(Find("editPayOffBy"), Qt::Key_Return);
+        // Last: leaving the field would write its month again.
+        Type("editOneTimeDate", "Smarch");
+        QCoreApplication::processEvents();
+
+        EXPECT_EQ(form->size(), before) << "the window grew";
+        EXPECT_GT(Find("grpExtras")->height(), ExtraPaymentsGroup::kExpandedHeight);
+        EXPECT_GT(Find("grpCosts")->height(), CostsGroup::kExpandedHeight);
+        const QRect view = GlobalRect(bar()->viewport());
+        const std::pair<const char*, const char*> lines[] = {{"hintAmountFinanced", "grpCosts"},
+                                                             {"hintOneTimeDate", "grpExtras"},
+                                                             {"lblPayOffByResult", "grpExtras"}};
+        for (const auto& [line, group] : lines) {
+            SCOPED_TRACE(line);
+            QWidget* label = Find(line);
+            ASSERT_TRUE(label->isVisible());
+            EXPECT_TRUE(GlobalRect(Find(group)).contains(GlobalRect(label)));
+            bar()->ensureWidgetVisible(label, 0, 0);
+            EXPECT_TRUE(view.contains(GlobalRect(label))) << Describe(GlobalRect(label));
+        }
+        EXPECT_LE(GlobalRect(Find("grpExtras")).bottom(), GlobalRect(Find("grpCosts")).top());
+        EXPECT_LE(GlobalRect(Find("grpCosts")).bottom(), GlobalRect(Find("grpSummary")).top());
+        EXPECT_EQ(ShownErrors(), QStringList {});
+        form.reset();
+    }
+}
+
 // Opening a group never resizes the window nor raises its minimum: the bar scrolls, and only
 // then shows a scroll bar, beside the groups rather than over them.
 TEST_F(WindowFitTest, OpeningAGroupKeepsTheWindowAndTheBarScrollsOnlyWhenNeeded)

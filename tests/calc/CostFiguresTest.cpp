@@ -178,6 +178,32 @@ TEST(CostFigures, BadCostsAreRefused)
     EXPECT_EQ(message({0, 0, -1}), "Points, lender fees and other closing costs must not be negative.");
 }
 
+// The window's check, without an exception: the same cents as the disclosure, to the last one.
+TEST(CostFigures, LeavesAmountFinancedAtTheBoundary)
+{
+    const struct {
+        const char* name;
+        long double amount;
+        LoanCosts costs;
+        bool financed;
+    } cases[] = {
+        {"a cent left", 200'000, {0, Units(199'999.99), 0}, true},
+        {"nothing left", 200'000, {0, Units(200'000), 0}, false},
+        {"fees above the amount", 200'000, {0, Units(250'000), 0}, false},
+        {"points and fees together", 200'000, {60'000, Units(80'000), 0}, false},
+        {"99.999 points", 200'000, {99'999, 0, 0}, true},
+        // Half a cent of points rounds up to the whole amount.
+        {"points rounded half up", 0.01L, {50'000, 0, 0}, false},
+        {"fees rounded half up", 1, {0, Units(0.995L), 0}, false},
+        {"fees rounded down", 1, {0, Units(0.994L), 0}, true},
+        {"other costs are not financed", 1000, {0, 0, Units(5000)}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(LeavesAmountFinanced(Units(c.amount), c.costs), c.financed);
+    }
+}
+
 TEST(FormatPercentThousandths, ThreeDecimalsInTheRegionalForm)
 {
     RegionalSettings german;
