@@ -5,14 +5,17 @@
 #include "DisplayFormat.h"
 #include "LoanViewModel.h"
 #include "MonthYearDateEdit.h"
+#include "PaymentScheduleView.h"
 #include "RateChanges.h"
 #include "RateChangesGroup.h"
+#include "RepaymentChart.h"
 #include "SummaryPanel.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineSeries>
 #include <QListWidget>
 #include <QTest>
 
@@ -122,8 +125,20 @@ TEST_F(RateChangesWindowTest, EntriesAddReplaceMarkAndRemoveByKeyboard)
 {
     OpenWithGroup();
     const QString plainPayment = Text("lblPaymentValue");
+    auto* grid = Find<PaymentScheduleView>("PaymentSchedule");
+    auto* chart = Find<RepaymentChart>("PaymentChart");
     EXPECT_EQ(ShownSummaryCaptions(), QStringList {});
+    EXPECT_TRUE(grid->isColumnHidden(kRateColumn));
+    EXPECT_FALSE(chart->sePayment()->isVisible());
     AddByKeyboard(60, "8");
+    // The grid's "Rate" column and the chart's payment line come with the first change.
+    EXPECT_FALSE(grid->isColumnHidden(kRateColumn));
+    EXPECT_EQ(grid->model()->index(58, kRateColumn).data().toString(), "6%");
+    EXPECT_EQ(grid->model()->index(59, kRateColumn).data().toString(), "8%");
+    EXPECT_TRUE(chart->sePayment()->isVisible());
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(chart)
+                    ->text(QAccessible::Description)
+                    .contains(QStringLiteral("; the monthly payment changes once, from ")));
     ASSERT_EQ(shown().rateChanges.size(), 1u);
     EXPECT_EQ(shown().rateChanges[0].annualRatePercent, 8);
     EXPECT_EQ(Text("lblPaymentValue"), plainPayment) << "the first period's payment";
@@ -154,6 +169,8 @@ TEST_F(RateChangesWindowTest, EntriesAddReplaceMarkAndRemoveByKeyboard)
         QTest::keyClick(list(), Qt::Key_Delete);
     EXPECT_TRUE(shown().rateChanges.empty());
     EXPECT_EQ(ShownSummaryCaptions(), QStringList {});
+    EXPECT_TRUE(grid->isColumnHidden(kRateColumn));
+    EXPECT_FALSE(chart->sePayment()->isVisible());
     QTest::keyClick(list(), Qt::Key_Delete); // nothing left: nothing happens
     EXPECT_EQ(ShownErrors(), QStringList {});
 }
