@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QListWidget>
+#include <QScreen>
 #include <QTest>
 
 namespace fendrel::test {
@@ -209,6 +210,10 @@ TEST_F(RateChangesWindowTest, ThePresetDialogFillsTheList)
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->settings().assumedRatePercent, 6) << "the loan's rate until one is chosen";
+    // It fits the smallest screen, 1366x768 at 150 %.
+    const QSize smallest = TestScreen(QStringLiteral("Laptop150"))->availableGeometry().size();
+    EXPECT_LE(dialog->sizeHint().width(), smallest.width());
+    EXPECT_LE(dialog->sizeHint().height(), smallest.height());
     const auto type = [dialog](const char* name, const char* text) {
         QWidget* edit = dialog->findChild<QWidget*>(QString::fromLatin1(name));
         ASSERT_NE(edit, nullptr) << name;
