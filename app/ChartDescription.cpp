@@ -3,6 +3,9 @@
 #include "DisplayFormat.h"
 #include "PieMark.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace fendrel {
 
 std::string RepaymentChartDescription(const LoanViewModel& viewModel)
@@ -23,6 +26,26 @@ std::string RepaymentChartDescription(const LoanViewModel& viewModel)
     if (!schedule.cumulativeInterestWithoutExtras.empty())
         text += "; interest without extra payments "
             + FormatMoney(schedule.cumulativeInterestWithoutExtras.back(), settings);
+    if (!schedule.rateSteps.empty() && paid) {
+        // The stepped line of the monthly payment, W of each period, as the grid's cents
+        // tell it: a recast at the same rate may move W below a cent.
+        const auto cents = [](Extended w) { return std::llround(w * 100); };
+        int changes = 0;
+        Extended highest = schedule.rows.front().levelPayment;
+        for (std::size_t i = 1; i < schedule.rows.size(); ++i) {
+            changes +=
+                cents(schedule.rows[i].levelPayment) != cents(schedule.rows[i - 1].levelPayment) ? 1 : 0;
+            highest = std::max(highest, schedule.rows[i].levelPayment);
+        }
+        const std::string first = FormatMoney(schedule.rows.front().levelPayment, settings);
+        if (changes == 0)
+            text += "; the monthly payment stays " + first;
+        else
+            text += "; the monthly payment changes "
+                + (changes == 1 ? std::string("once")
+                                : RegionalDigits(std::to_string(changes), settings) + " times")
+                + ", from " + first + " to " + FormatMoney(highest, settings) + " at most";
+    }
     return text;
 }
 

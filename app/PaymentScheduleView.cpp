@@ -161,12 +161,18 @@ void PaymentScheduleView::configureHeader()
 void PaymentScheduleView::setViewModel(std::shared_ptr<const LoanViewModel> viewModel)
 {
     setUpdatesEnabled(false);
-    const bool showExtra = viewModel && viewModel->columnVisible(kExtraPaidColumn);
+    // The columns shown only while their figures are: "Extra paid" and "Rate".
+    bool show[2] = {false, false};
+    const int columns[2] = {kExtraPaidColumn, kRateColumn};
+    for (int i = 0; i < 2; ++i)
+        show[i] = viewModel && viewModel->columnVisible(columns[i]);
     model_->setViewModel(std::move(viewModel));
-    if (isColumnHidden(kExtraPaidColumn) == showExtra) {
-        settingWidths_ = true;
-        setColumnHidden(kExtraPaidColumn, !showExtra);
-        settingWidths_ = false;
+    for (int i = 0; i < 2; ++i) {
+        if (isColumnHidden(columns[i]) == show[i]) {
+            settingWidths_ = true;
+            setColumnHidden(columns[i], !show[i]);
+            settingWidths_ = false;
+        }
     }
     setUpdatesEnabled(true);
 }

@@ -45,6 +45,16 @@ void SetTicks(QCategoryAxis& axis, const std::vector<double>& values, const std:
     axis.setRange(0, top);
 }
 
+// Money ticks from 0 past `highest`.
+void SetAmountTicks(QCategoryAxis& axis, double highest, const RegionalSettings& settings)
+{
+    AmountAxis ticks = AmountAxisOf(highest, settings);
+    std::vector<double> values;
+    for (std::size_t i = 0; i < ticks.labels.size(); ++i)
+        values.push_back(ticks.step * static_cast<double>(i));
+    SetTicks(axis, values, ticks.labels, ticks.top);
+}
+
 } // namespace
 
 RepaymentChart::RepaymentChart(QWidget* parent)
@@ -54,8 +64,10 @@ RepaymentChart::RepaymentChart(QWidget* parent)
     , balance_(addSeries(QStringLiteral("Balance"), colours::Silver()))
     , plainInterest_(addSeries(QStringLiteral("Interest without extra payments"),
                                colours::CurrentLook().plainInterestLine))
+    , payment_(addSeries(QStringLiteral("Monthly payment"), colours::CurrentLook().principalLine))
     , bottom_(new QCategoryAxis(chart()))
     , left_(new QCategoryAxis(chart()))
+    , right_(new QCategoryAxis(chart()))
 {
     setObjectName(QStringLiteral("PaymentChart"));
     UseChartAccessible();
@@ -74,6 +86,8 @@ RepaymentChart::RepaymentChart(QWidget* parent)
     balance_->setPen(noLine);
     balance_->setVisible(false);
     plainInterest_->setVisible(false);
+    payment_->setVisible(false);
+    right_->setVisible(false);
     colours::Follow(this, [this](const colours::Look&) { applyLook(); });
 }
 
@@ -88,7 +102,7 @@ void RepaymentChart::applyLook()
     payments->legend()->setPen(QPen(look.chartRule));
     const QPen rule(look.chartRule, 1);
     left_->setGridLinePen(rule);
-    for (QCategoryAxis* axis : {bottom_, left_}) {
+    for (QCategoryAxis* axis : {bottom_, left_, right_}) {
         axis->setLinePen(rule);
         axis->setLabelsBrush(look.chartText);
         axis->setTitleBrush(look.chartText);
@@ -98,9 +112,13 @@ void RepaymentChart::applyLook()
     principal_->setPen(QPen(look.principalLine, 2));
     interest_->setPen(QPen(look.interestLine, 2, look.patterned ? Qt::DotLine : Qt::SolidLine));
     plainInterest_->setPen(QPen(look.plainInterestLine, 2, Qt::DashLine));
-    for (QLegendMarker* marker : payments->legend()->markers(plainInterest_)) {
-        marker->setShape(QLegend::MarkerShapeFromSeries);
-        marker->setPen(plainInterest_->pen());
+    // The payment takes the principal's colour in a dash-dot pattern of its own.
+    payment_->setPen(QPen(look.principalLine, 2, Qt::DashDotLine));
+    for (QLineSeries* series : {plainInterest_, payment_}) {
+        for (QLegendMarker* marker : payments->legend()->markers(series)) {
+            marker->setShape(QLegend::MarkerShapeFromSeries);
+            marker->setPen(series->pen());
+        }
     }
     // Under high contrast every legend entry shows its dashes.
     for (QLineSeries* series : {principal_, interest_}) {
@@ -147,12 +165,20 @@ void RepaymentChart::configureAxes()
         axis->setLinePen(silverLine);
         axis->setMin(0);
     }
+    right_->setTitleText(QStringLiteral("Monthly payment"));
+    right_->setGridLineVisible(false);
+    right_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    right_->setLinePen(silverLine);
+    right_->setMin(0);
     chart()->addAxis(bottom_, Qt::AlignBottom);
     chart()->addAxis(left_, Qt::AlignLeft);
+    chart()->addAxis(right_, Qt::AlignRight);
     for (QLineSeries* series : {principal_, interest_, balance_, plainInterest_}) {
         series->attachAxis(bottom_);
         series->attachAxis(left_);
     }
+    payment_->attachAxis(bottom_);
+    payment_->attachAxis(right_);
 }
 
 void RepaymentChart::publish(const LoanViewModel& viewModel)
@@ -194,6 +220,7 @@ void RepaymentChart::publish(const LoanViewModel& viewModel)
     balance_->replace(balance);
     plainInterest_->replace(plain);
     plainInterest_->setVisible(!plain.isEmpty());
+    publishPayment(viewModel);
     setAccessibleDescription(QString::fromStdString(RepaymentChartDescription(viewModel)));
 }
 
@@ -201,16 +228,52 @@ void RepaymentChart::showNoFigures(const QString& why)
 {
     for (QLineSeries* series : {principal_, interest_, balance_, plainInterest_})
         series->clear();
+    payment_->clear();
+    payment_->setVisible(false);
+    right_->setVisible(false);
+    for (QLegendMarker* marker : chart()->legend()->markers(payment_))
+        marker->setVisible(false);
     setAccessibleDescription(why);
+}
+
+// The payment of each period as a step: level from the period before a change to the
+// period of the change, then straight up or down. Without a rate change the line and its
+// axis are hidden and the chart is as it always was.
+void RepaymentChart::publishPayment(const LoanViewModel& viewModel)
+{
+    const auto& schedule = viewModel.schedule();
+    QList<QPointF> steps;
+    double highest = 0;
+    if (!schedule.rateSteps.empty() && !schedule.rows.empty()) {
+        double level = static_cast<double>(schedule.rows.front().levelPayment);
+        steps.append({0, level});
+        for (int k = 2; k <= schedule.periodCount; ++k) {
+            const auto w = static_cast<double>(schedule.rows[static_cast<std::size_t>(k - 1)].levelPayment);
+            highest = std::max(highest, level);
+            // A recast at the same rate may move W below a cent: no step.
+            if (std::llround(w * 100) == std::llround(level * 100))
+                continue;
+            steps.append({double(k - 1), level});
+            steps.append({double(k - 1), w});
+            level = w;
+        }
+        highest = std::max(highest, level);
+        steps.append({double(schedule.periodCount), level});
+    }
+    const bool shown = !steps.isEmpty();
+    if (shown)
+        SetAmountTicks(*right_, highest, viewModel.settings());
+    payment_->replace(steps);
+    payment_->setVisible(shown);
+    right_->setVisible(shown);
+    // A hidden series keeps its legend entry unless told otherwise.
+    for (QLegendMarker* marker : chart()->legend()->markers(payment_))
+        marker->setVisible(shown);
 }
 
 void RepaymentChart::setAmountAxis(double highest, const RegionalSettings& settings)
 {
-    AmountAxis axis = AmountAxisOf(highest, settings);
-    std::vector<double> values;
-    for (std::size_t i = 0; i < axis.labels.size(); ++i)
-        values.push_back(axis.step * static_cast<double>(i));
-    SetTicks(*left_, values, axis.labels, axis.top);
+    SetAmountTicks(*left_, highest, settings);
 }
 
 void RepaymentChart::setPeriodAxis(int periods, const RegionalSettings& settings)

@@ -10,7 +10,7 @@ static_assert(kGridColumnCount == kScheduleColumnCount);
 
 const std::array<GridColumnWidth, kGridColumnCount>& GridColumnWidths()
 {
-    // Period, Date, Interest, Principal, Tax, PMI, Extra, Remaining balance, id.
+    // Period, Date, Interest, Principal, Tax, PMI, Extra, Remaining balance, Rate, id.
     static constexpr std::array<GridColumnWidth, kGridColumnCount> kWidths {{
         {60, 60, 1000},
         {80, 80, 1000},
@@ -20,6 +20,7 @@ const std::array<GridColumnWidth, kGridColumnCount>& GridColumnWidths()
         {40, 100, 1000},
         {100, 100, 1000},
         {0, 140, 1000},
+        {70, 70, 1000},
         {120, 120, 10000},
     }};
     return kWidths;

@@ -5,7 +5,7 @@
 namespace fendrel {
 
 // Kept free of the core headers so that Qt's moc can read the widget headers that use it.
-inline constexpr int kGridColumnCount = 9;
+inline constexpr int kGridColumnCount = 10;
 using ScheduleColumnWidthList = std::array<int, kGridColumnCount>;
 using ScheduleColumnVisibility = std::array<bool, kGridColumnCount>;
 

@@ -24,8 +24,8 @@ std::vector<HtmlStatusBar::PanelLayout> StatusPanels()
     return {
         {false, Qt::AlignHCenter, 92}, {true, Qt::AlignHCenter, 100}, {true, Qt::AlignRight, 164},
         {true, Qt::AlignRight, 164},   {false, Qt::AlignRight, 0},    {false, Qt::AlignLeft, 100},
-        {false, Qt::AlignLeft, 100},   {true, Qt::AlignLeft, 100},    {false, Qt::AlignLeft, 100},
-        {false, Qt::AlignLeft, 16},
+        {false, Qt::AlignLeft, 100},   {true, Qt::AlignLeft, 100},    {false, Qt::AlignLeft, 70},
+        {false, Qt::AlignLeft, 100},   {false, Qt::AlignLeft, 16},
     };
 }
 
@@ -89,8 +89,10 @@ void SchedulePane::setViewModel(std::shared_ptr<const LoanViewModel> viewModel)
 {
     viewModel_ = viewModel;
     const bool extraShown = !grid_->isColumnHidden(kExtraPaidColumn);
+    const bool rateShown = !grid_->isColumnHidden(kRateColumn);
     grid_->setViewModel(std::move(viewModel));
-    if (extraShown == grid_->isColumnHidden(kExtraPaidColumn))
+    if (extraShown == grid_->isColumnHidden(kExtraPaidColumn)
+        || rateShown == grid_->isColumnHidden(kRateColumn))
         layoutColumns();
 }
 
@@ -103,6 +105,7 @@ void SchedulePane::layoutColumns()
     grid_->setColumnWidths(widths);
     // The empty panel under "Extra paid" keeps "Total paid" under the balance.
     statusBar_->panel(kExtraPaidColumn)->setVisible(visible[kExtraPaidColumn]);
+    statusBar_->panel(kRateColumn)->setVisible(visible[kRateColumn]);
     for (int i = 0; i < kGridColumnCount; ++i)
         statusBar_->setPanelWidth(i, widths[i]);
     statusBar_->setPanelWidth(kScrollBarPanel, grid_->verticalScrollBar()->sizeHint().width());

@@ -17,8 +17,9 @@ class SummaryPanel : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kLineCount = 6;
-    // "Extra payments:", "Interest saved:", "Time saved:", "PMI ends:" as far as used.
-    static constexpr int kExtraLineCount = 4;
+    // "Extra payments:", "Interest saved:", "Time saved:", "PMI ends:", "Highest payment:"
+    // as far as used.
+    static constexpr int kExtraLineCount = 5;
     // "APR:" … "Cash to close:" while costs are used.
     static constexpr int kCostLineCount = 7;
 

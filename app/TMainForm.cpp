@@ -24,6 +24,7 @@
 #include "ParameterPanel.h"
 #include "PaymentScheduleView.h"
 #include "ProgramVersion.h"
+#include "RateChangesGroup.h"
 #include "ReportExport.h"
 #include "ReportPageControl.h"
 #include "SchedulePane.h"
@@ -266,6 +267,8 @@ std::vector<QWidget*> TMainForm::focusRing() const
     std::vector<QWidget*> ring = parameters_->inputsInTabOrder();
     appendGroupStops(ring, grpExtras, grpExtras->firstInTabOrder(), grpExtras->lastInTabOrder());
     appendGroupStops(ring, grpCosts, grpCosts->firstInTabOrder(), grpCosts->lastInTabOrder());
+    appendGroupStops(ring, grpRateChanges, grpRateChanges->firstInTabOrder(),
+                     grpRateChanges->lastInTabOrder());
     for (QWidget* stop : {static_cast<QWidget*>(ReportPages->schedulePane()->PaymentSchedule()),
                           static_cast<QWidget*>(ReportPages->tabBar()),
                           // The content tabs cover the link once content is allowed.
@@ -363,6 +366,8 @@ ExplorerBar* TMainForm::buildExplorerBar()
     barControl->addGroup(grpExtras, grpExtras->wantedHeight());
     grpCosts = new CostsGroup;
     barControl->addGroup(grpCosts, grpCosts->wantedHeight());
+    grpRateChanges = new RateChangesGroup;
+    barControl->addGroup(grpRateChanges, grpRateChanges->wantedHeight());
     grpSummary = barControl->addGroup(QStringLiteral("grpSummary"), tr("Mortgage summary"), kGroupHeight);
     // The content group takes what the others leave.
     grpContent = barControl->addFillingGroup(QStringLiteral("grpContent"), tr("Online content"),
@@ -387,6 +392,7 @@ void TMainForm::resetInputs()
     parameters_->resetInputs();
     grpExtras->reset();
     grpCosts->reset();
+    grpRateChanges->reset();
     btnCalculateClick();
     editAmount->setFocus(Qt::OtherFocusReason);
 }
@@ -463,6 +469,10 @@ void TMainForm::connectInputs()
             [this](int height) { barControl->setGroupHeight(grpCosts, height); });
     extrasHeightChanged(grpExtras->wantedHeight());
     barControl->setGroupHeight(grpCosts, grpCosts->wantedHeight());
+    ConnectGuarded(grpRateChanges, &RateChangesGroup::changed, this, &TMainForm::btnCalculateClick);
+    connect(grpRateChanges, &RateChangesGroup::heightChanged, this,
+            [this](int height) { barControl->setGroupHeight(grpRateChanges, height); });
+    barControl->setGroupHeight(grpRateChanges, grpRateChanges->wantedHeight());
 }
 
 // The bar scrolls when its groups outgrow it; the window keeps its size.
@@ -473,6 +483,7 @@ LoanParameters TMainForm::readParameters() const
     LoanParameters parameters = parameters_->readParameters();
     parameters.extras = grpExtras->extras();
     parameters.costs = grpCosts->costs();
+    parameters.rateChanges = grpRateChanges->rateChanges();
     return parameters;
 }
 
@@ -494,6 +505,7 @@ void TMainForm::btnCalculateClick()
     viewModel_ = viewModels_.Make(parameters, *regional_);
     fitSummaryGroup(summary_->publish(*viewModel_));
     grpExtras->showResult(*viewModel_);
+    grpRateChanges->showResult(*viewModel_);
     ReportPages->publish(viewModel_);
 }
 

@@ -27,6 +27,7 @@ class ExplorerGroup;
 class LinkLabel;
 class CostsGroup;
 class ExtraPaymentsGroup;
+class RateChangesGroup;
 class LoanViewModel;
 struct LoanParameters;
 class OnlineContent;
@@ -191,6 +192,7 @@ private:
     ExplorerGroup* grpParameters = nullptr;
     ExtraPaymentsGroup* grpExtras = nullptr;
     CostsGroup* grpCosts = nullptr;
+    RateChangesGroup* grpRateChanges = nullptr;
     ExplorerGroup* grpSummary = nullptr;
     ExplorerGroup* grpContent = nullptr;
     LinkLabel* lblAllowContent = nullptr;

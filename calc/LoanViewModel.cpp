@@ -8,8 +8,8 @@
 namespace fendrel {
 namespace {
 
-// Grid columns 0..7 carry text; column 8 ("id") is never written.
-constexpr int kFilledColumns = 8;
+// Grid columns 0..8 carry text; column 9 ("id") is never written.
+constexpr int kFilledColumns = 9;
 constexpr std::size_t kLongestTerm = static_cast<std::size_t>(inputs::kMaxTermYears) * 12;
 
 // A text into a string kept from an earlier recalculation, in its storage. Appending to
@@ -23,7 +23,8 @@ void Set(std::string& cell, std::string_view text)
 
 // Every text goes into a string kept from the earlier recalculation. Tax, PMI and extra
 // are mostly level, so a value equal to the row above takes that row's text.
-void WriteRowTexts(const AmortizationSchedule& s, RegionalWriter& writer, std::vector<std::string>& cells)
+void WriteRowTexts(const AmortizationSchedule& s, RegionalWriter& writer, const RegionalSettings& settings,
+                   std::vector<std::string>& cells)
 {
     if (cells.size() < s.rows.size() * kFilledColumns)
         cells.resize(s.rows.size() * kFilledColumns);
@@ -44,6 +45,11 @@ void WriteRowTexts(const AmortizationSchedule& s, RegionalWriter& writer, std::v
         level(&ScheduleRow::pmi, 5);
         level(&ScheduleRow::extra, 6);
         Set(cell[7], writer.Money(row.balance));
+        // The rate changes a few times at most: each new one is written once.
+        if (above && row.annualRatePercent == above->annualRatePercent)
+            cell[8] = cell[8 - kFilledColumns];
+        else
+            Set(cell[8], FormatRatePercent(row.annualRatePercent, settings));
         above = &row;
         cell += kFilledColumns;
     }
@@ -241,6 +247,7 @@ const std::array<ScheduleColumn, kScheduleColumnCount>& ScheduleColumns()
         {"PMI paid", false, Right},
         {"Extra paid", false, Right},
         {"Remaining balance", true, Right},
+        {"Rate", false, Right},
         {"id", false, Left},
     }};
     return kColumns;
@@ -300,13 +307,15 @@ void LoanViewModel::Fill()
     }
     for (const ScheduleRow& row : s.rows)
         extraPaid_ = extraPaid_ || row.extra > 0;
-    WriteRowTexts(s, w, cells_);
+    WriteRowTexts(s, w, settings_, cells_);
 }
 
 bool LoanViewModel::columnVisible(int column) const
 {
     if (column == kExtraPaidColumn)
         return extraPaid_;
+    if (column == kRateColumn)
+        return !schedule_.rateSteps.empty();
     return ScheduleColumns().at(static_cast<std::size_t>(column)).visible;
 }
 

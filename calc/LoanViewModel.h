@@ -23,12 +23,13 @@ struct ScheduleColumn {
     ColumnAlignment alignment;
 };
 
-// The schedule grid's nine columns, in order (Period, Date, Interest paid, Principal paid,
-// Tax paid, PMI paid, Extra paid, Remaining balance, id). "Extra paid" shows only while
-// extra payments are paid.
-inline constexpr int kScheduleColumnCount = 9;
+// The schedule grid's ten columns, in order (Period, Date, Interest paid, Principal paid,
+// Tax paid, PMI paid, Extra paid, Remaining balance, Rate, id). "Extra paid" shows only while
+// extra payments are paid, "Rate" only while a rate change is applied.
+inline constexpr int kScheduleColumnCount = 10;
 inline constexpr int kExtraPaidColumn = 6;
 inline constexpr int kBalanceColumn = 7;
+inline constexpr int kRateColumn = 8;
 const std::array<ScheduleColumn, kScheduleColumnCount>& ScheduleColumns();
 
 struct CaptionedText {
@@ -86,11 +87,13 @@ public:
     // points, lender fees, other closing costs.
     const std::vector<CaptionedText>& costInputs() const { return costInputs_; }
 
-    // Visible in the grid: the designed visibility, and "Extra paid" while extras are paid.
+    // Visible in the grid: the designed visibility, "Extra paid" while extras are paid and
+    // "Rate" while a rate change is applied.
     bool columnVisible(int column) const;
 
     int rowCount() const { return schedule_.periodCount; }
-    // Cell text of grid row `row` (0-based) and column `column` (0..8); column 8 is empty.
+    // Cell text of grid row `row` (0-based) and column `column` (0..9); column 9 is empty.
+    // The rate is the period's annual rate as typed: "6.5%", "7.125%".
     // Any other cell throws std::out_of_range.
     const std::string& cellText(int row, int column) const;
 
@@ -113,7 +116,7 @@ private:
     std::vector<CaptionedText> costSummary_;
     std::vector<CaptionedText> costInputs_;
     bool extraPaid_ = false;
-    // rowCount × 8, row-major; never shrinks, so that the strings keep their storage.
+    // rowCount × 9, row-major; never shrinks, so that the strings keep their storage.
     std::vector<std::string> cells_;
 };
 

@@ -26,6 +26,8 @@ struct AdjustableRate {
     double periodicCapPercent = 2; // each later one at most this far from the rate before it
     double lifetimeCapPercent = 5; // never further than this from the initial rate
     bool worstCase = false;        // the rate rises as fast as the caps allow
+
+    friend bool operator==(const AdjustableRate&, const AdjustableRate&) = default;
 };
 
 // The rate changes an adjustable-rate loan makes within the term, in date order: adjustment

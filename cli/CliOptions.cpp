@@ -510,6 +510,7 @@ CliOptions ParseCliOptions(const std::vector<std::string>& arguments, const Date
                 options.loan = document.loan;
                 options.loanName = document.name;
                 options.loanNotes = document.notes;
+                options.loanAdjustableRate = document.adjustableRate;
             } catch (const UsageError&) {
                 throw;
             } catch (const Error& e) {

@@ -30,6 +30,7 @@ struct CliOptions {
     std::optional<std::pair<int, int>> payOffBy; // --pay-off-by: year and month
     // --arm and its settings; expanded into loan.rateChanges once all options are read.
     std::optional<AdjustableRate> arm;
+    std::optional<AdjustableRate> loanAdjustableRate; // the --loan file's preset, kept by --save
     bool armGiven = false;
     bool armRateGiven = false;
     bool armCapsGiven = false;
@@ -42,7 +43,7 @@ struct CliOptions {
     bool showHelp = false;
     bool showVersion = false;
 
-    LoanDocument Document() const { return {loanName, loanNotes, loan}; }
+    LoanDocument Document() const { return {loanName, loanNotes, loan, armGiven ? arm : loanAdjustableRate}; }
 };
 
 // Reads a loan file for --loan; throws fendrel::Error with the file's fault.

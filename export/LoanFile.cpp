@@ -28,6 +28,9 @@ constexpr std::string_view kAmountAccepts =
     "an amount from 0 to 922337203685477.5807 with at most 4 decimals, as a text such as \"250000.00\"";
 constexpr std::string_view kPercentAccepts =
     "a percentage from 0 to 50 with at most 4 decimals, as a text such as \"6.125\"";
+constexpr std::string_view kSignedPercentAccepts =
+    "a percentage from -50 to 50 with at most 4 decimals, as a text such as \"7.5\"";
+constexpr std::string_view kMonthAccepts = "a month \"YYYY-MM\" from \"0001-01\" to \"9999-12\"";
 constexpr std::string_view kPointsAccepts =
     "a percentage of the amount from 0 to 100 with at most 3 decimals, as a text such as \"1.25\"";
 
@@ -149,6 +152,10 @@ public:
             ReadExtra(Object(*extra, "extra"), loan.extras);
         if (const Json* costs = Find(root, "costs"))
             ReadCosts(Object(*costs, "costs"), loan.costs);
+        if (const Json* list = Find(root, "rate_changes"))
+            ReadRateChanges(*list, loan.rateChanges);
+        if (const Json* arm = Find(root, "adjustable_rate"))
+            document.adjustableRate = ReadAdjustableRate(Object(*arm, "adjustable_rate"));
         return document;
     }
 
@@ -256,16 +263,84 @@ private:
                 const Json& item = (*list)[i];
                 if (!item.is_object())
                     Bad(key, "an object with \"month\" and \"amount\"");
-                const Json& monthValue = Require(item, key, "month");
-                const auto month = monthValue.is_string()
-                    ? ParseMonth(monthValue.get_ref<const std::string&>())
-                    : std::nullopt;
-                if (!month)
-                    Bad(key + ".month", "a month \"YYYY-MM\" from \"0001-01\" to \"9999-12\"");
+                const auto month = Month(Require(item, key, "month"), key + ".month");
                 extras.oneTime.push_back(
-                    {month->first, month->second, Amount(Require(item, key, "amount"), key + ".amount")});
+                    {month.first, month.second, Amount(Require(item, key, "amount"), key + ".amount")});
             }
         }
+    }
+
+    std::pair<int, int> Month(const Json& value, const std::string& key) const
+    {
+        const auto month = value.is_string() ? ParseMonth(value.get_ref<const std::string&>()) : std::nullopt;
+        if (!month)
+            Bad(key, kMonthAccepts);
+        return *month;
+    }
+
+    // As Percent, with a sign allowed: an assumed index can fall below zero.
+    double SignedPercent(const Json& value, const std::string& key) const
+    {
+        std::optional<std::int64_t> percent;
+        if (value.is_string()) {
+            std::string_view text = value.get_ref<const std::string&>();
+            const bool negative = text.starts_with('-');
+            percent = ParseDecimal(negative ? text.substr(1) : text, kLoanFilePercentDecimals);
+            if (percent && negative)
+                percent = -*percent;
+        }
+        if (!percent || *percent > 50 * 10'000 || *percent < -50 * 10'000)
+            Bad(key, kSignedPercentAccepts);
+        return static_cast<double>(*percent) / 10'000;
+    }
+
+    int WholeNumber(const Json& value, const std::string& key, int low, int high,
+                    std::string_view accepts) const
+    {
+        if (!value.is_number_integer() || value.get<std::int64_t>() < low || value.get<std::int64_t>() > high)
+            Bad(key, accepts);
+        return static_cast<int>(value.get<std::int64_t>());
+    }
+
+    void ReadRateChanges(const Json& list, std::vector<RateChange>& changes) const
+    {
+        if (!list.is_array())
+            Bad("rate_changes", "a list of rate changes");
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const std::string key = "rate_changes[" + std::to_string(i) + "]";
+            const Json& item = list[i];
+            if (!item.is_object())
+                Bad(key, "an object with \"month\" and \"rate\"");
+            const auto month = Month(Require(item, key, "month"), key + ".month");
+            changes.push_back(
+                {month.first, month.second, Percent(Require(item, key, "rate"), key + ".rate")});
+        }
+    }
+
+    AdjustableRate ReadAdjustableRate(const Json& arm) const
+    {
+        const std::string key = "adjustable_rate";
+        AdjustableRate preset;
+        preset.fixedYears =
+            WholeNumber(Require(arm, key, "fixed_years"), key + ".fixed_years", 1, inputs::kMaxTermYears,
+                        "a whole number of years from 1 to 50, such as 5");
+        preset.adjustEveryMonths =
+            WholeNumber(Require(arm, key, "adjust_every_months"), key + ".adjust_every_months", 1,
+                        12 * inputs::kMaxTermYears, "a whole number of months from 1 to 600, such as 12");
+        if (const Json* value = Find(arm, "worst_case")) {
+            if (!value->is_boolean())
+                Bad(key + ".worst_case", "true or false");
+            preset.worstCase = value->get<bool>();
+        }
+        // Kept in the worst case too, so that the dialog shows it again.
+        if (const Json* value = Find(arm, "assumed_rate"))
+            preset.assumedRatePercent = SignedPercent(*value, key + ".assumed_rate");
+        else if (!preset.worstCase)
+            Fail("\"" + key + ".assumed_rate\" is missing");
+        preset.firstCapPercent = Percent(Require(arm, key, "first_cap"), key + ".first_cap");
+        preset.periodicCapPercent = Percent(Require(arm, key, "periodic_cap"), key + ".periodic_cap");
+        preset.lifetimeCapPercent = Percent(Require(arm, key, "lifetime_cap"), key + ".lifetime_cap");
+        return preset;
     }
 
     void ReadCosts(const Json& costs, LoanCosts& loanCosts) const
@@ -458,6 +533,8 @@ std::string DateText(const Date& date)
     return YearText(date.year) + "-" + TwoDigits(date.month) + "-" + TwoDigits(date.day);
 }
 
+std::string MonthText(int year, int month) { return YearText(year) + "-" + TwoDigits(month); }
+
 Json ExtraJson(const ExtraPayments& extras)
 {
     Json extra = Json::object();
@@ -468,11 +545,33 @@ Json ExtraJson(const ExtraPayments& extras)
     if (!extras.oneTime.empty()) {
         Json list = Json::array();
         for (const OneTimePayment& payment : extras.oneTime)
-            list.push_back({{"month", YearText(payment.year) + "-" + TwoDigits(payment.month)},
+            list.push_back({{"month", MonthText(payment.year, payment.month)},
                             {"amount", DecimalText(payment.amount, 4, 2)}});
         extra["one_time"] = std::move(list);
     }
     return extra;
+}
+
+Json RateChangesJson(const std::vector<RateChange>& changes)
+{
+    Json list = Json::array();
+    for (const RateChange& change : changes)
+        list.push_back({{"month", MonthText(change.year, change.month)},
+                        {"rate", PercentText(change.annualRatePercent)}});
+    return list;
+}
+
+Json AdjustableRateJson(const AdjustableRate& arm)
+{
+    Json preset = {{"fixed_years", arm.fixedYears},
+                   {"adjust_every_months", arm.adjustEveryMonths},
+                   {"assumed_rate", PercentText(arm.assumedRatePercent)},
+                   {"first_cap", PercentText(arm.firstCapPercent)},
+                   {"periodic_cap", PercentText(arm.periodicCapPercent)},
+                   {"lifetime_cap", PercentText(arm.lifetimeCapPercent)}};
+    if (arm.worstCase)
+        preset["worst_case"] = true;
+    return preset;
 }
 
 bool HasExtraInputs(const ExtraPayments& extras)
@@ -527,6 +626,10 @@ std::string LoanFileText(const LoanDocument& document)
         root["costs"] = {{"points", DecimalText(loan.costs.points, 3, 0)},
                          {"lender_fees", DecimalText(loan.costs.lenderFees, 4, 2)},
                          {"other_costs", DecimalText(loan.costs.otherCosts, 4, 2)}};
+    if (!loan.rateChanges.empty())
+        root["rate_changes"] = RateChangesJson(loan.rateChanges);
+    if (document.adjustableRate)
+        root["adjustable_rate"] = AdjustableRateJson(*document.adjustableRate);
     std::string text;
     try {
         text = root.dump(2) + "\n";

@@ -16,10 +16,13 @@ namespace fendrel {
 //    "start": "YYYY-MM-DD", "term_years", "property_tax_percent", "pmi_percent",
 //    "extra": {"monthly", "yearly", "yearly_month", "one_time": [{"month": "YYYY-MM",
 //    "amount"}]}, "home_value", "pmi_ends": "auto" | "request",
-//    "costs": {"points", "lender_fees", "other_costs"}}
+//    "costs": {"points", "lender_fees", "other_costs"},
+//    "rate_changes": [{"month": "YYYY-MM", "rate"}],
+//    "adjustable_rate": {"fixed_years", "adjust_every_months", "assumed_rate", "worst_case",
+//                        "first_cap", "periodic_cap", "lifetime_cap"}}
 //
-// A reader ignores keys it does not know, so a later version may add some ("rate_changes")
-// without breaking an earlier reader that meets a file of the same version.
+// A reader ignores keys it does not know, so a later version may add some without breaking
+// an earlier reader that meets a file of the same version (the rate changes came so).
 inline constexpr std::string_view kLoanFileFormat = "fendrel-loan";
 inline constexpr int kLoanFileVersion = 1;
 inline constexpr std::size_t kLoanFileMaxBytes = 1024 * 1024;

@@ -171,6 +171,28 @@ BENCHMARK(BM_RecalculationWithExtrasAndCosts)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true);
 
+// 60 rate changes, one every ten periods from the second, on top of the extras, costs and home value above:
+// both schedules recast at each, the highest payment, the "Rate" column's texts, the rate
+// change inputs and the APR over the recast payments. Goal 0.3 ms.
+void BM_RecalculationWithRateChanges(benchmark::State& state)
+{
+    fendrel::LoanParameters parameters = fendrel::inputs::Defaults({2026, 1, 31});
+    parameters.termYears = 50;
+    parameters.extras.monthly = 100; // 0.01
+    parameters.extras.oneTime = {{2030, 6, 10'000}, {2040, 1, 10'000}};
+    parameters.extras.homeValue = 3'000'000'000;
+    parameters.costs = {1000, 15'000'000, 25'000'000};
+    for (int j = 0; j < 60; ++j) {
+        const int months = 2026 * 12 + 10 * j + 2; // period 10 j + 2
+        parameters.rateChanges.push_back({months / 12, months % 12 + 1, 5 + 0.125 * (j % 24)});
+    }
+    Recalculate(state, parameters, {});
+}
+BENCHMARK(BM_RecalculationWithRateChanges)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+
 } // namespace
 
 BENCHMARK_MAIN();

@@ -71,6 +71,32 @@ TEST(RepaymentChartDescription, ExtraPaymentsEndEarlyBesideTheDashedLine)
     EXPECT_NE(text.find("total interest " + model.summary()[3].text + ";"), std::string::npos);
 }
 
+// With rate changes the description ends with the payment line: how often it moves, from
+// the first payment to the highest; a change that keeps the rate keeps the payment.
+TEST(RepaymentChartDescription, PaymentStepsWhileRatesChange)
+{
+    struct Case {
+        const char* name;
+        std::vector<RateChange> changes;
+        std::string end;
+    };
+    const Case cases[] = {
+        {"none", {}, "total principal $250,000.00"},
+        {"same rate", {{2011, 2, 6.5}}, "; the monthly payment stays $1,580.17"},
+        {"once", {{2011, 2, 8}}, "; the monthly payment changes once, from $1,580.17 to $1,806.26 at most"},
+        {"down again",
+         {{2011, 2, 8}, {2016, 2, 8}, {2026, 2, 5}},
+         "; the monthly payment changes 2 times, from $1,580.17 to $1,806.26 at most"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoanParameters parameters = ViewModelOf({})->parameters();
+        parameters.rateChanges = c.changes;
+        const std::string text = RepaymentChartDescription(LoanViewModel(parameters, RegionalSettings {}));
+        EXPECT_TRUE(text.ends_with(c.end)) << text;
+    }
+}
+
 // Each slice with its amount and the share its mark shows; a pie of nothing says so.
 TEST(SummaryPieDescription, EachSliceWithItsAmountAndShare)
 {

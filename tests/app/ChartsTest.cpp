@@ -33,11 +33,15 @@ TEST(RepaymentChart, SeriesTitlesColoursAndTheHiddenBalance)
     EXPECT_EQ(chart.bottomAxis()->titleText(), "Period");
     EXPECT_EQ(chart.leftAxis()->titleText(), "Amount");
     const auto series = chart.chart()->series();
-    ASSERT_EQ(series.size(), 4);
+    ASSERT_EQ(series.size(), 5);
     EXPECT_EQ(series[0], chart.sePrincipal());
     EXPECT_EQ(series[1], chart.seInterest());
     EXPECT_EQ(series[2], chart.seBalance());
     EXPECT_EQ(series[3], chart.seInterestWithoutExtras());
+    EXPECT_EQ(series[4], chart.sePayment());
+    EXPECT_EQ(chart.sePayment()->name(), "Monthly payment");
+    EXPECT_FALSE(chart.sePayment()->isVisible());
+    EXPECT_FALSE(chart.rightAxis()->isVisible());
     EXPECT_FALSE(chart.seInterestWithoutExtras()->isVisible());
     EXPECT_EQ(chart.seInterestWithoutExtras()->pen().style(), Qt::DashLine);
     // A colour of its own; the lines are darker than the designed pastels, which stand at
@@ -93,6 +97,44 @@ TEST(RepaymentChart, NPlusOnePointsFromPeriodZero)
         EXPECT_GT(chart.leftAxis()->max(), 0) << c.name;
         EXPECT_EQ(chart.leftAxis()->min(), 0) << c.name;
     }
+}
+
+// With rate changes the payment is a stepped line on the right axis, from period 0 to the
+// last: level between changes, a vertical step at each change that moves it; without, the
+// line, its axis and its legend entry are gone again.
+TEST(RepaymentChart, PaymentStepsWhileRatesChange)
+{
+    LoanParameters parameters = ViewModelOf({})->parameters();
+    // Periods 61 (8 %), 121 (8 % again: the payment stays), 241 (5 %).
+    parameters.rateChanges = {{2011, 2, 8}, {2016, 2, 8}, {2026, 2, 5}};
+    const LoanViewModel model(parameters, RegionalSettings {});
+    ASSERT_EQ(model.schedule().rateSteps.size(), 3u);
+    const auto w = [&model](int period) {
+        return static_cast<double>(model.schedule().rows[static_cast<std::size_t>(period - 1)].levelPayment);
+    };
+    RepaymentChart chart;
+    chart.resize(600, 400);
+    chart.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
+    chart.publish(model);
+    ASSERT_TRUE(chart.sePayment()->isVisible());
+    EXPECT_TRUE(chart.rightAxis()->isVisible());
+    EXPECT_NEAR(w(1), 1580.17, 0.005);
+    const QList<QPointF> expected {{0, w(1)},    {60, w(1)},    {60, w(61)},
+                                   {240, w(61)}, {240, w(241)}, {360, w(241)}};
+    EXPECT_EQ(chart.sePayment()->points(), expected);
+    EXPECT_GT(w(61), w(1));
+    EXPECT_GE(chart.rightAxis()->max(), w(61));
+    const auto markers = chart.chart()->legend()->markers(chart.sePayment());
+    ASSERT_EQ(markers.size(), 1);
+    EXPECT_TRUE(markers[0]->isVisible());
+    EXPECT_EQ(markers[0]->label(), "Monthly payment");
+
+    chart.publish(*ViewModelOf({}));
+    EXPECT_FALSE(chart.sePayment()->isVisible());
+    EXPECT_FALSE(chart.rightAxis()->isVisible());
+    EXPECT_FALSE(markers[0]->isVisible());
+    EXPECT_EQ(chart.sePayment()->count(), 0);
 }
 
 // The amount axis carries one label per tick, the money text of the tick in whole units,

@@ -169,7 +169,8 @@ TEST_F(ExtraPaymentsWindowTest, GroupCollapsesAndExpandsWithTheKeyboard)
     // The content group takes what the others leave.
     const QWidget* content = Find("grpContent");
     EXPECT_EQ(content->y() - (group()->y() + group()->height()),
-              4 + ExplorerGroup::kCaptionHeight + 4 + Find("grpSummary")->height() + 4);
+              4 + ExplorerGroup::kCaptionHeight + 4 + ExplorerGroup::kCaptionHeight + 4
+                  + Find("grpSummary")->height() + 4);
 }
 
 TEST_F(ExtraPaymentsWindowTest, OneTimeListAddsAndRemovesByKeyboard)

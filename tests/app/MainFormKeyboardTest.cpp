@@ -46,11 +46,17 @@ void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 // is allowed, then the content tabs; the site link in the status bar comes last.
 TEST_F(KeyboardTest, TabAndShiftTabWalkTheWholeWindow)
 {
-    const QStringList inputs {QStringLiteral("editAmount"),      QStringLiteral("editTerm"),
-                              QStringLiteral("editInterest"),    QStringLiteral("editDate"),
-                              QStringLiteral("editTax"),         QStringLiteral("editPMI"),
-                              QStringLiteral("btnExtrasToggle"), QStringLiteral("btnCostsToggle"),
-                              QStringLiteral("PaymentSchedule"), QStringLiteral("ReportPages.tabs")};
+    const QStringList inputs {QStringLiteral("editAmount"),
+                              QStringLiteral("editTerm"),
+                              QStringLiteral("editInterest"),
+                              QStringLiteral("editDate"),
+                              QStringLiteral("editTax"),
+                              QStringLiteral("editPMI"),
+                              QStringLiteral("btnExtrasToggle"),
+                              QStringLiteral("btnCostsToggle"),
+                              QStringLiteral("btnRateChangesToggle"),
+                              QStringLiteral("PaymentSchedule"),
+                              QStringLiteral("ReportPages.tabs")};
     struct Case {
         const char* name;
         bool allowContent;

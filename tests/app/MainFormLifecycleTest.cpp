@@ -387,10 +387,13 @@ TEST_F(MainFormTest, ContentGroupTakesWhatTheBarLeaves)
         EXPECT_EQ(Find("grpSummary")->height(), 202);
         EXPECT_EQ(Find("grpExtras")->height(), 16);
         EXPECT_EQ(Find("grpCosts")->height(), 16);
-        EXPECT_EQ(Find("grpContent")->height(), bar->height() - 457);
-        // Bevel and margin, the parameters, the collapsed extra payments' and costs' captions,
-        // the summary and four spacings above it.
-        EXPECT_EQ(Find("grpContent")->y(), 2 + 202 + 4 + 16 + 4 + 16 + 4 + 202 + 4);
+        EXPECT_EQ(Find("grpRateChanges")->height(), 16);
+        // The bar scrolls when that is less than the content group's least.
+        EXPECT_EQ(Find("grpContent")->height(),
+                  std::max(bar->height() - 477, TMainForm::kContentMinimumHeight));
+        // Bevel and margin, the parameters, the collapsed extra payments', costs' and rate
+        // changes' captions, the summary and five spacings above it.
+        EXPECT_EQ(Find("grpContent")->y(), 2 + 202 + 4 + 16 + 4 + 16 + 4 + 16 + 4 + 202 + 4);
     }
 }
 

@@ -31,8 +31,8 @@ TEST(ScheduleColumnWidths, VisibleColumnsShareTheGridInProportionToTheirMinimums
 TEST(GridColumnWidths, DesignedWidthsAndDragLimits)
 {
     const GridColumnWidth expected[kGridColumnCount] = {
-        {60, 60, 1000},  {80, 80, 1000},   {100, 100, 1000}, {100, 100, 1000},  {100, 100, 1000},
-        {40, 100, 1000}, {100, 100, 1000}, {0, 140, 1000},   {120, 120, 10000},
+        {60, 60, 1000},  {80, 80, 1000},   {100, 100, 1000}, {100, 100, 1000}, {100, 100, 1000},
+        {40, 100, 1000}, {100, 100, 1000}, {0, 140, 1000},   {70, 70, 1000},   {120, 120, 10000},
     };
     for (int i = 0; i < kGridColumnCount; ++i) {
         const GridColumnWidth& w = GridColumnWidths()[static_cast<std::size_t>(i)];
@@ -50,7 +50,8 @@ TEST(ScheduleColumnWidths, HiddenColumnsKeepTheirDesignedWidths)
         EXPECT_EQ(w[4], 100) << gridWidth;
         EXPECT_EQ(w[5], 40) << gridWidth;
         EXPECT_EQ(w[6], 100) << gridWidth;
-        EXPECT_EQ(w[8], 120) << gridWidth;
+        EXPECT_EQ(w[8], 70) << gridWidth;
+        EXPECT_EQ(w[9], 120) << gridWidth;
     }
 }
 

@@ -79,7 +79,7 @@ protected:
 TEST_F(SchedulePaneWindow, DefaultsFill360RowsWithFourVisibleColumns)
 {
     ASSERT_EQ(grid()->model()->rowCount(), 360);
-    const bool visible[] = {false, true, true, true, false, false, false, true, false};
+    const bool visible[] = {false, true, true, true, false, false, false, true, false, false};
     for (int column = 0; column < kGridColumnCount; ++column)
         EXPECT_EQ(!grid()->isColumnHidden(column), visible[column]) << "column " << column;
     const char* firstRow[] = {"Feb 2006", "$1,354.17", "$226.00", "$249,774.00"};
@@ -115,7 +115,7 @@ TEST_F(SchedulePaneWindow, SelectedRowShowsElapsedTimeAndRunningSums)
                   QString("<p align=\"right\">Total principal: <br><b>%1</b> </p>").arg(c.principal));
         EXPECT_EQ(panel(7), QString("<p align=\"right\">Total paid: <br><b>%1</b> </p>").arg(c.paid));
     }
-    for (int hidden : {0, 4, 5, 6, 8})
+    for (int hidden : {0, 4, 5, 6, kRateColumn, 9})
         EXPECT_TRUE(pane->sbSchedule()->panel(hidden)->isHidden()) << hidden;
 }
 
@@ -167,7 +167,7 @@ TEST_F(SchedulePaneWindow, ColumnsFillTheGridAndPanelsFollowThem)
     for (const auto& c : cases) {
         setCellAreaWidth(c.cellAreaWidth);
         pane->layoutColumns();
-        const int expected[] = {60, c.date, c.interest, c.principal, 100, 40, 100, c.balance, 120};
+        const int expected[] = {60, c.date, c.interest, c.principal, 100, 40, 100, c.balance, 70, 120};
         for (int column = 0; column < kGridColumnCount; ++column) {
             EXPECT_EQ(grid()->columnWidths()[column], expected[column])
                 << c.cellAreaWidth << " column " << column;
@@ -179,18 +179,41 @@ TEST_F(SchedulePaneWindow, ColumnsFillTheGridAndPanelsFollowThem)
     }
 }
 
+// "Rate" shows while a rate change applies, with an empty panel under it, and goes again.
+TEST_F(SchedulePaneWindow, RateColumnComesAndGoesWithTheRateChanges)
+{
+    EXPECT_TRUE(grid()->isColumnHidden(kRateColumn));
+    LoanParameters changed = inputs::Defaults(test::kStart);
+    changed.rateChanges = {{2011, 2, 7.125}}; // period 61
+    pane->setViewModel(std::make_shared<const LoanViewModel>(changed, RegionalSettings {}));
+    clickRow(60);
+    ASSERT_FALSE(grid()->isColumnHidden(kRateColumn));
+    EXPECT_EQ(grid()->model()->headerData(kRateColumn, Qt::Horizontal).toString(), "Rate");
+    EXPECT_EQ(grid()->model()->index(59, kRateColumn).data().toString(), "6.5%");
+    EXPECT_EQ(grid()->model()->index(60, kRateColumn).data().toString(), "7.125%");
+    EXPECT_FALSE(pane->sbSchedule()->panel(kRateColumn)->isHidden());
+    // Every shown column keeps its panel under it.
+    for (int column : {1, 2, 3, kBalanceColumn, kRateColumn})
+        EXPECT_EQ(pane->sbSchedule()->panel(column)->width(), grid()->columnWidth(column)) << column;
+    EXPECT_EQ(pane->sbSchedule()->panel(kBalanceColumn)->x(), grid()->columnViewportPosition(kBalanceColumn));
+
+    pane->setViewModel(ViewModelOf({}));
+    EXPECT_TRUE(grid()->isColumnHidden(kRateColumn));
+    EXPECT_TRUE(pane->sbSchedule()->panel(kRateColumn)->isHidden());
+}
+
 TEST_F(SchedulePaneWindow, LastPanelStandsUnderTheScrollBarOnlyWhileItShows)
 {
     clickRow(0);
     pane->layoutColumns();
     ASSERT_TRUE(grid()->verticalScrollBar()->isVisible());
-    EXPECT_FALSE(pane->sbSchedule()->panel(9)->isHidden());
+    EXPECT_FALSE(pane->sbSchedule()->panel(kGridColumnCount)->isHidden());
 
     window.resize(window.width(), 900);
     pane->setViewModel(ViewModelOf({.termYears = 1}));
     // The grid hides its scroll bar in a deferred layout pass.
     ASSERT_TRUE(QTest::qWaitFor([this] { return !grid()->verticalScrollBar()->isVisible(); }));
-    EXPECT_TRUE(pane->sbSchedule()->panel(9)->isHidden());
+    EXPECT_TRUE(pane->sbSchedule()->panel(kGridColumnCount)->isHidden());
 }
 
 // The selected row stands out from both stripes (at least 3:1) with or without the focus.

@@ -54,20 +54,16 @@ TEST(ScheduleTableModel, HeadersAndAlignmentsOfTheEightColumns)
         Qt::Alignment horizontal;
     };
     const Column columns[] = {
-        {"Period", Qt::AlignHCenter},
-        {"Date", Qt::AlignHCenter},
-        {"Interest paid", Qt::AlignRight},
-        {"Principal paid", Qt::AlignRight},
-        {"Tax paid", Qt::AlignRight},
-        {"PMI paid", Qt::AlignRight},
-        {"Extra paid", Qt::AlignRight},
-        {"Remaining balance", Qt::AlignRight},
-        {"id", Qt::AlignLeft},
+        {"Period", Qt::AlignHCenter},      {"Date", Qt::AlignHCenter},
+        {"Interest paid", Qt::AlignRight}, {"Principal paid", Qt::AlignRight},
+        {"Tax paid", Qt::AlignRight},      {"PMI paid", Qt::AlignRight},
+        {"Extra paid", Qt::AlignRight},    {"Remaining balance", Qt::AlignRight},
+        {"Rate", Qt::AlignRight},          {"id", Qt::AlignLeft},
     };
     ScheduleTableModel model;
     model.setViewModel(ViewModelOf({}));
-    ASSERT_EQ(model.columnCount(), 9);
-    for (int i = 0; i < 9; ++i) {
+    ASSERT_EQ(model.columnCount(), 10);
+    for (int i = 0; i < 10; ++i) {
         EXPECT_EQ(model.headerData(i, Qt::Horizontal).toString(), columns[i].header);
         const auto alignment = Qt::Alignment(model.index(5, i).data(Qt::TextAlignmentRole).toInt());
         EXPECT_EQ(alignment & Qt::AlignHorizontal_Mask, columns[i].horizontal) << columns[i].header;
@@ -80,18 +76,21 @@ TEST(ScheduleTableModel, RowsReadTheViewModelsTexts)
 {
     struct Row {
         int row;
-        const char* texts[9];
+        const char* texts[10];
     };
     // Figures of the defaults as the engine's own tests state them.
     const Row rows[] = {
-        {0, {"1", "Feb 2006", "$1,354.17", "$226.00", "$260.42", "$104.17", "$0.00", "$249,774.00", ""}},
-        {11, {"12", "Jan 2007", "$1,340.33", "$239.84", "$260.42", "$104.17", "$0.00", "$247,205.69", ""}},
-        {359, {"360", "Jan 2036", "$8.51", "$1,571.66", "$260.42", "$104.17", "$0.00", "$0.00", ""}},
+        {0,
+         {"1", "Feb 2006", "$1,354.17", "$226.00", "$260.42", "$104.17", "$0.00", "$249,774.00", "6.5%", ""}},
+        {11,
+         {"12", "Jan 2007", "$1,340.33", "$239.84", "$260.42", "$104.17", "$0.00", "$247,205.69", "6.5%",
+          ""}},
+        {359, {"360", "Jan 2036", "$8.51", "$1,571.66", "$260.42", "$104.17", "$0.00", "$0.00", "6.5%", ""}},
     };
     ScheduleTableModel model;
     model.setViewModel(ViewModelOf({}));
     for (const auto& r : rows)
-        for (int column = 0; column < 9; ++column)
+        for (int column = 0; column < 10; ++column)
             EXPECT_EQ(model.index(r.row, column).data().toString(), r.texts[column])
                 << "row " << r.row << " column " << column;
 }

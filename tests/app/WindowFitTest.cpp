@@ -6,6 +6,7 @@
 #include "LoanParameters.h"
 #include "PageControl.h"
 #include "QtDesktopServices.h"
+#include "RateChangesGroup.h"
 #include "ScreenFit.h"
 #include "SettingsStore.h"
 
@@ -81,8 +82,9 @@ protected:
         QTest::keyClicks(edit, QString::fromLatin1(text));
     }
 
-    // Extra payments and costs open, with a monthly extra, a home value and a point, so that
-    // the summary shows its savings and cost lines too.
+    // Extra payments, costs and rate changes open, with a monthly extra, a home value, a point
+    // and a rate change, so that the summary shows its savings, highest payment and cost lines
+    // too.
     void OpenEveryGroup()
     {
         QWidget* toggle = Find("btnExtrasToggle");
@@ -96,6 +98,12 @@ protected:
         QTest::keyClick(costs, Qt::Key_Space);
         ASSERT_TRUE(Find<CostsGroup>("grpCosts")->isExpanded());
         Type("editPoints", "1");
+        QWidget* rates = Find("btnRateChangesToggle");
+        rates->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(rates, Qt::Key_Space);
+        ASSERT_TRUE(Find<RateChangesGroup>("grpRateChanges")->isExpanded());
+        Type("editRateChangeRate", "8");
+        QTest::keyClick(Find("editRateChangeRate"), Qt::Key_Return);
         QCoreApplication::processEvents();
     }
 };
@@ -225,7 +233,7 @@ TEST_F(WindowFitTest, OpeningAGroupKeepsTheWindowAndTheBarScrollsOnlyWhenNeeded)
         {"designed size, everything open", TMainForm::kDesignedHeight,
          bar()->neededHeight() > bar()->height()},
         {"short window", 560, true},
-        {"tall window", 1200, false},
+        {"tall window", 1400, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -36,9 +36,12 @@ TEST(LoanViewModel, GridCellsOfTheDefaults)
         int row;
         const char* cells[kScheduleColumnCount];
     } const cases[] = {
-        {0, {"1", "Jan 2027", "$1,354.17", "$226.00", "$260.42", "$104.17", "$0.00", "$249,774.00", ""}},
-        {11, {"12", "Dec 2027", "$1,340.33", "$239.84", "$260.42", "$104.17", "$0.00", "$247,205.69", ""}},
-        {359, {"360", "Dec 2056", "$8.51", "$1,571.66", "$260.42", "$104.17", "$0.00", "$0.00", ""}},
+        {0,
+         {"1", "Jan 2027", "$1,354.17", "$226.00", "$260.42", "$104.17", "$0.00", "$249,774.00", "6.5%", ""}},
+        {11,
+         {"12", "Dec 2027", "$1,340.33", "$239.84", "$260.42", "$104.17", "$0.00", "$247,205.69", "6.5%",
+          ""}},
+        {359, {"360", "Dec 2056", "$8.51", "$1,571.66", "$260.42", "$104.17", "$0.00", "$0.00", "6.5%", ""}},
     };
     for (const auto& c : cases) {
         for (int column = 0; column < kScheduleColumnCount; ++column) {
@@ -78,10 +81,40 @@ TEST(LoanViewModel, RowCountFollowsTheTerm)
 TEST(LoanViewModel, CellOutsideTheGridIsAnError)
 {
     const LoanViewModel model = DefaultsFrom({2026, 1, 1});
-    const std::pair<int, int> outside[] = {{-1, 0}, {360, 0}, {0, -1}, {0, 9}};
+    const std::pair<int, int> outside[] = {{-1, 0}, {360, 0}, {0, -1}, {0, 10}};
     for (const auto& [row, column] : outside) {
         SCOPED_TRACE(testing::Message() << row << ',' << column);
         EXPECT_THROW(model.cellText(row, column), std::out_of_range);
+    }
+}
+
+// "Rate" shows while a change is applied, each row the rate it is charged at, with at most
+// four decimals and no trailing zeros; entries the schedule ignores leave it hidden.
+TEST(LoanViewModel, RateColumnShowsWhileARateChangeApplies)
+{
+    struct Case {
+        const char* name;
+        std::vector<RateChange> changes;
+        bool visible;
+        std::vector<std::pair<int, const char*>> cells; // row, text
+    };
+    const Case cases[] = {
+        {"none", {}, false, {{0, "6.5%"}, {359, "6.5%"}}},
+        {"ignored only", {{2027, 1, 8}, {2057, 1, 8}}, false, {{0, "6.5%"}, {359, "6.5%"}}},
+        {"two",
+         {{2032, 1, 7.125}, {2033, 1, 7.12345}},
+         true,
+         {{0, "6.5%"}, {59, "6.5%"}, {60, "7.125%"}, {71, "7.125%"}, {72, "7.1235%"}, {359, "7.1235%"}}},
+        {"to zero", {{2032, 1, 0}}, true, {{59, "6.5%"}, {60, "0%"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoanParameters parameters = inputs::Defaults({2026, 12, 12});
+        parameters.rateChanges = c.changes;
+        const LoanViewModel model(parameters, RegionalSettings {});
+        EXPECT_EQ(model.columnVisible(kRateColumn), c.visible);
+        for (const auto& [row, text] : c.cells)
+            EXPECT_EQ(model.cellText(row, kRateColumn), text) << row;
     }
 }
 
@@ -89,15 +122,11 @@ TEST(ScheduleColumns, HeadersVisibilityAndAlignment)
 {
     using enum ColumnAlignment;
     const ScheduleColumn expected[kScheduleColumnCount] = {
-        {"Period", false, Center},
-        {"Date", true, Center},
-        {"Interest paid", true, Right},
-        {"Principal paid", true, Right},
-        {"Tax paid", false, Right},
-        {"PMI paid", false, Right},
-        {"Extra paid", false, Right},
-        {"Remaining balance", true, Right},
-        {"id", false, Left},
+        {"Period", false, Center},      {"Date", true, Center},
+        {"Interest paid", true, Right}, {"Principal paid", true, Right},
+        {"Tax paid", false, Right},     {"PMI paid", false, Right},
+        {"Extra paid", false, Right},   {"Remaining balance", true, Right},
+        {"Rate", false, Right},         {"id", false, Left},
     };
     const auto& columns = ScheduleColumns();
     for (int i = 0; i < kScheduleColumnCount; ++i) {

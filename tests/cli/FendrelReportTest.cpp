@@ -769,6 +769,24 @@ TEST(FendrelReportLoanFiles, SaveThenLoanGivesTheSameReport)
               RunReport({"--locale", "en_US", "--loan", file}).out);
 }
 
+// The preset's settings and the changes it made go into the file, and --loan then --save
+// keeps both.
+TEST(FendrelReportLoanFiles, SaveKeepsTheRateChangesAndThePreset)
+{
+    QTemporaryDir dir;
+    const std::string first = dir.filePath("arm.fendrel").toStdString();
+    const std::string second = dir.filePath("again.fendrel").toStdString();
+    std::vector<std::string> save = kDefaults;
+    save.insert(save.end(), {"--arm", "5/12", "--arm-rate", "9.5", "--arm-caps", "2/1/5", "--save", first});
+    ASSERT_EQ(RunReport(save).exitCode, 0);
+    const std::string text = ReadFile(QString::fromStdString(first)).toStdString();
+    EXPECT_NE(text.find("\"assumed_rate\": \"9.5\""), std::string::npos) << text;
+    EXPECT_NE(text.find("\"rate_changes\": ["), std::string::npos) << text;
+    const Outcome again = RunReport({"--locale", "en_US", "--loan", first, "--save", second});
+    ASSERT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_EQ(ReadFile(QString::fromStdString(second)).toStdString(), text);
+}
+
 TEST(FendrelReportLoanFiles, CompareAsTextAndCsv)
 {
     QTemporaryDir dir;

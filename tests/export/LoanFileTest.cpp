@@ -78,6 +78,20 @@ LoanDocument RandomLoan(std::mt19937_64& random)
     loan.costs.points = static_cast<std::int32_t>(between(0, 5'000));
     loan.costs.lenderFees = between(0, loan.amount / 4);
     loan.costs.otherCosts = between(0, 100'000'000);
+    for (std::int64_t i = between(0, 3); i > 0; --i)
+        loan.rateChanges.push_back({loan.startDate.year + static_cast<int>(between(-1, 50)),
+                                    static_cast<int>(between(1, 12)),
+                                    static_cast<double>(between(0, 500'000)) / 10'000});
+    if (between(0, 1)) {
+        AdjustableRate& arm = document.adjustableRate.emplace();
+        arm.fixedYears = static_cast<int>(between(1, 50));
+        arm.adjustEveryMonths = static_cast<int>(between(1, 600));
+        arm.assumedRatePercent = static_cast<double>(between(-500'000, 500'000)) / 10'000;
+        arm.firstCapPercent = static_cast<double>(between(0, 500'000)) / 10'000;
+        arm.periodicCapPercent = static_cast<double>(between(0, 500'000)) / 10'000;
+        arm.lifetimeCapPercent = static_cast<double>(between(0, 500'000)) / 10'000;
+        arm.worstCase = between(0, 1) != 0;
+    }
     return document;
 }
 
@@ -95,6 +109,8 @@ TEST(LoanFile, RandomLoansReadBackWithTheSameInputsAndFigures)
         EXPECT_EQ(LoanFileText(opened), ReadAll(path));
     }
 }
+
+std::string With(const std::string& key, const std::string& value);
 
 // Sorted keys, two-space indent, amounts with at least two decimals, a final newline.
 TEST(LoanFile, WritesSortedKeysWithTwoSpaceIndent)
@@ -139,6 +155,65 @@ TEST(LoanFile, WritesSortedKeysWithTwoSpaceIndent)
 )");
 }
 
+// The rate changes in their order (two for one month stay two: the later wins when the
+// schedule is made) and the preset's settings, the assumed rate kept in the worst case too.
+TEST(LoanFile, KeepsTheRateChangesAndTheAdjustableRatePreset)
+{
+    LoanDocument document;
+    document.loan = inputs::Defaults({2027, 3, 15});
+    document.loan.rateChanges = {{2032, 4, 7.125}, {2033, 4, 8}, {2033, 4, 7.5}, {2026, 1, 0}};
+    document.adjustableRate = AdjustableRate {5, 6, -0.25, 2, 1.5, 5.0001, true};
+    const std::string text = LoanFileText(document);
+    EXPECT_NE(text.find(R"(  "rate_changes": [
+    {
+      "month": "2032-04",
+      "rate": "7.125"
+    },
+    {
+      "month": "2033-04",
+      "rate": "8"
+    },
+    {
+      "month": "2033-04",
+      "rate": "7.5"
+    },
+    {
+      "month": "2026-01",
+      "rate": "0"
+    }
+  ],
+)"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find(R"(  "adjustable_rate": {
+    "adjust_every_months": 6,
+    "assumed_rate": "-0.25",
+    "first_cap": "2",
+    "fixed_years": 5,
+    "lifetime_cap": "5.0001",
+    "periodic_cap": "1.5",
+    "worst_case": true
+  },
+)"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(ParseLoanFileText(text, "x.fendrel"), document);
+
+    // Without either, neither key is written.
+    document.loan.rateChanges.clear();
+    document.adjustableRate.reset();
+    EXPECT_EQ(LoanFileText(document).find("adjustable"), std::string::npos);
+    EXPECT_EQ(LoanFileText(document).find("rate_changes"), std::string::npos);
+
+    // A preset that is not the worst case needs its assumed rate; in the worst case it may
+    // be left out.
+    const std::string worst = With("adjustable_rate",
+                                   R"({"fixed_years": 7, "adjust_every_months": 12, "worst_case": true,
+                                       "first_cap": "5", "periodic_cap": "2", "lifetime_cap": "5"})");
+    EXPECT_EQ(ParseLoanFileText(worst, "x.fendrel").adjustableRate,
+              (AdjustableRate {7, 12, 0, 5, 2, 5, true}));
+}
+
 TEST(LoanFile, AHandWrittenFileInAnotherOrderOpensTheSame)
 {
     test::TempFolder folder;
@@ -167,6 +242,7 @@ TEST(LoanFile, AHandWrittenFileInAnotherOrderOpensTheSame)
     loan.extras.pmiEnds = PmiTermination::BorrowerRequested;
     loan.costs.points = 125;
     loan.costs.otherCosts = 25'000'000;
+    loan.rateChanges = {{2032, 3, 7}};
     EXPECT_EQ(ReadLoanFile(path), expected);
 }
 
@@ -277,6 +353,53 @@ INSTANTIATE_TEST_SUITE_P(
                  "as a text such as \"1.25\""},
         BadText {"FeesExponent", With("costs", "{\"lender_fees\": \"1E3\"}"),
                  "\"costs.lender_fees\" " + kAmount},
+        BadText {"RateChangesObject", With("rate_changes", "{}"),
+                 "\"rate_changes\" must be a list of rate changes"},
+        BadText {"RateChangeNumber", With("rate_changes", "[7]"),
+                 "\"rate_changes[0]\" must be an object with \"month\" and \"rate\""},
+        BadText {
+            "RateChangeMonth13",
+            With("rate_changes", R"([{"month": "2030-01", "rate": "7"}, {"month": "2030-13", "rate": "7"}])"),
+            "\"rate_changes[1].month\" must be a month \"YYYY-MM\" from \"0001-01\" to \"9999-12\""},
+        BadText {"RateChangeNoRate", With("rate_changes", R"([{"month": "2030-01"}])"),
+                 "\"rate_changes[0].rate\" is missing"},
+        BadText {"RateChangeAboveFifty", With("rate_changes", R"([{"month": "2030-01", "rate": "50.5"}])"),
+                 "\"rate_changes[0].rate\" " + kPercent},
+        BadText {"RateChangeNegative", With("rate_changes", R"([{"month": "2030-01", "rate": "-1"}])"),
+                 "\"rate_changes[0].rate\" " + kPercent},
+        BadText {"PresetList", With("adjustable_rate", "[]"), "\"adjustable_rate\" must be an object"},
+        BadText {"PresetNoFixedYears",
+                 With("adjustable_rate", R"({"adjust_every_months": 12, "assumed_rate": "7",
+                      "first_cap": "2", "periodic_cap": "2", "lifetime_cap": "5"})"),
+                 "\"adjustable_rate.fixed_years\" is missing"},
+        BadText {
+            "PresetFixedYears51",
+            With("adjustable_rate", R"({"fixed_years": 51, "adjust_every_months": 12, "assumed_rate": "7",
+                      "first_cap": "2", "periodic_cap": "2", "lifetime_cap": "5"})"),
+            "\"adjustable_rate.fixed_years\" must be a whole number of years from 1 to 50, such as 5"},
+        BadText {"PresetEveryZeroMonths",
+                 With("adjustable_rate", R"({"fixed_years": 5, "adjust_every_months": 0, "assumed_rate": "7",
+                      "first_cap": "2", "periodic_cap": "2", "lifetime_cap": "5"})"),
+                 "\"adjustable_rate.adjust_every_months\" must be a whole number of months from 1 to 600, "
+                 "such as 12"},
+        BadText {"PresetNoAssumedRate",
+                 With("adjustable_rate", R"({"fixed_years": 5, "adjust_every_months": 12,
+                      "first_cap": "2", "periodic_cap": "2", "lifetime_cap": "5"})"),
+                 "\"adjustable_rate.assumed_rate\" is missing"},
+        BadText {
+            "PresetAssumedBelowMinusFifty",
+            With("adjustable_rate", R"({"fixed_years": 5, "adjust_every_months": 12, "assumed_rate": "-50.01",
+                      "first_cap": "2", "periodic_cap": "2", "lifetime_cap": "5"})"),
+            "\"adjustable_rate.assumed_rate\" must be a percentage from -50 to 50 with at most 4 "
+            "decimals, as a text such as \"7.5\""},
+        BadText {"PresetWorstCaseText",
+                 With("adjustable_rate", R"({"fixed_years": 5, "adjust_every_months": 12, "worst_case": "yes",
+                      "first_cap": "2", "periodic_cap": "2", "lifetime_cap": "5"})"),
+                 "\"adjustable_rate.worst_case\" must be true or false"},
+        BadText {"PresetLifetimeCapNumber",
+                 With("adjustable_rate", R"({"fixed_years": 5, "adjust_every_months": 12, "assumed_rate": "7",
+                      "first_cap": "2", "periodic_cap": "2", "lifetime_cap": 5})"),
+                 "\"adjustable_rate.lifetime_cap\" " + kPercent},
         BadText {"TooDeep", With("future", std::string(40, '[') + std::string(40, ']')),
                  "its values nest more than 32 deep"},
         BadText {"MoreThanOneMiB", std::string(kLoanFileMaxBytes + 1, ' '), "it is larger than 1 MiB"}));
@@ -345,6 +468,18 @@ TEST(LoanFile, WritingRefusesWhatWouldNotReadBackAndKeepsTheEarlierFile)
          "The loan cannot be saved: \"extra.monthly\" " + kAmount},
         {"TermZero", [](LoanParameters& p) { p.termYears = 0; },
          "The loan cannot be saved: \"term_years\" must be a whole number of years from 1 to 50, such as 30"},
+        {"RateChangeFiveDecimals",
+         [](LoanParameters& p) {
+             p.rateChanges = {{2030, 1, 7}, {2031, 1, 7.00001}};
+         },
+         "The loan cannot be saved: \"rate_changes[1].rate\" " + kPercent},
+        {"RateChangeYearZero",
+         [](LoanParameters& p) {
+             p.rateChanges = {{0, 1, 7}};
+         },
+         "The loan cannot be saved: \"rate_changes[0].month\" must be a month \"YYYY-MM\" from \"0001-01\" "
+         "to "
+         "\"9999-12\""},
     };
     for (const Case& c : cases) {
         LoanDocument document {"Offer", "", inputs::Defaults({2027, 1, 1})};
@@ -357,6 +492,15 @@ TEST(LoanFile, WritingRefusesWhatWouldNotReadBackAndKeepsTheEarlierFile)
         }
         EXPECT_EQ(ReadAll(path), "earlier") << c.name;
     }
+    LoanDocument preset {"Offer", "", inputs::Defaults({2027, 1, 1}), AdjustableRate {}};
+    preset.adjustableRate->lifetimeCapPercent = 51;
+    try {
+        WriteLoanFile(preset, path);
+        ADD_FAILURE() << "preset written";
+    } catch (const fendrel::Error& e) {
+        EXPECT_EQ(e.what(), "The loan cannot be saved: \"adjustable_rate.lifetime_cap\" " + kPercent);
+    }
+    EXPECT_EQ(ReadAll(path), "earlier");
 }
 
 // As the settings file: a link is written through and stays a link.

@@ -389,7 +389,7 @@ TEST_F(ReportFiles, XlrdSeesTheCostRowsAfterTheExtraRows)
 }
 
 // The rate changes follow the other inputs, an ignored one marked, and "Highest payment:" the
-// six summary lines; the schedule moves down by the longer list. The highest payment, 7.5 %
+// six summary lines; the schedule moves down by the longer list and gains the "Rate" column. The highest payment, 7.5 %
 // recast on the balance after 49 payments over 311 months plus tax and PMI, is 2,097.6853
 // (worked out apart from the engine in 40-digit decimals).
 TEST_F(ReportFiles, XlrdSeesTheRateChangeRows)
@@ -411,10 +411,17 @@ TEST_F(ReportFiles, XlrdSeesTheRateChangeRows)
         {"9 0", "Repayment Schedule|1|11|2|1"},
         {"10 0", "Date|0|10|2|0"},
         {"370 3", "$0.00|0|10|3|0"},
+        // The grid's "Rate" column follows the balance while a change applies.
+        {"10 4", "Rate|0|10|3|0"},
+        {"11 4", "6.5%|0|10|3|0"},
+        {"59 4", "6.5%|0|10|3|0"},
+        {"60 4", "7.5%|0|10|3|0"},
+        {"370 4", "7.5%|0|10|3|0"},
     };
     for (const auto& [cell, text] : expected)
         EXPECT_EQ(cells[cell], text) << cell;
     EXPECT_EQ(cells.count("8 2"), 0u);
+    EXPECT_EQ(cells.count("10 5"), 0u);
     EXPECT_EQ(cells.count("371 0"), 0u);
 }
 
