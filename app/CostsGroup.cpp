@@ -100,6 +100,17 @@ void CostsGroup::reset()
     setExpanded(false);
 }
 
+void CostsGroup::setCosts(const LoanCosts& costs)
+{
+    {
+        const QSignalBlocker points(editPoints), fees(editLenderFees), other(editOtherCosts);
+        editPoints->setValue(static_cast<double>(costs.points) / 1000);
+        editLenderFees->setValue(costs.lenderFees);
+        editOtherCosts->setValue(costs.otherCosts);
+    }
+    setExpanded(costs.Used());
+}
+
 QWidget* CostsGroup::lastInTabOrder() const { return editOtherCosts; }
 
 } // namespace fendrel

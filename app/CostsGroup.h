@@ -22,6 +22,8 @@ public:
     LoanCosts costs() const;
     // No costs; collapsed. Raises no changed().
     void reset();
+    // The costs of a loan; expanded when any is given, collapsed otherwise. Raises no changed().
+    void setCosts(const LoanCosts& costs);
 
     // The last control in the tab order (the caption button comes first).
     QWidget* lastInTabOrder() const;
