@@ -249,7 +249,8 @@ void LoanDocumentController::updateTitle()
 {
     if (isDocument()) {
         QString name = displayName();
-        name.replace(QStringLiteral("[*]"), QStringLiteral("[**]"));
+        // "[*][*]" shows a name's own "[*]" as it is.
+        name.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
         window_.setWindowTitle(name + QStringLiteral("[*] - ") + caption_);
         window_.setWindowModified(modified_);
     } else {

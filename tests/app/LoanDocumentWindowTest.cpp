@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 #include <fstream>
 #include <functional>
@@ -352,6 +353,11 @@ TEST_F(LoanDocumentTest, TitleShowsTheLoanAndItsModifiedMark)
     }
     Document().setNameAndNotes("Offer C", "");
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Offer C[*] - Fendrel 1.0"));
+    // What the desktop shows: the mark for the changes, a name's own "[*]" as it is.
+    EXPECT_EQ(form->windowHandle()->title(), QStringLiteral("Offer C* - Fendrel 1.0"));
+    Document().setNameAndNotes("Offer [*] C", "");
+    EXPECT_EQ(form->windowHandle()->title(), QStringLiteral("Offer [*] C* - Fendrel 1.0"));
+    Document().setNameAndNotes("Offer C", "");
     EXPECT_TRUE(form->isWindowModified());
     QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier);
     EXPECT_FALSE(form->isWindowModified());
