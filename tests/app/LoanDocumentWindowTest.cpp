@@ -199,7 +199,7 @@ TEST_F(LoanDocumentTest, RateChangesOfALoanStayWithIt)
     EXPECT_TRUE(form->readParameters().rateChanges.empty());
 }
 
-// Each way of leaving the loan (New, Open, Exit, closing the window) with each answer to
+// Each way of leaving the loan (New, Open, a recent loan, Exit, closing the window) with each answer to
 // "Save the changes?".
 TEST_F(LoanDocumentTest, UnsavedChangesAskSaveDiscardOrCancel)
 {
@@ -224,6 +224,11 @@ TEST_F(LoanDocumentTest, UnsavedChangesAskSaveDiscardOrCancel)
              EXPECT_EQ(Document().path(), File("other.fendrel"));
              EXPECT_EQ(form->readParameters().termYears, 15);
          }},
+        {"recent", [this] { Trigger("mnuRecent2"); },
+         [this] {
+             EXPECT_EQ(Document().path(), File("other.fendrel"));
+             EXPECT_EQ(form->readParameters().termYears, 15);
+         }},
         {"Exit", [this] { Trigger("mnuExit"); }, [this] { EXPECT_FALSE(form->isVisible()); }},
         {"close", [this] { form->close(); }, [this] { EXPECT_FALSE(form->isVisible()); }},
     };
@@ -236,6 +241,7 @@ TEST_F(LoanDocumentTest, UnsavedChangesAskSaveDiscardOrCancel)
             Write("other.fendrel", other);
             const std::string file = Write("offer.fendrel", RichLoan());
             Open();
+            OpenThroughMenu(File("other.fendrel")); // second of the recent loans
             OpenThroughMenu(file);
             ChangeTerm(20);
             EXPECT_TRUE(Document().isModified());
