@@ -10,6 +10,7 @@
 #include "LoanFile.h"
 #include "LoanNameDialog.h"
 #include "LoanViewModel.h"
+#include "SettingsStore.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -181,6 +182,36 @@ TEST_F(LoanDocumentTest, ALoanWithEveryFeatureRoundTripsThroughSaveAndOpen)
     EXPECT_EQ(form->currentViewModel()->summary()[0].text,
               LoanViewModel(RichLoan().loan, form->currentViewModel()->settings()).summary()[0].text);
     EXPECT_TRUE(ShownErrors().isEmpty());
+}
+
+// The window counting its recalculations.
+class CountingForm : public RecordingMainForm {
+public:
+    using RecordingMainForm::RecordingMainForm;
+    int calculations = 0;
+    void btnCalculateClick() override
+    {
+        ++calculations;
+        RecordingMainForm::btnCalculateClick();
+    }
+};
+
+// A whole loan goes in with one recalculation, not one per input; so does opening a file.
+TEST_F(LoanDocumentTest, PuttingALoanInRecalculatesOnce)
+{
+    desktop.answers = {false};
+    auto counting = TMainForm::Create<CountingForm>(CreateUserSettingsStore(), desktop);
+    CountingForm& window = *counting;
+    form = std::move(counting);
+    window.calculations = 0;
+    window.applyParameters(RichLoan().loan);
+    EXPECT_EQ(window.calculations, 1);
+    EXPECT_EQ(window.readParameters(), RichLoan().loan);
+    window.calculations = 0;
+    desktop.openAnswers.push_back(Write("offer.fendrel", RichLoan()));
+    Trigger("mnuOpen");
+    EXPECT_EQ(window.calculations, 1);
+    EXPECT_FALSE(Document().isModified());
 }
 
 // Rate changes have no inputs in the window yet: a loan put into it keeps them, its figures
