@@ -142,6 +142,17 @@ int CostsGroup::expandedHeight() const
     return kExpandedHeight + 2 * QFontMetrics(hintFinanced_->font()).lineSpacing() + spacing;
 }
 
+void CostsGroup::setCosts(const LoanCosts& costs)
+{
+    {
+        const QSignalBlocker points(editPoints), fees(editLenderFees), other(editOtherCosts);
+        editPoints->setValue(static_cast<double>(costs.points) / 1000);
+        editLenderFees->setValue(costs.lenderFees);
+        editOtherCosts->setValue(costs.otherCosts);
+    }
+    setExpanded(costs.Used());
+}
+
 QWidget* CostsGroup::lastInTabOrder() const { return editOtherCosts; }
 
 } // namespace fendrel

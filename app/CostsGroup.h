@@ -32,6 +32,8 @@ public:
     bool checkAmountFinanced(std::int64_t loanAmount);
     // The height of the open group, with the refusal's line while it shows.
     int expandedHeight() const;
+    // The costs of a loan; expanded when any is given, collapsed otherwise. Raises no changed().
+    void setCosts(const LoanCosts& costs);
 
     // The last control in the tab order (the caption button comes first).
     QWidget* lastInTabOrder() const;

@@ -268,6 +268,27 @@ void ExtraPaymentsGroup::reset()
     setExpanded(false);
 }
 
+void ExtraPaymentsGroup::setExtras(const ExtraPayments& extras)
+{
+    {
+        const QSignalBlocker monthly(editExtraMonthly), yearly(editExtraYearly), month(cbExtraMonth),
+            home(editHomeValue), pmi(cbPmiEnds);
+        editExtraMonthly->setValue(extras.monthly);
+        editExtraYearly->setValue(extras.yearly);
+        monthChosen_ = extras.yearlyMonth >= 1 && extras.yearlyMonth <= 12;
+        if (monthChosen_)
+            cbExtraMonth->setCurrentIndex(extras.yearlyMonth - 1);
+        editHomeValue->setValue(extras.homeValue);
+        cbPmiEnds->setCurrentIndex(std::max(0, cbPmiEnds->findData(static_cast<int>(extras.pmiEnds))));
+        editOneTimeAmount->setValue(0);
+    }
+    oneTime_ = extras.oneTime;
+    std::stable_sort(oneTime_.begin(), oneTime_.end(), Earlier);
+    ignored_.assign(oneTime_.size(), false);
+    refillList();
+    setExpanded(extras.Used() || monthChosen_);
+}
+
 void ExtraPaymentsGroup::showResult(const LoanViewModel& viewModel)
 {
     const LoanParameters& parameters = viewModel.parameters();

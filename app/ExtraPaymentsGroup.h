@@ -38,6 +38,9 @@ public:
     ExtraPayments extras() const;
     // No extras, no home value; collapsed. Raises no changed().
     void reset();
+    // The extras, the home value and the PMI rule of a loan; expanded when any is used,
+    // collapsed otherwise. Raises no changed().
+    void setExtras(const ExtraPayments& extras);
     // Marks the one-time payments the schedule ignores and shows the yearly extra's month
     // (the start month until one is chosen).
     void showResult(const LoanViewModel& viewModel);

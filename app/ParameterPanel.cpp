@@ -160,6 +160,22 @@ void ParameterPanel::resetInputs()
     showHints();
 }
 
+void ParameterPanel::setParameters(const LoanParameters& parameters)
+{
+    {
+        const QSignalBlocker amount(editAmount), interest(editInterest), date(editDate), term(editTerm),
+            tax(editTax), pmi(editPMI);
+        editAmount->setValue(parameters.amount);
+        editInterest->setValue(parameters.annualRatePercent);
+        const Date& start = parameters.startDate;
+        editDate->setDate(QDate(start.year, start.month, start.day));
+        editTerm->setValue(parameters.termYears);
+        editTax->setValue(parameters.taxRatePercent);
+        editPMI->setValue(parameters.pmiRatePercent);
+    }
+    showHints();
+}
+
 LoanParameters ParameterPanel::readParameters() const
 {
     LoanParameters parameters;

@@ -31,6 +31,8 @@ public:
     LoanParameters readParameters() const;
     // Back to the initial values (today as the start date) without raising changed().
     void resetInputs();
+    // The six inputs of `parameters` (the rest is other groups'), without raising changed().
+    void setParameters(const LoanParameters& parameters);
     // The caption texts in input order, as the report repeats them.
     std::array<std::string, 6> captions() const;
 

@@ -67,12 +67,15 @@ std::vector<ReportGridColumn> GridReportColumns(const QTableView& grid)
 std::string ExportReport(ReportKind kind, const LoanViewModel& model,
                          const std::array<std::string, 6>& inputCaptions, const QTableView& grid,
                          DesktopServices& desktop, const TellUser& tell,
-                         std::function<void(const std::string& path)> notOpened)
+                         std::function<void(const std::string& path)> notOpened, const std::string& loanName,
+                         const std::string& loanNotes)
 {
     ReportSource source;
     source.viewModel = &model;
     source.inputCaptions = inputCaptions;
     source.gridColumns = GridReportColumns(grid);
+    source.loanName = loanName;
+    source.loanNotes = loanNotes;
     std::string path;
     try {
         const std::string folder = CreateUserFileFolder(UserFile::Report, desktop.ExecutableFolder());

@@ -30,11 +30,12 @@ using TellUser = std::function<void(const QString& sentence)>;
 // and the result is empty. Returns the written file's path. Other errors, and a failure to
 // write where the dialog chose, reach the caller and nothing is opened. When the desktop says
 // that nothing opened the file, `notOpened` gets its path, possibly after the return; that is
-// no error.
+// no error. A loan with a name has it (and its notes) under the report's title.
 std::string ExportReport(ReportKind kind, const LoanViewModel& model,
                          const std::array<std::string, 6>& inputCaptions, const QTableView& grid,
                          DesktopServices& desktop, const TellUser& tell,
-                         std::function<void(const std::string& path)> notOpened = {});
+                         std::function<void(const std::string& path)> notOpened = {},
+                         const std::string& loanName = {}, const std::string& loanNotes = {});
 
 // Tells the user, in a box that does not block, that the report at `path` was written but
 // no application is set to open its type; its "Open Folder" button opens the report's folder,

@@ -18,6 +18,7 @@
 #include "GradientBackground.h"
 #include "GuardedConnect.h"
 #include "LinkLabel.h"
+#include "LoanDocumentController.h"
 #include "LoanViewModel.h"
 #include "LocaleSettings.h"
 #include "PageControl.h"
@@ -226,9 +227,14 @@ void TMainForm::buildMenu()
     QMenuBar* menu = menuBar();
     QMenu* file = menu->addMenu(tr("&File"));
     file->setObjectName(QStringLiteral("mnuFile"));
-    QAction* fileNew = file->addAction(tr("&New"));
-    fileNew->setObjectName(QStringLiteral("mnuNew"));
-    ConnectGuarded(fileNew, &QAction::triggered, this, [this] { resetInputs(); });
+    document_ = new LoanDocumentController(
+        *this, QString::fromLatin1(kCaption), desktop_, *settings_,
+        {[this] { return readParameters(); }, [this] { return grpRateChanges->adjustableRate(); },
+         [this](const LoanParameters& loan, const std::optional<AdjustableRate>& preset) {
+             applyParameters(loan, preset);
+         },
+         [this] { resetInputs(); }});
+    document_->addFileActions(file);
     file->addAction(actExportXLS);
     file->addAction(actExportHTML);
     file->addSeparator();
@@ -465,6 +471,11 @@ void TMainForm::connectInputs()
     connect(parameters_, &ParameterPanel::hintsChanged, this,
             [this] { barControl->setGroupHeight(grpParameters, kGroupHeight + parameters_->hintsHeight()); });
     ConnectGuarded(grpCosts, &CostsGroup::changed, this, &TMainForm::btnCalculateClick);
+    // Any change of an input makes the loan differ from its file.
+    connect(parameters_, &ParameterPanel::changed, document_, &LoanDocumentController::inputChanged);
+    connect(grpExtras, &ExtraPaymentsGroup::changed, document_, &LoanDocumentController::inputChanged);
+    connect(grpCosts, &CostsGroup::changed, document_, &LoanDocumentController::inputChanged);
+    connect(grpRateChanges, &RateChangesGroup::changed, document_, &LoanDocumentController::inputChanged);
     connect(grpCosts, &CostsGroup::heightChanged, this,
             [this](int height) { barControl->setGroupHeight(grpCosts, height); });
     extrasHeightChanged(grpExtras->wantedHeight());
@@ -485,6 +496,35 @@ LoanParameters TMainForm::readParameters() const
     parameters.costs = grpCosts->costs();
     parameters.rateChanges = grpRateChanges->rateChanges();
     return parameters;
+}
+
+void TMainForm::applyParameters(const LoanParameters& parameters)
+{
+    applyParameters(parameters, std::nullopt);
+}
+
+void TMainForm::applyParameters(const LoanParameters& parameters, const std::optional<AdjustableRate>& preset)
+{
+    parameters_->setParameters(parameters);
+    grpExtras->setExtras(parameters.extras);
+    grpCosts->setCosts(parameters.costs);
+    grpRateChanges->setRateChanges(parameters.rateChanges, preset);
+    // The loan is in the window even when its figures cannot be worked out.
+    try {
+        btnCalculateClick();
+    } catch (...) {
+        FendrelApplication::ShowExceptionOwnedBy(std::current_exception(), this);
+    }
+}
+
+void TMainForm::openAtStart(const std::string& path)
+{
+    try {
+        document_->openAtStart(path);
+    } catch (const std::exception& error) {
+        // Told as the settings' notices are: once the window is there to own the message.
+        tellAboutSettings(error.what());
+    }
 }
 
 void TMainForm::btnCalculateClick()
@@ -539,7 +579,9 @@ void TMainForm::FormCreate()
         btnCalculateClick();
         editAmount->setCalculatorFonts(QFont(UiFontFamily(), 10), UiFontFamily());
         PrepareWebPanes();
-        if (!openSettings())
+        const bool opened = openSettings();
+        document_->loadRecent();
+        if (!opened)
             return;
         // A value the store cannot use counts as missing: a bad consent asks again.
         if (const auto consent = settings_->ReadStoredBool("AllowContent")) {
@@ -696,6 +738,16 @@ void TMainForm::layoutSchedule() { ReportPages->layoutSchedule(); }
 
 void TMainForm::closeEvent(QCloseEvent* event)
 {
+    bool mayClose = true;
+    try {
+        mayClose = document_->confirmClose();
+    } catch (...) {
+        FendrelApplication::ShowException(std::current_exception());
+    }
+    if (!mayClose) {
+        event->ignore();
+        return;
+    }
     FormClose();
     event->accept();
 }
@@ -759,12 +811,14 @@ void TMainForm::exportReport(bool excel)
         if (window)
             window->StatusBar->showMessage(sentence, kStatusMessageMilliseconds);
     };
-    ExportReport(excel ? ReportKind::Excel : ReportKind::Html, *viewModel_, parameters_->captions(),
-                 *ReportPages->schedulePane()->PaymentSchedule(), desktop_, tell,
-                 [window, tell](const std::string& written) {
-                     if (window)
-                         ShowReportNotOpened(window, written, window->desktop_, tell);
-                 });
+    ExportReport(
+        excel ? ReportKind::Excel : ReportKind::Html, *viewModel_, parameters_->captions(),
+        *ReportPages->schedulePane()->PaymentSchedule(), desktop_, tell,
+        [window, tell](const std::string& written) {
+            if (window)
+                ShowReportNotOpened(window, written, window->desktop_, tell);
+        },
+        document_->name(), document_->notes());
 }
 
 // The four web panes: the information strip in pnlInfo and one pane on each content tab.

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,8 +29,10 @@ class LinkLabel;
 class CostsGroup;
 class ExtraPaymentsGroup;
 class RateChangesGroup;
+class LoanDocumentController;
 class LoanViewModel;
 struct LoanParameters;
+struct AdjustableRate;
 class OnlineContent;
 class PageControl;
 class ParameterPanel;
@@ -82,6 +85,16 @@ public:
     // The view model of the last recalculation.
     std::shared_ptr<const LoanViewModel> currentViewModel() const { return viewModel_; }
     LoanParameters readParameters() const;
+    // The one place a whole loan goes into the inputs (every group, the rate changes),
+    // followed by one recalculation; no input raises its own.
+    void applyParameters(const LoanParameters& parameters);
+    // The same with the adjustable-rate dialog's settings of an opened loan.
+    void applyParameters(const LoanParameters& parameters, const std::optional<AdjustableRate>& preset);
+    // The loan as a document: its file, name and notes, and the File menu's commands.
+    LoanDocumentController& loanDocument() const { return *document_; }
+    // `fendrel FILE`: opens the loan; a file that cannot be read is told once the window
+    // has been drawn, and the window keeps its initial loan.
+    void openAtStart(const std::string& path);
 
     bool allowContent() const { return AllowContent; }
     float latestVersion() const { return LatestVersion; }
@@ -90,7 +103,7 @@ public:
     // The recalculation: the change event of all six inputs.
     // Virtual so that a test can make the calculation fail.
     virtual void btnCalculateClick();
-    // "New": the six inputs back to their initial values, the focus on the amount.
+    // The inputs back to their initial values, the focus on the amount ("New" asks first).
     void resetInputs();
 
 protected:
@@ -203,6 +216,8 @@ private:
     WebPane* wbLenders = nullptr;
     OnlineContent* online_ = nullptr;
     SchemeFollower* scheme_ = nullptr;
+    LoanDocumentController* document_ = nullptr;
+    // Kept from an opened loan until the window has inputs of its own for them.
 
     ParameterPanel* parameters_ = nullptr;
     CurrencyEdit* editAmount = nullptr;

@@ -32,6 +32,9 @@ int main(int argc, char** argv)
             fendrel::StartScreenshotTour(*form, arguments[at + 1], arguments[at + 2]);
             return app.exec();
         }
+        // `fendrel FILE`, as the desktop entry passes a loan file.
+        if (arguments.size() > 1 && !arguments[1].startsWith(QLatin1Char('-')))
+            form->openAtStart(arguments[1].toStdString());
         form->showMaximized();
         return app.exec();
     } catch (...) {

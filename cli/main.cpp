@@ -42,6 +42,9 @@ void WriteReportFiles(const fendrel::CliOptions& options, const fendrel::LoanVie
     fendrel::ReportSource source;
     source.viewModel = &model;
     source.gridColumns = fendrel::ReportGridColumnsOf(model);
+    // A loan read with --loan carries its name into the report, as in the window.
+    source.loanName = options.loanName;
+    source.loanNotes = options.loanNotes;
     if (!options.xlsPath.empty())
         fendrel::WriteReport(source, fendrel::ReportKind::Excel, ReportPath(options.xlsPath));
     if (!options.htmlPath.empty())

@@ -91,12 +91,12 @@ std::vector<CaptionedText> Joined(const std::vector<CaptionedText>& first,
 
 // Extra and cost inputs under the six inputs, the new summary lines under the six summary
 // lines; answers how many rows they add before the schedule.
-int WriteExtraLines(TvteXLSWorksheet& sheet, const LoanViewModel& model, ReportKind kind)
+int WriteExtraLines(TvteXLSWorksheet& sheet, const LoanViewModel& model, int top, ReportKind kind)
 {
     const std::vector<CaptionedText> inputs = Joined(model.extraInputs(), model.costInputs());
     const std::vector<CaptionedText> summary = Joined(model.extraSummary(), model.costSummary());
-    WriteCaptionedLines(sheet, 0, kFirstExtraRow, inputs, kind);
-    WriteCaptionedLines(sheet, 2, kFirstExtraRow, summary, kind);
+    WriteCaptionedLines(sheet, 0, kFirstExtraRow + top, inputs, kind);
+    WriteCaptionedLines(sheet, 2, kFirstExtraRow + top, summary, kind);
     return static_cast<int>(std::max(inputs.size(), summary.size()));
 }
 
@@ -177,15 +177,24 @@ std::unique_ptr<TvteXLSWorkbook> BuildReportWorkbook(const ReportSource& source,
         sheet.GetCol(column).Width = kReportColumnWidth;
 
     WriteTitle(sheet, kind);
+    // A named loan says its name (and notes) under the title; the rest moves down.
+    std::vector<CaptionedText> loanLines;
+    if (!source.loanName.empty()) {
+        loanLines.push_back({kLoanNameCaption, source.loanName});
+        if (!source.loanNotes.empty())
+            loanLines.push_back({kLoanNotesCaption, source.loanNotes});
+    }
+    WriteCaptionedLines(sheet, 0, kFirstParameterRow, loanLines, kind);
+    const int top = static_cast<int>(loanLines.size());
     const LoanViewModel& model = *source.viewModel;
     const std::array<std::string, 6> parameterTexts = ParameterTexts(model);
     std::vector<CaptionedText> parameters;
     for (std::size_t i = 0; i < parameterTexts.size(); ++i)
         parameters.push_back({source.inputCaptions[i] + ":", parameterTexts[i]});
-    WriteCaptionedLines(sheet, 0, kFirstParameterRow, parameters, kind);
+    WriteCaptionedLines(sheet, 0, kFirstParameterRow + top, parameters, kind);
     const auto& summary = model.summary();
-    WriteCaptionedLines(sheet, 2, kFirstParameterRow, {summary.begin(), summary.end()}, kind);
-    const int extraRows = WriteExtraLines(sheet, model, kind);
+    WriteCaptionedLines(sheet, 2, kFirstParameterRow + top, {summary.begin(), summary.end()}, kind);
+    const int extraRows = top + WriteExtraLines(sheet, model, top, kind);
     WriteHeading(sheet, kHeadingRow + extraRows, kind);
     WriteSchedule(sheet, kGridHeaderRow + extraRows, source, kind);
     return workbook;

@@ -25,6 +25,10 @@ struct ReportSource {
     const LoanViewModel* viewModel = nullptr;
     std::array<std::string, 6> inputCaptions = kInputCaptions;
     std::vector<ReportGridColumn> gridColumns; // all grid columns, the last one included
+    // The loan's name and notes as its file keeps them. With a name, the rows below the
+    // title say both (the notes only when given); without one, the report is as it was.
+    std::string loanName;
+    std::string loanNotes;
 };
 
 // The grid's columns as the window lays them out by default.
@@ -36,6 +40,10 @@ std::vector<ReportGridColumn> ReportGridColumnsOf(const LoanViewModel& model);
 // Shortest general decimal form with at most 15 significant digits, the regional digits and
 // decimal separator and no grouping: 6.5, 1.25, 0.
 std::string GeneralNumberText(double value, const RegionalSettings& settings);
+
+// The captions of the loan's name and notes rows.
+inline constexpr const char* kLoanNameCaption = "Loan:";
+inline constexpr const char* kLoanNotesCaption = "Notes:";
 
 // The one-sheet report workbook: parameters, summary and schedule as text cells. Extra and
 // cost inputs and their summary lines, when used, follow the six of each in the same

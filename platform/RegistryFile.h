@@ -12,9 +12,10 @@ namespace fendrel {
 // that everything this program does not know (other keys, other values, comments, spacing,
 // line endings) is written back exactly as it was read.
 //
-// Encoding: 8-bit text without a byte-order mark. Everything this program writes is ASCII, which
-// reads the same as UTF-8 on Linux and in any Windows code page, and regedit imports such files
-// as readily as the UTF-16 files it exports itself; a UTF-16 file is rejected, never rewritten.
+// Encoding: 8-bit text without a byte-order mark. Everything this program writes is ASCII (a
+// text value is UTF-8, and the program's own texts, file addresses, are ASCII), which reads the
+// same as UTF-8 on Linux and in any Windows code page, and regedit imports such files as readily
+// as the UTF-16 files it exports itself; a UTF-16 file is rejected, never rewritten.
 //
 // Parse() is strict: it accepts only the header, blank lines, ';' comments, key lines
 // "[HKEY_...\...]" and value lines in export syntax ("Name"= or @= followed by "text",

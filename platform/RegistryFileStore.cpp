@@ -377,6 +377,25 @@ void RegistryFileStore::WriteFloat(const std::string& name, double value)
     Store(name, {RegistryFile::kRegBinary, LittleEndianBytes(bits, sizeof bits)});
 }
 
+std::string RegistryFileStore::ReadString(const std::string& name)
+{
+    auto value = key_.empty() ? std::nullopt : file_->Find(key_, name);
+    if (!value)
+        throw Error(Message("Failed to get data", name));
+    std::string text(value->data.begin(), value->data.end());
+    // Another type, or bytes (a hex(1) form) that are no text of ours.
+    if (value->type != RegistryFile::kRegSz || !IsStorableText(text))
+        throw InvalidSettingType(Message("Invalid data type", name));
+    return text;
+}
+
+void RegistryFileStore::WriteString(const std::string& name, const std::string& value)
+{
+    if (!IsStorableText(value))
+        throw Error(Message("Failed to set data", name));
+    Store(name, {RegistryFile::kRegSz, std::vector<std::uint8_t>(value.begin(), value.end())});
+}
+
 std::unique_ptr<SettingsStore> CreateUserSettingsStore()
 {
     return std::make_unique<RegistryFileStore>(RegistryFileStore::UserSettingsPath());

@@ -61,6 +61,8 @@ public:
     void WriteInteger(const std::string& name, int value) override;
     double ReadFloat(const std::string& name) override;
     void WriteFloat(const std::string& name, double value) override;
+    std::string ReadString(const std::string& name) override;
+    void WriteString(const std::string& name, const std::string& value) override;
 
     // "the settings file <file>"
     std::string Where() const override;

@@ -21,6 +21,14 @@ std::wstring Wide(const std::string& text)
     return wide;
 }
 
+std::string Narrow(const std::wstring& text)
+{
+    int size = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0, nullptr, nullptr);
+    std::string narrow(std::size_t(size), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), narrow.data(), size, nullptr, nullptr);
+    return narrow;
+}
+
 std::string Message(const char* pattern, const std::string& name)
 {
     return std::string(pattern) + " for '" + name + "'";
@@ -76,6 +84,37 @@ public:
     void WriteFloat(const std::string& name, double value) override
     {
         Store(name, REG_BINARY, &value, sizeof value);
+    }
+
+    std::string ReadString(const std::string& name) override
+    {
+        DWORD type = 0;
+        DWORD size = 0;
+        const std::wstring wide = Wide(name);
+        if (!key_ || ::RegQueryValueExW(key_, wide.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
+            throw Error(Message("Failed to get data", name));
+        if (type != REG_SZ || size % sizeof(wchar_t) != 0)
+            throw InvalidSettingType(Message("Invalid data type", name));
+        std::wstring text(size / sizeof(wchar_t), L'\0');
+        if (::RegQueryValueExW(key_, wide.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(text.data()),
+                               &size)
+            != ERROR_SUCCESS)
+            throw Error(Message("Failed to get data", name));
+        text.resize(size / sizeof(wchar_t));
+        while (!text.empty() && text.back() == L'\0')
+            text.pop_back();
+        std::string utf8 = Narrow(text);
+        if (!IsStorableText(utf8))
+            throw InvalidSettingType(Message("Invalid data type", name));
+        return utf8;
+    }
+
+    void WriteString(const std::string& name, const std::string& value) override
+    {
+        if (!IsStorableText(value))
+            throw Error(Message("Failed to set data", name));
+        const std::wstring wide = Wide(value);
+        Store(name, REG_SZ, wide.c_str(), DWORD((wide.size() + 1) * sizeof(wchar_t)));
     }
 
 private:

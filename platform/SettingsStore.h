@@ -38,6 +38,11 @@ public:
     virtual void WriteInteger(const std::string& name, int value) = 0;
     virtual double ReadFloat(const std::string& name) = 0; // REG_BINARY, 8-byte double
     virtual void WriteFloat(const std::string& name, double value) = 0;
+    // REG_SZ: UTF-8 text without control characters (what a line of the settings file keeps
+    // readable). A stored text that is not such text reads as InvalidSettingType; writing one
+    // throws "Failed to set data for '<name>'".
+    virtual std::string ReadString(const std::string& name) = 0;
+    virtual void WriteString(const std::string& name, const std::string& value) = 0;
 
     // Where the values are kept, as the user's messages name it.
     virtual std::string Where() const { return "the settings"; }
@@ -53,6 +58,10 @@ public:
     {
         return ReadUsable<int>(name, [&] { return ReadInteger(name); });
     }
+    std::optional<std::string> ReadStoredString(const std::string& name)
+    {
+        return ReadUsable<std::string>(name, [&] { return ReadString(name); });
+    }
     std::optional<float> ReadStoredSingle(const std::string& name)
     {
         auto value = ReadUsable<double>(name, [&] { return ReadFloat(name); });
@@ -62,6 +71,37 @@ public:
             return std::nullopt;
         }
         return value ? std::optional<float>(static_cast<float>(*value)) : std::nullopt;
+    }
+
+    // UTF-8 without control characters (below U+0020, DEL) and without overlong forms or
+    // surrogates: what a string value may hold.
+    static bool IsStorableText(const std::string& text)
+    {
+        std::size_t i = 0;
+        while (i < text.size()) {
+            const auto byte = static_cast<unsigned char>(text[i]);
+            if (byte < 0x20 || byte == 0x7f)
+                return false;
+            if (byte < 0x80) {
+                ++i;
+                continue;
+            }
+            const std::size_t length = byte >= 0xf0 ? 4 : byte >= 0xe0 ? 3 : byte >= 0xc2 ? 2 : 0;
+            if (length == 0 || byte > 0xf4 || i + length > text.size())
+                return false;
+            char32_t code = byte & (0x7f >> length);
+            for (std::size_t k = 1; k < length; ++k) {
+                const auto next = static_cast<unsigned char>(text[i + k]);
+                if ((next & 0xc0) != 0x80)
+                    return false;
+                code = code << 6 | (next & 0x3f);
+            }
+            const char32_t least = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
+            if (code < least || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff))
+                return false;
+            i += length;
+        }
+        return true;
     }
 
     static std::string UnusableMessage(const std::string& name, const std::string& where)

@@ -514,7 +514,9 @@ TEST_F(MainFormTest, MenusHoldTheirCommands)
         QStringList items;
     };
     const Case cases[] = {
-        {"mnuFile", {"&New", "To &Excel", "To &HTML", "", "E&xit"}},
+        {"mnuFile",
+         {"&New", "&Open…", "&Save", "Save &As…", "&Recent Loans", "Loan Na&me and Notes…", "", "To &Excel",
+          "To &HTML", "", "E&xit"}},
         {"mnuHelp", {"&About"}},
     };
     for (const Case& c : cases) {

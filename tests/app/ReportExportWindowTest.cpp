@@ -1,5 +1,6 @@
 #include "WindowTestSupport.h"
 
+#include "LoanDocumentController.h"
 #include "LoanViewModel.h"
 #include "PaymentScheduleView.h"
 #include "ReportBuilder.h"
@@ -346,6 +347,40 @@ TEST_F(ReportExportWindowTest, StoredNewerVersionShowsUpdateWhichOpensTheDownloa
         EXPECT_EQ(desktop.opened[0].showMode, 5);
         form.reset();
     }
+}
+
+// A named loan's reports are the builder's with its name and notes (which the report tests
+// read back with xlrd and LibreOffice); without a name they are byte for byte the plain ones.
+TEST_F(ReportExportWindowTest, ANamedLoanCarriesItsNameIntoBothReports)
+{
+    std::filesystem::create_directory(reports);
+    Open();
+    const struct {
+        const char* action;
+        ReportKind kind;
+        const char* file;
+    } cases[] = {{"actExportXLS", ReportKind::Excel, "Report.xls"},
+                 {"actExportHTML", ReportKind::Html, "Report.html"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.action);
+        form->loanDocument().setNameAndNotes("Offer B", "Rate locked until May");
+        Trigger(c.action);
+        ReportSource source;
+        source.viewModel = form->currentViewModel().get();
+        source.gridColumns = DefaultReportGridColumns();
+        source.loanName = "Offer B";
+        source.loanNotes = "Rate locked until May";
+        const std::string expected = exeFolder.path().toStdString() + "/named-" + c.file;
+        WriteReport(source, c.kind, expected);
+        const QByteArray named = ReadFile(reports + c.file);
+        EXPECT_EQ(named, ReadFile(expected));
+        form->loanDocument().setNameAndNotes("", "");
+        Trigger(c.action);
+        const QByteArray plain = Expected(c.kind, std::string("plain-") + c.file);
+        EXPECT_EQ(ReadFile(reports + c.file), plain);
+        EXPECT_NE(named, plain);
+    }
+    EXPECT_EQ(ShownErrors(), QStringList {});
 }
 
 } // namespace

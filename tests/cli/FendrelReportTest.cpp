@@ -787,6 +787,33 @@ TEST(FendrelReportLoanFiles, SaveKeepsTheRateChangesAndThePreset)
     EXPECT_EQ(ReadFile(QString::fromStdString(second)).toStdString(), text);
 }
 
+// A named loan's reports say its name and notes under the title, as the window's do; the
+// same loan without a name gives the plain report.
+TEST(FendrelReportLoanFiles, ANamedLoanCarriesItsNameIntoTheReport)
+{
+    QTemporaryDir dir;
+    const std::string file = dir.filePath("offer.fendrel").toStdString();
+    ASSERT_EQ(RunReport({"--start", "2027-03-01", "--save", file}).exitCode, 0);
+    const std::string html = dir.filePath("named.html").toStdString();
+    const std::string plainHtml = dir.filePath("plain.html").toStdString();
+    ASSERT_EQ(RunReport({"--loan", file, "--html", plainHtml}).exitCode, 0);
+    QFile named(QString::fromStdString(file));
+    ASSERT_TRUE(named.open(QIODevice::ReadWrite));
+    QByteArray json =
+        named.readAll().replace("\"name\": \"\"", "\"name\": \"Offer <B>\", \"notes\": \"Call Tuesday\"");
+    named.resize(0);
+    named.write(json);
+    named.close();
+    const Outcome run = RunReport({"--loan", file, "--html", html});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const QByteArray text = ReadFile(QString::fromStdString(html));
+    for (const char* part : {"Loan:", "Offer &lt;B&gt;", "Notes:", "Call Tuesday"})
+        EXPECT_TRUE(text.contains(part)) << part;
+    const QByteArray plain = ReadFile(QString::fromStdString(plainHtml));
+    EXPECT_FALSE(plain.contains("Loan:"));
+    EXPECT_TRUE(plain.contains("Mortgage Amortization Report"));
+}
+
 TEST(FendrelReportLoanFiles, CompareAsTextAndCsv)
 {
     QTemporaryDir dir;

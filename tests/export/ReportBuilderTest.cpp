@@ -564,6 +564,88 @@ TEST_F(ReportFiles, LibreOfficeReadsBothReportsInAEuroLocale)
     }
 }
 
+// A named loan says its name, and its notes when it has some, under the title; everything
+// else moves down by those rows.
+TEST_F(ReportFiles, XlrdSeesTheLoanNameAndNotesUnderTheTitle)
+{
+    struct Case {
+        const char* label;
+        std::string notes;
+        int top; // rows added under the title
+    };
+    const std::string name = "Offer B \xE2\x80\x93 Caf\xC3\xA9 & <Co>";
+    for (const Case& c :
+         {Case {"nameAndNotes", "Fixed for 5 years, \"no\" fee", 2}, Case {"nameOnly", "", 1}}) {
+        SCOPED_TRACE(c.label);
+        ReportSource source;
+        source.viewModel = &model;
+        source.gridColumns = ReportGridColumnsOf(model);
+        source.loanName = name;
+        source.loanNotes = c.notes;
+        const std::string path = dir.File("Named.xls");
+        WriteReport(source, ReportKind::Excel, path);
+        const CommandResult r = RunPythonScript("report_dump.py", {path});
+        ASSERT_EQ(r.status, 0) << r.output;
+        std::vector<std::string> other;
+        auto cells = CellsOf(r.output, other);
+        const auto row = [&](int plain) { return std::to_string(plain + c.top) + " "; };
+        EXPECT_EQ(cells["0 0"], "Mortgage Amortization Report|1|14|2|0");
+        EXPECT_EQ(cells["1 0"], "Loan:|0|10|3|0");
+        EXPECT_EQ(cells["1 1"], name + "|1|10|0|0");
+        if (c.top == 2) {
+            EXPECT_EQ(cells["2 0"], "Notes:|0|10|3|0");
+            EXPECT_EQ(cells["2 1"], c.notes + "|1|10|0|0");
+        }
+        EXPECT_EQ(cells[row(1) + "0"], "Loan amount:|0|10|3|0");
+        EXPECT_EQ(cells[row(1) + "2"], "Monthly payment:|0|10|3|0");
+        EXPECT_EQ(cells[row(1) + "3"], "$1,944.75|1|10|0|0");
+        EXPECT_EQ(cells[row(7) + "0"], "Repayment Schedule|1|11|2|1");
+        EXPECT_EQ(cells[row(368) + "3"], model.cellText(359, kBalanceColumn) + "|0|10|3|0");
+        EXPECT_EQ(cells.count(row(369) + "0"), 0u);
+        EXPECT_EQ(other,
+                  (std::vector<std::string> {
+                      "sheet Sheet1 " + std::to_string(369 + c.top) + " 4", "merged 0 1 0 4",
+                      "merged " + std::to_string(7 + c.top) + " " + std::to_string(8 + c.top) + " 0 4",
+                      "width 0 5120", "width 1 5120", "width 2 5120", "width 3 5120"}));
+    }
+}
+
+// LibreOffice reads the name and notes rows of the HTML report, markup characters as text.
+TEST_F(ReportFiles, LibreOfficeReadsTheLoanNameOfTheHtmlReport)
+{
+    ReportSource source;
+    source.viewModel = &model;
+    source.gridColumns = ReportGridColumnsOf(model);
+    source.loanName = "Offer <B> & \xC3\xA9";
+    source.loanNotes = "Ask about points";
+    const std::string path = dir.File("Named.html");
+    WriteReport(source, ReportKind::Html, path);
+    std::filesystem::create_directories(dir.path() / "scratch");
+    const CommandResult r = RunPythonScript("html_cells.py", {path, dir.File("scratch")});
+    ASSERT_EQ(r.status, 0) << r.output;
+    for (const char* line :
+         {"R1C1=Mortgage Amortization Report", "R2C1=Loan:", "R2C2=Offer <B> & \xC3\xA9",
+          "R3C1=Notes:", "R3C2=Ask about points", "R4C1=Loan amount:", "R10C1=Repayment Schedule"})
+        EXPECT_NE(r.output.find(std::string(line) + "\n"), std::string::npos) << line << "\n"
+                                                                              << r.output.substr(0, 800);
+}
+
+// Notes without a name, and no name at all, give the report byte for byte as it was.
+TEST_F(ReportFiles, WithoutANameTheReportIsByteIdentical)
+{
+    for (const ReportKind kind : {ReportKind::Excel, ReportKind::Html}) {
+        SCOPED_TRACE(ReportFileName(kind));
+        const auto plain = ReadBytes(Write(kind, model));
+        ReportSource source;
+        source.viewModel = &model;
+        source.gridColumns = ReportGridColumnsOf(model);
+        source.loanNotes = "Notes of a loan without a name";
+        const std::string path = dir.File(std::string("notes-") + ReportFileName(kind));
+        WriteReport(source, kind, path);
+        EXPECT_EQ(ReadBytes(path), plain);
+    }
+}
+
 TEST_F(ReportFiles, ExportingTwiceOverwritesWithTheSameLayout)
 {
     const std::string path = Write(ReportKind::Excel, model);

@@ -170,6 +170,12 @@ TEST_F(RegistryFileStoreFileTest, UnusableValuesAreAbsentAndToldOnce)
         {"versionMissing", "\"Other\"=dword:00000002", SettingKind::Float, "LatestVersion", std::nullopt,
          false},
         {"tabNegative", "\"ActiveTab\"=dword:ffffffff", SettingKind::Integer, "ActiveTab", "-1", false},
+        {"recentAsText", "\"RecentLoans\"=\"file:///a.fendrel\"", SettingKind::String, "RecentLoans",
+         "file:///a.fendrel", false},
+        {"recentAsDword", "\"RecentLoans\"=dword:00000001", SettingKind::String, "RecentLoans", std::nullopt,
+         true},
+        {"recentNotUtf8", "\"RecentLoans\"=\"caf\xe9\"", SettingKind::String, "RecentLoans", std::nullopt,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -195,6 +201,7 @@ TEST_F(RegistryFileStoreFileTest, UnusableValuesAreAbsentAndToldOnce)
                     read = buffer;
                 }
                 break;
+            case SettingKind::String: read = recording.store.ReadStoredString(c.name); break;
             }
             EXPECT_EQ(read, c.read);
         }

@@ -91,6 +91,17 @@ TEST_F(RegistryFileStoreTest, EachTypeRoundTripsInRegistryExportForm)
         {"floatZero", SettingKind::Float, "LatestVersion",
          [](SettingsStore& s) { s.WriteFloat("LatestVersion", 0.0); },
          "\"LatestVersion\"=hex:00,00,00,00,00,00,00,00", "0"},
+        {"stringPlain", SettingKind::String, "RecentLoans",
+         [](SettingsStore& s) { s.WriteString("RecentLoans", "file:///home/a/Offer%20B.fendrel"); },
+         "\"RecentLoans\"=\"file:///home/a/Offer%20B.fendrel\"", "text:file:///home/a/Offer%20B.fendrel"},
+        {"stringQuoteAndBackslash", SettingKind::String, "RecentLoans",
+         [](SettingsStore& s) { s.WriteString("RecentLoans", "C:\\a \"b\""); },
+         "\"RecentLoans\"=\"C:\\\\a \\\"b\\\"\"", "text:C:\\a \"b\""},
+        {"stringEmpty", SettingKind::String, "RecentLoans",
+         [](SettingsStore& s) { s.WriteString("RecentLoans", ""); }, "\"RecentLoans\"=\"\"", "text:"},
+        {"stringUtf8", SettingKind::String, "RecentLoans",
+         [](SettingsStore& s) { s.WriteString("RecentLoans", "Angebot \u00fc \u20ac"); },
+         "\"RecentLoans\"=\"Angebot \u00fc \u20ac\"", "text:Angebot \u00fc \u20ac"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -140,6 +151,28 @@ TEST_F(RegistryFileStoreTest, ReadsCheckTypeAndSize)
          "ActiveTab", "2"},
         {"missingValue", "\"AllowContent\"=dword:00000001\r\n", SettingKind::Integer, "ActiveTab",
          "Failed to get data for 'ActiveTab'"},
+        {"textAsDword", "\"RecentLoans\"=dword:00000001\r\n", SettingKind::String, "RecentLoans",
+         "Invalid data type for 'RecentLoans'"},
+        {"textAsExpandable", "\"RecentLoans\"=hex(2):61,00,00,00\r\n", SettingKind::String, "RecentLoans",
+         "Invalid data type for 'RecentLoans'"},
+        // regedit's hex form of a text is UTF-16 with a terminator: its zero bytes are no text of ours.
+        {"textAsUtf16Hex", "\"RecentLoans\"=hex(1):61,00,00,00\r\n", SettingKind::String, "RecentLoans",
+         "Invalid data type for 'RecentLoans'"},
+        {"textWithControlCharacter", "\"RecentLoans\"=hex(1):61,0a,62\r\n", SettingKind::String,
+         "RecentLoans", "Invalid data type for 'RecentLoans'"},
+        {"textNotUtf8", "\"RecentLoans\"=\"caf\xe9\"\r\n", SettingKind::String, "RecentLoans",
+         "Invalid data type for 'RecentLoans'"},
+        {"textOverlongSlash",
+         "\"RecentLoans\"=\"a\xc0\xaf"
+         "b\"\r\n",
+         SettingKind::String, "RecentLoans", "Invalid data type for 'RecentLoans'"},
+        {"textSurrogate", "\"RecentLoans\"=\"\xed\xa0\x80\"\r\n", SettingKind::String, "RecentLoans",
+         "Invalid data type for 'RecentLoans'"},
+        {"textInHexUtf8Form", "\"RecentLoans\"=hex(1):c3,a9\r\n", SettingKind::String, "RecentLoans",
+         "text:\u00e9"},
+        {"textIsNoNumber", "\"ActiveTab\"=\"2\"\r\n", SettingKind::Integer, "ActiveTab",
+         "Invalid data type for 'ActiveTab'"},
+        {"missingText", "", SettingKind::String, "RecentLoans", "Failed to get data for 'RecentLoans'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -147,6 +180,42 @@ TEST_F(RegistryFileStoreTest, ReadsCheckTypeAndSize)
         EXPECT_EQ(ReadAsText(*Open(), c.kind, c.name), c.expected);
         EXPECT_EQ(ReadSettings(), ExportWith(c.valueLines));
     }
+}
+
+// A text the file could not keep as a readable line is refused, and the file keeps what it had.
+TEST_F(RegistryFileStoreTest, WritingATextThatIsNoTextIsRefused)
+{
+    const std::string before = ExportWith("\"RecentLoans\"=\"a\"\r\n");
+    WriteSettings(before);
+    auto store = Open();
+    for (const std::string& text : {std::string("a\nb"), std::string("a\0b", 3), std::string("caf\xe9"),
+                                    std::string("tab\there"), std::string("del\x7f")}) {
+        SCOPED_TRACE(text);
+        try {
+            store->WriteString("RecentLoans", text);
+            ADD_FAILURE() << "written";
+        } catch (const Error& error) {
+            EXPECT_STREQ(error.what(), "Failed to set data for 'RecentLoans'");
+        }
+        EXPECT_EQ(ReadSettings(), before);
+    }
+    EXPECT_EQ(store->ReadStoredString("RecentLoans"), "a");
+}
+
+// An unusable text is taken as absent and told once, as the other types are.
+TEST_F(RegistryFileStoreTest, AnUnusableTextReadsAsAbsentAndIsToldOnce)
+{
+    WriteSettings(ExportWith("\"RecentLoans\"=dword:00000001\r\n"));
+    auto store = Open();
+    std::vector<std::string> notices;
+    store->SetNoticeHandler([&](const std::string& message) { notices.push_back(message); });
+    EXPECT_EQ(store->ReadStoredString("RecentLoans"), std::nullopt);
+    EXPECT_EQ(store->ReadStoredString("RecentLoans"), std::nullopt);
+    EXPECT_EQ(store->ReadStoredString("Missing"), std::nullopt);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_NE(notices[0].find("'RecentLoans'"), std::string::npos) << notices[0];
+    store->WriteString("RecentLoans", "b");
+    EXPECT_EQ(Open()->ReadStoredString("RecentLoans"), "b");
 }
 
 TEST_F(RegistryFileStoreTest, ValuesOfOtherKeysAreNotOurs)

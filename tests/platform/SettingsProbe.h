@@ -8,7 +8,7 @@
 
 namespace fendrel {
 
-enum class SettingKind { Bool, Integer, Float };
+enum class SettingKind { Bool, Integer, Float, String };
 
 // What a read shows the caller: the value as text, or the message of the error it raised.
 inline std::string ReadAsText(SettingsStore& store, SettingKind kind, const std::string& name)
@@ -21,6 +21,7 @@ inline std::string ReadAsText(SettingsStore& store, SettingKind kind, const std:
         case SettingKind::Float:
             std::snprintf(buffer, sizeof buffer, "%.17g", store.ReadFloat(name));
             return buffer;
+        case SettingKind::String: return "text:" + store.ReadString(name);
         }
     } catch (const Error& error) {
         return error.what();
