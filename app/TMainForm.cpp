@@ -6,6 +6,7 @@
 #include "OnlineContent.h"
 #include "WebPane.h"
 
+#include "ComparePage.h"
 #include "CostsGroup.h"
 #include "CurrencyEdit.h"
 #include "DesignColours.h"
@@ -18,6 +19,7 @@
 #include "GradientBackground.h"
 #include "GuardedConnect.h"
 #include "LinkLabel.h"
+#include "LoanDocument.h"
 #include "LoanViewModel.h"
 #include "LocaleSettings.h"
 #include "PageControl.h"
@@ -258,16 +260,19 @@ void TMainForm::buildPageShortcuts()
     }
 }
 
-// Inputs, the grid, the report tabs, the online content, the site link, then back to the
-// amount. Stops that are hidden now (the link once content is allowed, the pages of other
-// tabs) are passed over.
+// Inputs, the grid, the Compare page's controls, the report tabs, the online content, the
+// site link, then back to the amount. Stops that are hidden now (the link once content is
+// allowed, the pages of other tabs) are passed over.
 std::vector<QWidget*> TMainForm::focusRing() const
 {
     std::vector<QWidget*> ring = parameters_->inputsInTabOrder();
     appendGroupStops(ring, grpExtras, grpExtras->firstInTabOrder(), grpExtras->lastInTabOrder());
     appendGroupStops(ring, grpCosts, grpCosts->firstInTabOrder(), grpCosts->lastInTabOrder());
-    for (QWidget* stop : {static_cast<QWidget*>(ReportPages->schedulePane()->PaymentSchedule()),
-                          static_cast<QWidget*>(ReportPages->tabBar()),
+    ring.push_back(ReportPages->schedulePane()->PaymentSchedule());
+    // The pages show one at a time: only the shown page's stops are visible.
+    for (QWidget* stop : ReportPages->comparePage()->tabStops())
+        ring.push_back(stop);
+    for (QWidget* stop : {static_cast<QWidget*>(ReportPages->tabBar()),
                           // The content tabs cover the link once content is allowed.
                           pcContent->isHidden() ? static_cast<QWidget*>(lblAllowContent)
                                                 : static_cast<QWidget*>(pcContent->tabBar())})
@@ -443,8 +448,11 @@ QWidget* TMainForm::buildReportPages()
     pnlClient->setLineWidth(2);
     auto* layout = new QVBoxLayout(pnlClient);
     layout->setContentsMargins(2, 2, 2, 2);
-    ReportPages = new ReportPageControl(pnlClient);
+    ReportPages = new ReportPageControl(desktop_, pnlClient);
     connect(ReportPages, &ReportPageControl::chartShown, this, &TMainForm::tabChartShow);
+    connect(ReportPages->comparePage(), &ComparePage::told, this, [this](const QString& sentence) {
+        StatusBar->showMessage(sentence, kStatusMessageMilliseconds);
+    });
     layout->addWidget(ReportPages);
     return pnlClient;
 }
@@ -483,6 +491,8 @@ void TMainForm::btnCalculateClick()
     fitSummaryGroup(summary_->publish(*viewModel_));
     grpExtras->showResult(*viewModel_);
     ReportPages->publish(viewModel_);
+    // The loan the Compare page sets beside the loans opened into it.
+    ReportPages->comparePage()->setCurrentLoan(LoanDocument {{}, {}, viewModel_->parameters()}, *regional_);
 }
 
 void TMainForm::tabChartShow()
