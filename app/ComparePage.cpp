@@ -25,6 +25,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <optional>
 
 namespace fendrel {
@@ -168,7 +169,11 @@ void ComparePage::buildTable()
     table_->horizontalHeader()->setMinimumSectionSize(96);
     table_->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     table_->verticalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    connect(table_, &QTableWidget::currentCellChanged, this, [this] { updateButtons(); });
+    connect(table_, &QTableWidget::currentCellChanged, this, [this] {
+        updateButtons();
+        if (table_->hasFocus())
+            scrollToCurrentCell();
+    });
     auto* remove = new QShortcut(QKeySequence::Delete, table_, nullptr, nullptr, Qt::WidgetShortcut);
     ConnectGuarded(remove, &QShortcut::activated, this, [this] { removeSelectedLoan(); });
 }
@@ -367,11 +372,19 @@ void ComparePage::fillTable()
         }
     }
     table_->setVerticalHeaderLabels(captions);
-    // As tall as its rows: the page scrolls, not the table.
+    // As tall as its rows and never so narrow that the columns, which share its width
+    // equally, cut a figure short: the page scrolls, not the table.
     int height = table_->horizontalHeader()->sizeHint().height() + 2 * table_->frameWidth();
     for (int r = 0; r < rows; ++r)
         height += table_->verticalHeader()->sectionSizeHint(r);
     table_->setFixedHeight(height);
+    const QAbstractItemView& view = *table_;
+    int widest = 0;
+    for (int c = 0; c < loans; ++c)
+        widest =
+            std::max({widest, view.sizeHintForColumn(c), table_->horizontalHeader()->sectionSizeHint(c)});
+    table_->setMinimumWidth(table_->verticalHeader()->sizeHint().width() + loans * widest
+                            + 2 * table_->frameWidth());
 }
 
 void ComparePage::updateButtons()
@@ -384,8 +397,22 @@ void ComparePage::updateButtons()
 
 void ComparePage::scrollToFocus(QWidget* now)
 {
-    if (now && scroll_->widget() && scroll_->widget()->isAncestorOf(now))
-        scroll_->ensureWidgetVisible(now, 0, 0);
+    if (!now || !scroll_->widget() || !scroll_->widget()->isAncestorOf(now))
+        return;
+    scroll_->ensureWidgetVisible(now, 0, 0);
+    if (now == table_)
+        scrollToCurrentCell();
+}
+
+// The table may be wider than the page: the arrow keys bring their cell into view.
+void ComparePage::scrollToCurrentCell()
+{
+    const QTableWidgetItem* item = table_->currentItem();
+    if (!item)
+        return;
+    const QRect cell = table_->visualItemRect(item);
+    const QPoint centre = table_->viewport()->mapTo(scroll_->widget(), cell.center());
+    scroll_->ensureVisible(centre.x(), centre.y(), cell.width() / 2 + 1, cell.height() / 2 + 1);
 }
 
 } // namespace fendrel

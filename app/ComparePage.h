@@ -86,6 +86,7 @@ private:
     void fillTable();
     void updateButtons();
     void scrollToFocus(QWidget* now);
+    void scrollToCurrentCell();
 
     DesktopServices& desktop_;
     std::unique_ptr<Loans> loans_;

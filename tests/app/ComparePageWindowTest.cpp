@@ -19,11 +19,14 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QMenu>
 #include <QScopeGuard>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -497,6 +500,45 @@ TEST_F(ComparePageTest, UnwritableReportsFolderOffersSaveReportAs)
     EXPECT_FALSE(ReadFile(chosen).isEmpty());
     EXPECT_EQ(Find<StatusStrip>("StatusBar")->currentMessage(),
               QString::fromStdString("Cannot create folder \"" + documents + "/Fendrel\": Not a directory"));
+}
+
+// On a laptop at 150 % the window neither grows nor cuts a figure short: the page scrolls,
+// and a column reached with the arrow keys is brought into view.
+TEST_F(ComparePageTest, OnASmallScreenThePageScrollsRatherThanCutFigures)
+{
+    QScreen* screen = TestScreen(QStringLiteral("Laptop150"));
+    ASSERT_NE(screen, nullptr);
+    Open({false}, false);
+    form->move(screen->availableGeometry().center() - form->rect().center());
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    ASSERT_EQ(form->screen(), screen);
+    const QSize before = form->size();
+    showPage();
+    for (const std::string& path : {offerB, cheap, third})
+        add(path);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->size(), before) << "the window grew";
+    EXPECT_LE(form->layout()->totalMinimumSize().width(), form->minimumWidth());
+    const QAbstractItemView& view = *table();
+    for (int c = 0; c < table()->columnCount(); ++c)
+        EXPECT_GE(table()->columnWidth(c), view.sizeHintForColumn(c)) << "column " << c;
+    for (int r = 0; r < table()->rowCount(); ++r)
+        EXPECT_GE(table()->rowHeight(r), view.sizeHintForRow(r)) << "row " << r;
+
+    auto* scroll = Find<QScrollArea>("CompareScroll");
+    const QRect shown(scroll->viewport()->mapToGlobal(QPoint(0, 0)), scroll->viewport()->size());
+    ASSERT_LT(shown.width(), table()->width()) << "this screen is meant to be too narrow";
+    table()->setFocus(Qt::TabFocusReason);
+    for (const auto& [key, column] : {std::pair {Qt::Key_End, 3}, std::pair {Qt::Key_Home, 0}}) {
+        SCOPED_TRACE(column);
+        QTest::keyClick(table(), key);
+        ASSERT_EQ(table()->currentColumn(), column);
+        const QRect cell = table()->visualItemRect(table()->currentItem());
+        const QRect onScreen(table()->viewport()->mapToGlobal(cell.topLeft()), cell.size());
+        EXPECT_TRUE(shown.contains(onScreen));
+    }
 }
 
 QString FocusName()
