@@ -23,6 +23,7 @@
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
+#include <QLocale>
 #include <QMenu>
 #include <QScopeGuard>
 #include <QScreen>
@@ -185,6 +186,20 @@ TEST_F(ComparePageTest, AddedFilesStandBesideTheWindowsLoanWithTheirFigures)
     ASSERT_EQ(form->readParameters().termYears, 20);
     expectTableShows(expected({{offerB, "Offer B"}, {cheap, "cheap"}}));
     EXPECT_EQ(table()->currentColumn(), 2) << "a recalculation keeps the selected column";
+}
+
+// A change of the window's locale rewrites every figure of the table and the chart at once.
+TEST_F(ComparePageTest, ALocaleChangeRewritesTheComparison)
+{
+    Open();
+    showPage();
+    add(offerB);
+    form->setLocale(QLocale(QLocale::German, QLocale::Germany));
+    expectTableShows(expected({{offerB, "Offer B"}}));
+    EXPECT_EQ(table()->item(3, 0)->text(), QStringLiteral("1.944,75\u00a0€"));
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(page()->chart())
+                    ->text(QAccessible::Description)
+                    .startsWith(QStringLiteral("Loan 1 from 250.000,00\u00a0€, paid off in ")));
 }
 
 // "Remove" takes the loan whose column is selected; the window's own column has nothing to
