@@ -96,7 +96,11 @@ void BalanceComparisonChart::applyLook()
 
 void BalanceComparisonChart::publish(const LoanComparison& comparison, const RegionalSettings& settings)
 {
-    const std::size_t loans = std::min<std::size_t>(comparison.schedules.size(), kMaxLines);
+    // The names row heads the comparison; without it there is nothing to draw.
+    const std::size_t loans = comparison.rows.empty()
+        ? 0
+        : std::min({comparison.schedules.size(), comparison.rows.front().cells.size(),
+                    static_cast<std::size_t>(kMaxLines)});
     double highest = 0;
     int periods = 1;
     QChart* balances = chart();
