@@ -47,8 +47,9 @@ struct Look {
     QColor statusBar;
 
     QColor stripe, otherStripe, header; // the schedule grid
-    QColor best; // the best value of a row of the comparison table, also bold and marked in words
-    QColor selection, selectedText; // its selected row
+    QColor selection, selectedText;     // its selected row
+    // The best value of a row of the comparison table, also bold and marked in words.
+    QColor best;
     QColor activeTab, inactiveTab, tabBorder;
 
     QColor chartBackground, chartText, chartRule; // rule: axes, grid lines, legend frame
