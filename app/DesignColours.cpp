@@ -67,6 +67,8 @@ Look MakeLight()
     look.stripe = Cream();
     look.otherStripe = MoneyGreen();
     look.header = MoneyGreen();
+    // 7:1 on white and cream.
+    look.best = QColor(0, 100, 0);
     // Navy under white text stands out from both stripes.
     look.selection = Navy();
     look.selectedText = Qt::white;
@@ -117,6 +119,7 @@ Look MakeDark()
     look.stripe = darkCream;
     look.otherStripe = QColor(38, 58, 42);
     look.header = darkGreen;
+    look.best = QColor(130, 220, 130);
     // Light under dark text: a dark blue cannot stand out from the dark stripes (3:1) and
     // carry white text (4.5:1) at once.
     look.selection = QColor(150, 190, 240);
@@ -205,6 +208,7 @@ Look HighContrastLook(const QPalette& desktop)
     look.otherStripe =
         ReadableOr(desktop.color(QPalette::Active, QPalette::AlternateBase), base, baseText, 4.5);
     look.header = window;
+    look.best = baseText;
     look.selection = desktop.color(QPalette::Active, QPalette::Highlight);
     look.selectedText = desktop.color(QPalette::Active, QPalette::HighlightedText);
     look.activeTab = look.inactiveTab = window;

@@ -48,6 +48,8 @@ struct Look {
 
     QColor stripe, otherStripe, header; // the schedule grid
     QColor selection, selectedText;     // its selected row
+    // The best value of a row of the comparison table, also bold and marked in words.
+    QColor best;
     QColor activeTab, inactiveTab, tabBorder;
 
     QColor chartBackground, chartText, chartRule; // rule: axes, grid lines, legend frame

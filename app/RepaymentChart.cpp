@@ -1,6 +1,6 @@
 #include "RepaymentChart.h"
 
-#include "AmountAxis.h"
+#include "CategoryTicks.h"
 #include "ChartAccessible.h"
 #include "ChartDescription.h"
 #include "DesignColours.h"
@@ -14,48 +14,8 @@
 #include <QLineSeries>
 
 #include <algorithm>
-#include <cmath>
 
 namespace fendrel {
-
-namespace {
-
-// 0, the quarters of the term and its end.
-constexpr int kPeriodTicks = 5;
-
-// Labels each tick of `axis` at its value (the first category ends where it starts, so 0 is
-// labelled too) and sets its range to 0..top. Unchanged ticks are left alone: replacing them
-// re-lays the whole chart.
-void SetTicks(QCategoryAxis& axis, const std::vector<double>& values, const std::vector<std::string>& labels,
-              double top)
-{
-    QStringList texts;
-    for (const std::string& label : labels)
-        texts << QString::fromStdString(label);
-    bool same = axis.categoriesLabels() == texts && axis.max() == top;
-    for (std::size_t i = 0; same && i < values.size(); ++i)
-        same = axis.endValue(texts[static_cast<qsizetype>(i)]) == values[i];
-    if (same)
-        return;
-    for (const QString& label : axis.categoriesLabels())
-        axis.remove(label);
-    axis.setStartValue(0);
-    for (std::size_t i = 0; i < values.size(); ++i)
-        axis.append(texts[static_cast<qsizetype>(i)], values[i]);
-    axis.setRange(0, top);
-}
-
-// Money ticks from 0 past `highest`.
-void SetAmountTicks(QCategoryAxis& axis, double highest, const RegionalSettings& settings)
-{
-    AmountAxis ticks = AmountAxisOf(highest, settings);
-    std::vector<double> values;
-    for (std::size_t i = 0; i < ticks.labels.size(); ++i)
-        values.push_back(ticks.step * static_cast<double>(i));
-    SetTicks(axis, values, ticks.labels, ticks.top);
-}
-
-} // namespace
 
 RepaymentChart::RepaymentChart(QWidget* parent)
     : QChartView(new QChart, parent)
@@ -278,17 +238,7 @@ void RepaymentChart::setAmountAxis(double highest, const RegionalSettings& setti
 
 void RepaymentChart::setPeriodAxis(int periods, const RegionalSettings& settings)
 {
-    // Whole periods, in the digits the grid numbers its periods with.
-    std::vector<double> values;
-    std::vector<std::string> labels;
-    for (int i = 0; i < kPeriodTicks; ++i) {
-        const long period = std::lround(static_cast<double>(periods) * i / (kPeriodTicks - 1));
-        if (!values.empty() && period <= values.back())
-            continue;
-        values.push_back(static_cast<double>(period));
-        labels.push_back(RegionalDigits(std::to_string(period), settings));
-    }
-    SetTicks(*bottom_, values, labels, periods);
+    SetPeriodTicks(*bottom_, periods, settings);
 }
 
 } // namespace fendrel

@@ -21,9 +21,9 @@ constexpr int kShowNormal = 1;
 QString Native(const std::string& path) { return QDir::toNativeSeparators(QString::fromStdString(path)); }
 
 // Where the save dialog starts: the home folder always exists and is the user's own.
-std::string SuggestedPath(ReportKind kind)
+std::string SuggestedPath(const std::string& fileName)
 {
-    return QDir(QDir::homePath()).filePath(QString::fromLatin1(ReportFileName(kind))).toStdString();
+    return QDir(QDir::homePath()).filePath(QString::fromStdString(fileName)).toStdString();
 }
 
 std::string SaveFilter(ReportKind kind)
@@ -76,20 +76,31 @@ std::string ExportReport(ReportKind kind, const LoanViewModel& model,
     source.gridColumns = GridReportColumns(grid);
     source.loanName = loanName;
     source.loanNotes = loanNotes;
+    return ExportToReportsFolder(
+        kind, ReportFileName(kind),
+        [&source, kind](const std::string& path) { WriteReport(source, kind, path); }, desktop, tell,
+        std::move(notOpened));
+}
+
+std::string ExportToReportsFolder(ReportKind kind, const std::string& fileName,
+                                  const std::function<void(const std::string& path)>& write,
+                                  DesktopServices& desktop, const TellUser& tell,
+                                  std::function<void(const std::string& path)> notOpened)
+{
     std::string path;
     try {
         const std::string folder = CreateUserFileFolder(UserFile::Report, desktop.ExecutableFolder());
-        path = folder + ReportFileName(kind);
-        WriteReport(source, kind, path);
+        path = folder + fileName;
+        write(path);
     } catch (const Error& error) {
         // Another place for this export only; the next one tries the usual place again.
         tell(QString::fromUtf8(error.what()));
         path = desktop.AskSaveFileName(
-            QCoreApplication::translate("ReportExport", "Save Report As").toStdString(), SuggestedPath(kind),
-            SaveFilter(kind));
+            QCoreApplication::translate("ReportExport", "Save Report As").toStdString(),
+            SuggestedPath(fileName), SaveFilter(kind));
         if (path.empty())
             return {};
-        WriteReport(source, kind, path);
+        write(path);
     }
     tell(QCoreApplication::translate("ReportExport", "Report saved to %1").arg(Native(path)));
     std::function<void()> failed;

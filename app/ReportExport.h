@@ -37,6 +37,14 @@ std::string ExportReport(ReportKind kind, const LoanViewModel& model,
                          std::function<void(const std::string& path)> notOpened = {},
                          const std::string& loanName = {}, const std::string& loanNotes = {});
 
+// What ExportReport does for any file of the reports folder named `fileName`: `write` writes
+// it to the path it is given (and throws fendrel::Error when it cannot); the same checks,
+// messages, save dialog ("Save Report As") and opening.
+std::string ExportToReportsFolder(ReportKind kind, const std::string& fileName,
+                                  const std::function<void(const std::string& path)>& write,
+                                  DesktopServices& desktop, const TellUser& tell,
+                                  std::function<void(const std::string& path)> notOpened = {});
+
 // Tells the user, in a box that does not block, that the report at `path` was written but
 // no application is set to open its type; its "Open Folder" button opens the report's folder,
 // and `tell` says so when nothing could open that.

@@ -1,5 +1,6 @@
 #include "ReportPageControl.h"
 
+#include "ComparePage.h"
 #include "DesignColours.h"
 #include "FlatTabBar.h"
 #include "LoanViewModel.h"
@@ -36,11 +37,12 @@ QWidget* AddPage(PageControl* pages, const char* name, const QString& caption, Q
 
 } // namespace
 
-ReportPageControl::ReportPageControl(QWidget* parent)
+ReportPageControl::ReportPageControl(DesktopServices& desktop, QWidget* parent)
     : PageControl(kTabHeight, parent)
     , schedulePane_(new SchedulePane)
     , PaymentChart(new RepaymentChart)
     , chTotal(new SummaryPie)
+    , comparePage_(new ComparePage(desktop))
 {
     setObjectName(QStringLiteral("ReportPages"));
     setFont(UiFont(12));
@@ -48,6 +50,7 @@ ReportPageControl::ReportPageControl(QWidget* parent)
     tabSchedule_ = AddPage(this, "tabSchedule", tr("Amortization schedule"), schedulePane_);
     tabChart_ = AddPage(this, "tabChart", tr("Repayment chart"), PaymentChart);
     tabTotal_ = AddPage(this, "tabTotal", tr("Summary chart"), chTotal);
+    tabCompare_ = AddPage(this, "tabCompare", tr("Compare"), comparePage_);
     // The charts have nothing to do with the keyboard; Tab passes them by.
     PaymentChart->setFocusPolicy(Qt::NoFocus);
     chTotal->setFocusPolicy(Qt::NoFocus);

@@ -6,13 +6,16 @@
 
 namespace fendrel {
 
+class ComparePage;
+class DesktopServices;
 class LoanViewModel;
 class RepaymentChart;
 class SchedulePane;
 class SummaryPie;
 
 // The report pages `ReportPages`: "Amortization schedule" (the grid and its details strip),
-// "Repayment chart" and "Summary chart". A tab is about a third wider than its caption,
+// "Repayment chart", "Summary chart" and "Compare" (ComparePage, which the window hands
+// its loan itself). A tab is about a third wider than its caption,
 // measured in bold for the active tab.
 class ReportPageControl : public PageControl {
     Q_OBJECT
@@ -20,7 +23,8 @@ public:
     static constexpr int kTabHeight = 24;
     static constexpr double kTabWidthFactor = 1.33;
 
-    explicit ReportPageControl(QWidget* parent = nullptr);
+    // The desktop services open and save the comparison's files; they must outlive the pages.
+    explicit ReportPageControl(DesktopServices& desktop, QWidget* parent = nullptr);
 
     // The grid rows, the line series, then the pie, in that order.
     void publish(const std::shared_ptr<const LoanViewModel>& viewModel);
@@ -33,6 +37,8 @@ public:
     QWidget* tabSchedule() const { return tabSchedule_; }
     QWidget* tabChart() const { return tabChart_; }
     QWidget* tabTotal() const { return tabTotal_; }
+    QWidget* tabCompare() const { return tabCompare_; }
+    ComparePage* comparePage() const { return comparePage_; }
 
 signals:
     // The "Repayment chart" tab was brought to the front.
@@ -44,9 +50,11 @@ private:
     QWidget* tabSchedule_ = nullptr;
     QWidget* tabChart_ = nullptr;
     QWidget* tabTotal_ = nullptr;
+    QWidget* tabCompare_ = nullptr;
     SchedulePane* schedulePane_ = nullptr;
     RepaymentChart* PaymentChart = nullptr;
     SummaryPie* chTotal = nullptr;
+    ComparePage* comparePage_ = nullptr;
 };
 
 } // namespace fendrel

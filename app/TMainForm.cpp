@@ -6,6 +6,7 @@
 #include "OnlineContent.h"
 #include "WebPane.h"
 
+#include "ComparePage.h"
 #include "CostsGroup.h"
 #include "CurrencyEdit.h"
 #include "DesignColours.h"
@@ -18,6 +19,7 @@
 #include "GradientBackground.h"
 #include "GuardedConnect.h"
 #include "LinkLabel.h"
+#include "LoanDocument.h"
 #include "LoanDocumentController.h"
 #include "LoanViewModel.h"
 #include "LocaleSettings.h"
@@ -265,9 +267,9 @@ void TMainForm::buildPageShortcuts()
     }
 }
 
-// Inputs, the grid, the report tabs, the online content, the site link, then back to the
-// amount. Stops that are hidden now (the link once content is allowed, the pages of other
-// tabs) are passed over.
+// Inputs, the grid, the Compare page's controls, the report tabs, the online content, the
+// site link, then back to the amount. Stops that are hidden now (the link once content is
+// allowed, the pages of other tabs) are passed over.
 std::vector<QWidget*> TMainForm::focusRing() const
 {
     std::vector<QWidget*> ring = parameters_->inputsInTabOrder();
@@ -275,8 +277,11 @@ std::vector<QWidget*> TMainForm::focusRing() const
     appendGroupStops(ring, grpCosts, grpCosts->firstInTabOrder(), grpCosts->lastInTabOrder());
     appendGroupStops(ring, grpRateChanges, grpRateChanges->firstInTabOrder(),
                      grpRateChanges->lastInTabOrder());
-    for (QWidget* stop : {static_cast<QWidget*>(ReportPages->schedulePane()->PaymentSchedule()),
-                          static_cast<QWidget*>(ReportPages->tabBar()),
+    ring.push_back(ReportPages->schedulePane()->PaymentSchedule());
+    // The pages show one at a time: only the shown page's stops are visible.
+    for (QWidget* stop : ReportPages->comparePage()->tabStops())
+        ring.push_back(stop);
+    for (QWidget* stop : {static_cast<QWidget*>(ReportPages->tabBar()),
                           // The content tabs cover the link once content is allowed.
                           pcContent->isHidden() ? static_cast<QWidget*>(lblAllowContent)
                                                 : static_cast<QWidget*>(pcContent->tabBar())})
@@ -455,8 +460,11 @@ QWidget* TMainForm::buildReportPages()
     pnlClient->setLineWidth(2);
     auto* layout = new QVBoxLayout(pnlClient);
     layout->setContentsMargins(2, 2, 2, 2);
-    ReportPages = new ReportPageControl(pnlClient);
+    ReportPages = new ReportPageControl(desktop_, pnlClient);
     connect(ReportPages, &ReportPageControl::chartShown, this, &TMainForm::tabChartShow);
+    connect(ReportPages->comparePage(), &ComparePage::told, this, [this](const QString& sentence) {
+        StatusBar->showMessage(sentence, kStatusMessageMilliseconds);
+    });
     layout->addWidget(ReportPages);
     return pnlClient;
 }
@@ -476,6 +484,11 @@ void TMainForm::connectInputs()
     connect(grpExtras, &ExtraPaymentsGroup::changed, document_, &LoanDocumentController::inputChanged);
     connect(grpCosts, &CostsGroup::changed, document_, &LoanDocumentController::inputChanged);
     connect(grpRateChanges, &RateChangesGroup::changed, document_, &LoanDocumentController::inputChanged);
+    // The Compare page calls the window's loan by the name the title shows.
+    ConnectGuarded(document_, &LoanDocumentController::documentChanged, this, [this] {
+        if (viewModel_)
+            ReportPages->comparePage()->setCurrentLoan(document_->document(), *regional_);
+    });
     connect(grpCosts, &CostsGroup::heightChanged, this,
             [this](int height) { barControl->setGroupHeight(grpCosts, height); });
     extrasHeightChanged(grpExtras->wantedHeight());
@@ -547,6 +560,8 @@ void TMainForm::btnCalculateClick()
     grpExtras->showResult(*viewModel_);
     grpRateChanges->showResult(*viewModel_);
     ReportPages->publish(viewModel_);
+    // The loan the Compare page sets beside the loans opened into it.
+    ReportPages->comparePage()->setCurrentLoan(document_->document(), *regional_);
 }
 
 void TMainForm::tabChartShow()

@@ -130,8 +130,8 @@ TEST_F(KeyboardTest, ShortcutsSwitchTheReportPagesFromAnywhere)
     const Case cases[] = {
         {"Ctrl+Tab", Qt::Key_Tab, Qt::ControlModifier, 1},
         {"Ctrl+Page Down", Qt::Key_PageDown, Qt::ControlModifier, 1},
-        {"Ctrl+Shift+Tab wraps", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 2},
-        {"Ctrl+Page Up wraps", Qt::Key_PageUp, Qt::ControlModifier, 2},
+        {"Ctrl+Shift+Tab wraps", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 3},
+        {"Ctrl+Page Up wraps", Qt::Key_PageUp, Qt::ControlModifier, 3},
     };
     Open();
     auto* pages = Find<QTabWidget>("ReportPages");
@@ -583,9 +583,9 @@ TEST_F(KeyboardTest, ReportTabsReportFocusOnlyWhenTheyHaveIt)
     QAccessibleInterface* tabs = QAccessible::queryAccessibleInterface(pages->tabBar());
     ASSERT_NE(tabs, nullptr);
     EXPECT_EQ(tabs->role(), QAccessible::PageTabList);
-    ASSERT_EQ(tabs->childCount(), 3);
+    ASSERT_EQ(tabs->childCount(), 4);
     const QStringList names {QStringLiteral("Amortization schedule"), QStringLiteral("Repayment chart"),
-                             QStringLiteral("Summary chart")};
+                             QStringLiteral("Summary chart"), QStringLiteral("Compare")};
     struct Case {
         const char* name;
         const char* focus; // null: the tabs
@@ -603,7 +603,7 @@ TEST_F(KeyboardTest, ReportTabsReportFocusOnlyWhenTheyHaveIt)
         SCOPED_TRACE(c.name);
         pages->setCurrentIndex(c.current);
         (c.focus ? Find(c.focus) : pages->tabBar())->setFocus(Qt::OtherFocusReason);
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < 4; ++i) {
             SCOPED_TRACE(i);
             QAccessibleInterface* tab = tabs->child(i);
             ASSERT_NE(tab, nullptr);

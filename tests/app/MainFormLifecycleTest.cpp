@@ -402,20 +402,21 @@ TEST_F(MainFormTest, ReportTabsAreAThirdWiderThanTheirCaptions)
     Open();
     auto* pages = Find<PageControl>("ReportPages");
     const QTabBar* tabs = pages->tabBar();
-    ASSERT_EQ(tabs->count(), 3);
+    ASSERT_EQ(tabs->count(), 4);
     EXPECT_EQ(tabs->tabText(0), QStringLiteral("Amortization schedule"));
     EXPECT_EQ(tabs->tabText(1), QStringLiteral("Repayment chart"));
     EXPECT_EQ(tabs->tabText(2), QStringLiteral("Summary chart"));
+    EXPECT_EQ(tabs->tabText(3), QStringLiteral("Compare"));
     EXPECT_EQ(pages->currentIndex(), 0);
     EXPECT_EQ(pages->tabPosition(), QTabWidget::South);
     QFont regular = pages->font();
     EXPECT_EQ(regular.pixelSize(), 12);
     QFont bold = regular;
     bold.setBold(true);
-    for (int active = 0; active < 3; ++active) {
+    for (int active = 0; active < 4; ++active) {
         pages->setCurrentIndex(active);
         QCoreApplication::processEvents();
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < 4; ++i) {
             const QFont& font = i == active ? bold : regular;
             const int expected =
                 static_cast<int>(QFontMetrics(font).horizontalAdvance(tabs->tabText(i)) * 1.33);

@@ -1,0 +1,207 @@
+#include "ComparisonReportBuilder.h"
+#include "ReaderSupport.h"
+
+#include "Error.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <sstream>
+
+using namespace fendrel;
+using namespace fendrel::testing_support;
+
+namespace {
+
+LoanDocument Offer(const char* name, double rate, std::int32_t points, std::int64_t fees)
+{
+    LoanDocument document {name, "", inputs::Defaults({2027, 3, 1})};
+    document.loan.annualRatePercent = rate;
+    document.loan.costs.points = points;
+    document.loan.costs.lenderFees = fees;
+    return document;
+}
+
+// A plain loan beside one with a lower rate bought with a point and fees, which brings the
+// APR row in.
+LoanComparison TwoOffers(const RegionalSettings& settings = RegionalSettings {})
+{
+    return CompareLoans({Offer("", 6.5, 0, 0), Offer("Offer B", 6.0, 1000, 15'000'000)}, settings);
+}
+
+const ComparisonRow& RowOf(const LoanComparison& comparison, ComparisonFigure figure)
+{
+    for (const ComparisonRow& row : comparison.rows)
+        if (row.figure == figure)
+            return row;
+    throw std::logic_error("no such row");
+}
+
+std::string Text(const TvteXLSWorksheet& sheet, int column, int row)
+{
+    const TvteXLSRange* range = sheet.FindRange(column, row, column, row);
+    return range ? range->Value().AsText() : std::string("<no range>");
+}
+
+bool Bold(const TvteXLSWorksheet& sheet, int column, int row)
+{
+    const TvteXLSRange* range = sheet.FindRange(column, row, column, row);
+    return range && range->Font().Style.Contains(CellFontStyle::Bold);
+}
+
+TEST(ComparisonSheet, MarkedTextAddsTheMarkToTheBestOnly)
+{
+    EXPECT_EQ(MarkedText({"$1,944.75", "1944.75", true}), "$1,944.75 (best)");
+    EXPECT_EQ(MarkedText({"$1,944.75", "1944.75", false}), "$1,944.75");
+    EXPECT_EQ(MarkedText({"\u2014", "", false}), "\u2014");
+}
+
+// Every figure of the comparison where the table shows it: names over the columns, captions
+// down the first, the best of a row bold with its mark, the note two rows below.
+TEST(ComparisonSheet, CellsAreTheComparisonsTexts)
+{
+    const LoanComparison comparison = TwoOffers();
+    for (const ReportKind kind : {ReportKind::Excel, ReportKind::Html}) {
+        SCOPED_TRACE(kind == ReportKind::Excel ? "Excel" : "HTML");
+        const auto workbook = BuildComparisonWorkbook(comparison, kind);
+        ASSERT_EQ(workbook->GetSheetsCount(), 1);
+        const TvteXLSWorksheet& sheet = workbook->GetXLSWorkSheet(0);
+        // The title spans the caption column and both loans in Excel only.
+        const TvteXLSRange* title =
+            kind == ReportKind::Excel ? sheet.FindRange(0, 0, 2, 0) : sheet.FindRange(0, 0, 0, 0);
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->Value().AsText(), "Loan Comparison");
+        EXPECT_TRUE(title->Font().Style.Contains(CellFontStyle::Bold));
+        EXPECT_EQ(Text(sheet, 1, 1), "Loan 1");
+        EXPECT_EQ(Text(sheet, 2, 1), "Offer B");
+        EXPECT_TRUE(Bold(sheet, 1, 1));
+        int bests = 0;
+        for (std::size_t r = 1; r < comparison.rows.size(); ++r) {
+            const ComparisonRow& row = comparison.rows[r];
+            const int sheetRow = static_cast<int>(r) + 1;
+            SCOPED_TRACE(row.caption);
+            EXPECT_EQ(Text(sheet, 0, sheetRow), row.caption);
+            for (int c = 0; c < 2; ++c) {
+                const ComparisonCell& cell = row.cells[static_cast<std::size_t>(c)];
+                EXPECT_EQ(Text(sheet, 1 + c, sheetRow), MarkedText(cell));
+                EXPECT_EQ(Bold(sheet, 1 + c, sheetRow), cell.best);
+                bests += cell.best ? 1 : 0;
+            }
+        }
+        EXPECT_GE(bests, 4);
+        const int noteRow = static_cast<int>(comparison.rows.size()) + 2;
+        EXPECT_EQ(Text(sheet, 0, noteRow), "(best): the lowest value of its row");
+        EXPECT_EQ(sheet.FindRange(0, noteRow - 1, 0, noteRow - 1), nullptr);
+    }
+    EXPECT_TRUE(RowOf(comparison, ComparisonFigure::MonthlyPayment).cells[1].best);
+    EXPECT_FALSE(RowOf(comparison, ComparisonFigure::Apr).cells[1].text.empty());
+}
+
+TEST(ComparisonSheet, NothingToExportIsRefused)
+{
+    EXPECT_THROW(BuildComparisonWorkbook(LoanComparison {}, ReportKind::Excel), Error);
+}
+
+// report_dump.py's output: "row col|cell" lines by place, other lines in order.
+std::map<std::string, std::string> CellsOf(const std::string& dump, std::vector<std::string>& other)
+{
+    std::map<std::string, std::string> cells;
+    std::istringstream lines(dump);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const auto bar = line.find('|');
+        if (bar == std::string::npos)
+            other.push_back(line);
+        else
+            cells[line.substr(0, bar)] = line.substr(bar + 1);
+    }
+    return cells;
+}
+
+class ComparisonFiles : public testing::Test {
+protected:
+    TempFolder dir;
+
+    std::string Write(ReportKind kind, const LoanComparison& comparison)
+    {
+        const std::string path = dir.File(ComparisonFileName(kind));
+        WriteComparisonReport(comparison, kind, path);
+        return path;
+    }
+};
+
+// Four loans: the title across five columns, each figure in its place, the best ones bold
+// with their mark, as a spreadsheet program reads them.
+TEST_F(ComparisonFiles, XlrdReadsEveryFigureAndMark)
+{
+    LoanDocument extras = Offer("Extras", 6.5, 0, 0);
+    extras.loan.extras.monthly = 2'000'000;
+    const LoanComparison comparison = CompareLoans(
+        {Offer("", 6.5, 0, 0), Offer("Offer B", 6.0, 1000, 15'000'000), extras, Offer("Offer D", 7.0, 0, 0)},
+        RegionalSettings {});
+    const CommandResult r = RunPythonScript("report_dump.py", {Write(ReportKind::Excel, comparison)});
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::vector<std::string> other;
+    auto cells = CellsOf(r.output, other);
+    // text|bold|size|align (0 general, 2 centre, 3 right)|top border
+    EXPECT_EQ(cells["0 0"], "Loan Comparison|1|14|2|0");
+    EXPECT_EQ(cells["1 3"], "Extras|1|10|3|0");
+    for (std::size_t r = 1; r < comparison.rows.size(); ++r) {
+        const ComparisonRow& row = comparison.rows[r];
+        SCOPED_TRACE(row.caption);
+        EXPECT_EQ(cells[std::to_string(r + 1) + " 0"], row.caption + "|0|10|0|0");
+        for (std::size_t c = 0; c < 4; ++c)
+            EXPECT_EQ(cells[std::to_string(r + 1) + " " + std::to_string(c + 1)],
+                      MarkedText(row.cells[c]) + "|" + (row.cells[c].best ? "1" : "0") + "|10|3|0");
+    }
+    const ComparisonRow& payment = RowOf(comparison, ComparisonFigure::MonthlyPayment);
+    EXPECT_EQ(payment.cells[1].text + " (best)", MarkedText(payment.cells[1]));
+    EXPECT_TRUE(payment.cells[1].best);
+    const std::string rows = std::to_string(comparison.rows.size() + 3);
+    EXPECT_EQ(other,
+              (std::vector<std::string> {"sheet Comparison " + rows + " 5", "merged 0 1 0 5", "width 0 5120",
+                                         "width 1 5120", "width 2 5120", "width 3 5120", "width 4 5120"}));
+}
+
+// LibreOffice reads the HTML comparison in its places, German money texts and marks included.
+TEST_F(ComparisonFiles, LibreOfficeReadsTheHtmlComparison)
+{
+    RegionalSettings german;
+    german.positiveCurrencyPattern = "# \xC2\xA4";
+    german.negativeCurrencyPattern = "-# \xC2\xA4";
+    german.currencySymbol = "\xE2\x82\xAC";
+    german.thousandSeparator = ".";
+    german.decimalSeparator = ",";
+    const LoanComparison comparison = TwoOffers(german);
+    std::filesystem::create_directories(dir.path() / "scratch");
+    const CommandResult r =
+        RunPythonScript("html_cells.py", {Write(ReportKind::Html, comparison), dir.File("scratch")});
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::map<std::pair<int, int>, std::string> cells;
+    std::istringstream lines(r.output);
+    for (std::string line; std::getline(lines, line);) {
+        int row = 0;
+        int column = 0;
+        int used = 0;
+        if (std::sscanf(line.c_str(), "R%dC%d=%n", &row, &column, &used) == 2 && used > 0)
+            cells[{row, column}] = line.substr(static_cast<std::size_t>(used));
+    }
+    EXPECT_EQ((cells[{1, 1}]), "Loan Comparison");
+    EXPECT_EQ((cells[{2, 2}]), "Loan 1");
+    EXPECT_EQ((cells[{2, 3}]), "Offer B");
+    for (std::size_t r = 1; r < comparison.rows.size(); ++r) {
+        const ComparisonRow& row = comparison.rows[r];
+        SCOPED_TRACE(row.caption);
+        const int sheetRow = static_cast<int>(r) + 2;
+        EXPECT_EQ((cells[{sheetRow, 1}]), row.caption);
+        for (int c = 0; c < 2; ++c)
+            EXPECT_EQ((cells[{sheetRow, c + 2}]), MarkedText(row.cells[static_cast<std::size_t>(c)]));
+    }
+    const ComparisonRow& payment = RowOf(comparison, ComparisonFigure::MonthlyPayment);
+    EXPECT_NE(payment.cells[1].text.find(','), std::string::npos);
+    EXPECT_EQ((cells[{static_cast<int>(comparison.rows.size()) + 3, 1}]),
+              "(best): the lowest value of its row");
+}
+
+} // namespace
