@@ -290,6 +290,7 @@ std::vector<QWidget*> ComparePage::tabStops() const
     std::vector<QWidget*> stops {btnAddLoan, btnRemoveLoan, btnExportComparison};
     stops.insert(stops.end(), extraStops_.begin(), extraStops_.end());
     stops.push_back(table_);
+    stops.insert(stops.end(), sectionStops_.begin(), sectionStops_.end());
     return stops;
 }
 
@@ -302,10 +303,13 @@ void ComparePage::addButton(QAbstractButton* button)
     extraStops_.push_back(button);
 }
 
-void ComparePage::addSection(QWidget* section)
+void ComparePage::addSection(QWidget* section, const std::vector<QWidget*>& stops)
 {
+    const bool shown = !section->isHidden();
     section->setParent(table_->parentWidget());
+    section->setVisible(shown);
     sections_->addWidget(section);
+    sectionStops_.insert(sectionStops_.end(), stops.begin(), stops.end());
 }
 
 void ComparePage::refresh()
@@ -319,9 +323,6 @@ void ComparePage::refresh()
     hint_->setVisible(!comparing);
     table_->setVisible(comparing);
     note_->setVisible(comparing);
-    for (int i = 0; i < sections_->count(); ++i)
-        if (QWidget* section = sections_->itemAt(i)->widget())
-            section->setVisible(comparing);
     chart_->setVisible(comparing);
     if (comparing) {
         fillTable();

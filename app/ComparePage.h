@@ -64,9 +64,11 @@ public:
     std::vector<QWidget*> tabStops() const;
 
     // Room for later commands: `button` joins the row of buttons after the others (and the tab
-    // stops), `section` stands between the table and the chart, shown with the table.
+    // stops); `section` stands between the table and the chart, shown or hidden by itself
+    // (it may have something to say with the window's loan alone), and its `stops` follow
+    // the table's in the tab order.
     void addButton(QAbstractButton* button);
-    void addSection(QWidget* section);
+    void addSection(QWidget* section, const std::vector<QWidget*>& stops = {});
 
     QTableWidget* table() const { return table_; }
     BalanceComparisonChart* chart() const { return chart_; }
@@ -91,6 +93,7 @@ private:
     DesktopServices& desktop_;
     std::unique_ptr<Loans> loans_;
     std::vector<QWidget*> extraStops_;
+    std::vector<QWidget*> sectionStops_;
 
     // Owned by their Qt parents.
     QScrollArea* scroll_ = nullptr;

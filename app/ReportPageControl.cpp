@@ -4,10 +4,15 @@
 #include "DesignColours.h"
 #include "FlatTabBar.h"
 #include "LoanViewModel.h"
+#include "RefinanceSection.h"
+#include "RefinanceView.h"
+
 #include "RepaymentChart.h"
 #include "SchedulePane.h"
 #include "SummaryPie.h"
 #include "UiFont.h"
+#include <QPushButton>
+#include <QTableView>
 
 #include <QVBoxLayout>
 
@@ -51,6 +56,9 @@ ReportPageControl::ReportPageControl(DesktopServices& desktop, QWidget* parent)
     tabChart_ = AddPage(this, "tabChart", tr("Repayment chart"), PaymentChart);
     tabTotal_ = AddPage(this, "tabTotal", tr("Summary chart"), chTotal);
     tabCompare_ = AddPage(this, "tabCompare", tr("Compare"), comparePage_);
+    refinance_ = new RefinanceSection;
+    comparePage_->addButton(refinance_->button());
+    comparePage_->addSection(refinance_, {refinance_->view()->table()});
     // The charts have nothing to do with the keyboard; Tab passes them by.
     PaymentChart->setFocusPolicy(Qt::NoFocus);
     chTotal->setFocusPolicy(Qt::NoFocus);
@@ -63,6 +71,7 @@ void ReportPageControl::publish(const std::shared_ptr<const LoanViewModel>& view
     schedulePane_->setViewModel(viewModel);
     PaymentChart->publish(*viewModel);
     chTotal->publish(*viewModel);
+    refinance_->setCurrentLoan(viewModel);
 }
 
 void ReportPageControl::showNoFigures(const QString& why)
@@ -70,6 +79,7 @@ void ReportPageControl::showNoFigures(const QString& why)
     schedulePane_->setViewModel(nullptr);
     PaymentChart->showNoFigures(why);
     chTotal->showNoFigures(why);
+    refinance_->setCurrentLoan(nullptr);
 }
 
 void ReportPageControl::layoutSchedule() { schedulePane_->layoutColumns(); }

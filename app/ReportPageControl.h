@@ -7,6 +7,7 @@
 namespace fendrel {
 
 class ComparePage;
+class RefinanceSection;
 class DesktopServices;
 class LoanViewModel;
 class RepaymentChart;
@@ -39,6 +40,7 @@ public:
     QWidget* tabTotal() const { return tabTotal_; }
     QWidget* tabCompare() const { return tabCompare_; }
     ComparePage* comparePage() const { return comparePage_; }
+    RefinanceSection* refinanceSection() const { return refinance_; }
 
 signals:
     // The "Repayment chart" tab was brought to the front.
@@ -55,6 +57,7 @@ private:
     RepaymentChart* PaymentChart = nullptr;
     SummaryPie* chTotal = nullptr;
     ComparePage* comparePage_ = nullptr;
+    RefinanceSection* refinance_ = nullptr;
 };
 
 } // namespace fendrel

@@ -9,6 +9,10 @@
 #include "LoanDocumentController.h"
 #include "LoanFile.h"
 #include "LoanViewModel.h"
+#include "Refinance.h"
+#include "RefinanceDialog.h"
+#include "RefinanceSection.h"
+#include "RefinanceView.h"
 #include "StatusStrip.h"
 #include "WindowTestSupport.h"
 
@@ -585,6 +589,56 @@ void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key), modifiers);
 }
 
+// "Refinance…" works with the window's loan alone: the dialog's terms give the figures of
+// ComputeRefinance, they follow the window's next change, and terms that stop fitting the
+// loan say why until they fit again.
+TEST_F(ComparePageTest, RefinanceSetsKeepingAndRefinancingSideBySide)
+{
+    Open();
+    showPage();
+    auto* section = form->findChild<RefinanceSection*>(QStringLiteral("RefinanceSection"));
+    ASSERT_NE(section, nullptr);
+    EXPECT_FALSE(section->isVisible());
+    button("btnRefinance")->click();
+    RefinanceDialog* dialog = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* found = qobject_cast<RefinanceDialog*>(top); found && found->isVisible())
+            dialog = found;
+    ASSERT_NE(dialog, nullptr);
+    const Date start = form->readParameters().startDate;
+    RefinanceTerms terms;
+    terms.year = start.year + 3;
+    terms.month = start.month;
+    terms.annualRatePercent = 5;
+    terms.termYears = 25;
+    terms.costs.lenderFees = 40'000'000; // 4,000.00
+    dialog->setTerms(terms);
+    dialog->accept();
+    EXPECT_EQ(ShownErrors(), QStringList {});
+    ASSERT_TRUE(section->isVisible());
+    EXPECT_TRUE(page()->hint()->isVisible()) << "no loan was added";
+    const auto expectFigures = [&] {
+        const RefinanceFigures figures = ComputeRefinance(form->readParameters(), terms);
+        EXPECT_EQ(section->view()->sentence()->text().toStdString(),
+                  RefinanceText(figures, form->currentViewModel()->settings()));
+        EXPECT_EQ(section->view()->table()->model()->columnCount(), 2);
+    };
+    expectFigures();
+    EXPECT_TRUE(section->terms() == terms);
+
+    Find<LimitedSpinEdit>("editTerm")->setNumericValue(20);
+    expectFigures();
+
+    // Two years end the loan before the refinance month.
+    Find<LimitedSpinEdit>("editTerm")->setNumericValue(2);
+    EXPECT_TRUE(section->problem()->isVisible());
+    EXPECT_FALSE(section->problem()->text().isEmpty());
+    EXPECT_FALSE(section->view()->isVisible());
+    Find<LimitedSpinEdit>("editTerm")->setNumericValue(30);
+    EXPECT_FALSE(section->problem()->isVisible());
+    expectFigures();
+}
+
 // The whole path without a mouse: the page by its shortcut, Tab to "Add loan…", Space, the
 // table's columns with the arrows, Delete, "Remove", and the export menu by its letter.
 TEST_F(ComparePageTest, KeyboardAloneAddsRemovesAndExports)
@@ -606,8 +660,8 @@ TEST_F(ComparePageTest, KeyboardAloneAddsRemovesAndExports)
         (QStringList {QStringLiteral("editTerm"), QStringLiteral("editInterest"), QStringLiteral("editDate"),
                       QStringLiteral("editTax"), QStringLiteral("editPMI"), QStringLiteral("btnExtrasToggle"),
                       QStringLiteral("btnCostsToggle"), QStringLiteral("btnRateChangesToggle"),
-                      QStringLiteral("btnAddLoan"), QStringLiteral("ReportPages.tabs"),
-                      QStringLiteral("lblAllowContent"), QStringLiteral("Site")}));
+                      QStringLiteral("btnAddLoan"), QStringLiteral("btnRefinance"),
+                      QStringLiteral("ReportPages.tabs"), QStringLiteral("lblAllowContent")}));
 
     button("btnAddLoan")->setFocus(Qt::TabFocusReason);
     desktop.openAnswers = {offerB, cheap};
@@ -616,13 +670,14 @@ TEST_F(ComparePageTest, KeyboardAloneAddsRemovesAndExports)
     EXPECT_EQ(ShownErrors(), QStringList {});
     ASSERT_EQ(page()->addedLoanCount(), 2);
     walk.clear();
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 5; ++i) {
         Press(Qt::Key_Tab);
         walk << FocusName();
     }
     EXPECT_EQ(walk,
               (QStringList {QStringLiteral("btnRemoveLoan"), QStringLiteral("btnExportComparison"),
-                            QStringLiteral("tblComparison"), QStringLiteral("ReportPages.tabs")}));
+                            QStringLiteral("btnRefinance"), QStringLiteral("tblComparison"),
+                            QStringLiteral("ReportPages.tabs")}));
 
     // Back into the table, one column left ("Offer B"), Delete.
     Press(Qt::Key_Backtab, Qt::ShiftModifier);
@@ -634,6 +689,8 @@ TEST_F(ComparePageTest, KeyboardAloneAddsRemovesAndExports)
     EXPECT_EQ(columnNames(), (QStringList {QStringLiteral("Loan 1"), QStringLiteral("cheap")}));
 
     // "Export comparison", its menu, E for Excel.
+    Press(Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(FocusName(), QStringLiteral("btnRefinance"));
     Press(Qt::Key_Backtab, Qt::ShiftModifier);
     ASSERT_EQ(FocusName(), QStringLiteral("btnExportComparison"));
     bool menuShown = false;
