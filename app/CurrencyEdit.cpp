@@ -141,15 +141,9 @@ void CurrencyEdit::setRefusal(const QString& reason)
     const bool wasInvalid = isInvalid();
     refusal_ = reason;
     setToolTip(reason);
-    if (wasInvalid != isInvalid()) {
+    if (wasInvalid != isInvalid())
         showFrame();
-        QAccessible::State changed;
-        changed.invalid = true;
-        QAccessibleStateChangeEvent state(this, changed);
-        QAccessible::updateAccessibility(&state);
-    }
-    QAccessibleEvent described(this, QAccessible::DescriptionChanged);
-    QAccessible::updateAccessibility(&described);
+    InputAccessible::NotifyHintChanged(this, wasInvalid != isInvalid());
 }
 
 void CurrencyEdit::applyLocale()

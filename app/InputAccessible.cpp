@@ -47,6 +47,18 @@ void InputAccessible::Install()
     (void)installed;
 }
 
+void InputAccessible::NotifyHintChanged(QObject* field, bool invalidChanged)
+{
+    if (invalidChanged) {
+        QAccessible::State changed;
+        changed.invalid = true;
+        QAccessibleStateChangeEvent state(field, changed);
+        QAccessible::updateAccessibility(&state);
+    }
+    QAccessibleEvent described(field, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&described);
+}
+
 bool InputAccessible::isInvalid() const
 {
     if (const auto* spin = qobject_cast<const ValidatingSpinBox*>(widget()))

@@ -25,6 +25,9 @@ public:
 
     // Installs the factory once; the fields call it when they are made.
     static void Install();
+    // Tells a screen reader that `field`'s description (its hint) changed, and its invalid
+    // state too when `invalidChanged`.
+    static void NotifyHintChanged(QObject* field, bool invalidChanged);
 
     QString text(QAccessible::Text kind) const override;
     QAccessible::State state() const override;

@@ -52,15 +52,9 @@ void ValidatingSpinBox::tell(bool wasInvalid, const QString& oldHint)
     if (invalid == wasInvalid && (!invalid || hint() == oldHint))
         return;
     setToolTip(invalid ? hint() : QString());
-    if (invalid != wasInvalid) {
+    if (invalid != wasInvalid)
         showFrame();
-        QAccessible::State changed;
-        changed.invalid = true;
-        QAccessibleStateChangeEvent state(this, changed);
-        QAccessible::updateAccessibility(&state);
-    }
-    QAccessibleEvent described(this, QAccessible::DescriptionChanged);
-    QAccessible::updateAccessibility(&described);
+    InputAccessible::NotifyHintChanged(this, invalid != wasInvalid);
     if (invalid != wasInvalid)
         emit invalidChanged(invalid);
 }

@@ -3,6 +3,7 @@
 #include "AprEquation.h"
 #include "DisplayFormat.h"
 #include "Error.h"
+#include "WholeCents.h"
 
 #include <cmath>
 #include <limits>
@@ -11,24 +12,9 @@
 namespace fendrel {
 namespace {
 
-using Wide = __int128;
-
-// numerator / denominator rounded half up; the denominator is positive.
-std::int64_t DivideHalfUp(Wide numerator, Wide denominator)
-{
-    Wide quotient = numerator / denominator;
-    Wide remainder = numerator % denominator;
-    if (remainder < 0) {
-        --quotient;
-        remainder += denominator;
-    }
-    if (2 * remainder >= denominator)
-        ++quotient;
-    return static_cast<std::int64_t>(quotient);
-}
-
-// Ten-thousandths to whole cents, half up.
-std::int64_t Cents(std::int64_t tenThousandths) { return DivideHalfUp(tenThousandths, 100); }
+using cents::Cents;
+using cents::DivideHalfUp;
+using cents::Wide;
 
 constexpr const char* kNothingFinanced = kNothingFinancedMessage;
 

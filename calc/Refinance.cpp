@@ -2,6 +2,7 @@
 
 #include "DisplayFormat.h"
 #include "Error.h"
+#include "WholeCents.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,32 +11,13 @@
 namespace fendrel {
 namespace {
 
-using Wide = __int128;
+using cents::Cents;
+using cents::DivideHalfUp;
+using cents::DivideHalfUpWide;
+using cents::Wide;
 
 constexpr const char* kNone = "\u2014";
 constexpr std::int32_t kWholePoints = 100'000; // 100 points in thousandths
-
-// numerator / denominator rounded half up; the denominator is positive.
-Wide DivideHalfUpWide(Wide numerator, Wide denominator)
-{
-    Wide quotient = numerator / denominator;
-    Wide remainder = numerator % denominator;
-    if (remainder < 0) {
-        --quotient;
-        remainder += denominator;
-    }
-    if (2 * remainder >= denominator)
-        ++quotient;
-    return quotient;
-}
-
-std::int64_t DivideHalfUp(Wide numerator, Wide denominator)
-{
-    return static_cast<std::int64_t>(DivideHalfUpWide(numerator, denominator));
-}
-
-// Ten-thousandths to whole cents, half up, as the loan's own costs are figured.
-std::int64_t Cents(std::int64_t tenThousandths) { return DivideHalfUp(tenThousandths, 100); }
 
 void CheckTerms(const RefinanceTerms& terms)
 {

@@ -84,14 +84,7 @@ std::unique_ptr<TvteXLSWorkbook> BuildComparisonWorkbook(const LoanComparison& c
 
 void WriteComparisonReport(const LoanComparison& comparison, ReportKind kind, const std::string& path)
 {
-    const auto workbook = BuildComparisonWorkbook(comparison, kind);
-    if (kind == ReportKind::Excel) {
-        TvteExcelWriter writer;
-        writer.Save(*workbook, path);
-    } else {
-        TvteHTMLWriter writer;
-        writer.SaveSheet(workbook->GetXLSWorkSheet(0), path);
-    }
+    WriteWorkbook(*BuildComparisonWorkbook(comparison, kind), kind, path);
 }
 
 const char* ComparisonFileName(ReportKind kind)

@@ -202,13 +202,17 @@ std::unique_ptr<TvteXLSWorkbook> BuildReportWorkbook(const ReportSource& source,
 
 void WriteReport(const ReportSource& source, ReportKind kind, const std::string& path)
 {
-    const auto workbook = BuildReportWorkbook(source, kind);
+    WriteWorkbook(*BuildReportWorkbook(source, kind), kind, path);
+}
+
+void WriteWorkbook(const TvteXLSWorkbook& workbook, ReportKind kind, const std::string& path)
+{
     if (kind == ReportKind::Excel) {
         TvteExcelWriter writer;
-        writer.Save(*workbook, path);
+        writer.Save(workbook, path);
     } else {
         TvteHTMLWriter writer;
-        writer.SaveSheet(workbook->GetXLSWorkSheet(0), path);
+        writer.SaveSheet(workbook.GetXLSWorkSheet(0), path);
     }
 }
 

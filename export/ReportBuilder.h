@@ -54,6 +54,9 @@ std::unique_ptr<TvteXLSWorkbook> BuildReportWorkbook(const ReportSource& source,
 // Excel as a whole workbook, HTML as the one self-contained document of its sheet.
 // The writer's error (fendrel::Error with the user's message) reaches the caller.
 void WriteReport(const ReportSource& source, ReportKind kind, const std::string& path);
+// Writes a built workbook as the report files are written: the whole workbook as Excel, its
+// first sheet as HTML.
+void WriteWorkbook(const TvteXLSWorkbook& workbook, ReportKind kind, const std::string& path);
 
 // "Report.xls" or "Report.html".
 const char* ReportFileName(ReportKind kind);
