@@ -118,6 +118,10 @@ TMainForm::TMainForm(std::unique_ptr<SettingsStore> settings, DesktopServices& d
 
 TMainForm::~TMainForm()
 {
+    // The controls outlive this part of the window: nothing they signal may reach it now (a
+    // field that loses the focus as the window goes would resize its group in the bar).
+    for (QObject* child : findChildren<QObject*>())
+        QObject::disconnect(child, nullptr, this, nullptr);
     // Transfers still running are ended at once; their answers are dropped.
     if (online_)
         online_->Background().Cancel();

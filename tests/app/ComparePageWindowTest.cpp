@@ -1,3 +1,4 @@
+#include "AccessibleHeaders.h"
 #include "BalanceComparisonChart.h"
 #include "ComparePage.h"
 #include "ComparisonDescription.h"
@@ -367,12 +368,12 @@ TEST_F(ComparePageTest, ScreenReadersMeetARealTableWithTheBestMarkedInWords)
             ASSERT_NE(place, nullptr);
             EXPECT_EQ(place->rowIndex(), r);
             EXPECT_EQ(place->columnIndex(), c);
-            const QList<QAccessibleInterface*> column = place->columnHeaderCells();
+            const QStringList column = HeaderNames(place->columnHeaderCells());
             ASSERT_EQ(column.size(), 1);
-            EXPECT_EQ(column[0]->text(QAccessible::Name).toStdString(), comparison.rows[0].cells[c].text);
-            const QList<QAccessibleInterface*> rowHeader = place->rowHeaderCells();
+            EXPECT_EQ(column[0].toStdString(), comparison.rows[0].cells[c].text);
+            const QStringList rowHeader = HeaderNames(place->rowHeaderCells());
             ASSERT_EQ(rowHeader.size(), 1);
-            EXPECT_EQ(rowHeader[0]->text(QAccessible::Name).toStdString(), row.caption);
+            EXPECT_EQ(rowHeader[0].toStdString(), row.caption);
         }
     }
     for (int c = 0; c < 3; ++c)

@@ -1,3 +1,4 @@
+#include "AccessibleHeaders.h"
 #include "CurrencyEdit.h"
 #include "LoanParameters.h"
 #include "MonthYearDateEdit.h"
@@ -244,12 +245,12 @@ TEST_F(RefinanceViewTest, ATableWithHeadersAndTheSentence)
                 EXPECT_EQ(cell->text(QAccessible::Name).toStdString(), expected[c]);
                 QAccessibleTableCellInterface* place = cell->tableCellInterface();
                 ASSERT_NE(place, nullptr);
-                ASSERT_EQ(place->columnHeaderCells().size(), 1);
-                EXPECT_EQ(place->columnHeaderCells().front()->text(QAccessible::Name),
-                          c == 0 ? "Keep current loan" : "Refinance");
-                ASSERT_EQ(place->rowHeaderCells().size(), 1);
-                EXPECT_EQ(place->rowHeaderCells().front()->text(QAccessible::Name).toStdString(),
-                          row.caption);
+                const QStringList column = HeaderNames(place->columnHeaderCells());
+                ASSERT_EQ(column.size(), 1);
+                EXPECT_EQ(column.front(), c == 0 ? "Keep current loan" : "Refinance");
+                const QStringList rowHeader = HeaderNames(place->rowHeaderCells());
+                ASSERT_EQ(rowHeader.size(), 1);
+                EXPECT_EQ(rowHeader.front().toStdString(), row.caption);
             }
         }
         const QString sentence = QString::fromStdString(RefinanceText(figures, us));
