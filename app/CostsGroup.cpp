@@ -1,5 +1,6 @@
 #include "CostsGroup.h"
 
+#include "CaptionLabel.h"
 #include "CostFigures.h"
 #include "CurrencyEdit.h"
 #include "DecimalSpinEdit.h"
@@ -15,19 +16,6 @@
 #include <tuple>
 
 namespace fendrel {
-
-namespace {
-
-QLabel* Caption(const QString& text, const char* name, QWidget* buddy, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setBuddy(buddy);
-    return label;
-}
-
-} // namespace
 
 CostsGroup::CostsGroup(QWidget* parent)
     : CollapsibleGroup(tr("Costs"), tr("Shows or hides the closing costs"), "btnCostsToggle", kExpandedHeight,
@@ -65,7 +53,7 @@ void CostsGroup::buildInputs()
         input->setFont(UiFont(13));
         input->setAccessibleName(tr(caption));
         const QByteArray labelName = "lbl" + objectName.mid(4).toLatin1();
-        grid->addWidget(Caption(tr(caption), labelName.constData(), input, panel), row, 0);
+        grid->addWidget(CaptionLabel(tr(caption), QString::fromLatin1(labelName), input, panel), row, 0);
         grid->addWidget(input, row, 1);
         ++row;
     }

@@ -1,5 +1,6 @@
 #include "ExtraPaymentsGroup.h"
 
+#include "CaptionLabel.h"
 #include "CurrencyEdit.h"
 #include "DesignColours.h"
 #include "DisplayFormat.h"
@@ -24,15 +25,6 @@
 namespace fendrel {
 
 namespace {
-
-QLabel* Caption(const QString& text, const char* name, QWidget* buddy, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setBuddy(buddy);
-    return label;
-}
 
 bool Earlier(const OneTimePayment& a, const OneTimePayment& b)
 {
@@ -81,12 +73,16 @@ void ExtraPaymentsGroup::buildInputs()
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(3);
     grid->setColumnStretch(1, 1);
-    grid->addWidget(Caption(tr(kExtraMonthlyCaption), "lblExtraMonthly", editExtraMonthly, panel), 0, 0);
+    grid->addWidget(
+        CaptionLabel(tr(kExtraMonthlyCaption), QStringLiteral("lblExtraMonthly"), editExtraMonthly, panel), 0,
+        0);
     grid->addWidget(editExtraMonthly, 0, 1);
-    grid->addWidget(Caption(tr(kExtraYearlyCaption), "lblExtraYearly", editExtraYearly, panel), 1, 0);
+    grid->addWidget(
+        CaptionLabel(tr(kExtraYearlyCaption), QStringLiteral("lblExtraYearly"), editExtraYearly, panel), 1,
+        0);
     grid->addWidget(editExtraYearly, 1, 1);
     // A screen reader on Linux names a combo box by its label: this one by what it labels.
-    QLabel* monthCaption = Caption(tr("in"), "lblExtraMonth", cbExtraMonth, panel);
+    QLabel* monthCaption = CaptionLabel(tr("in"), QStringLiteral("lblExtraMonth"), cbExtraMonth, panel);
     monthCaption->setAccessibleName(cbExtraMonth->accessibleName());
     grid->addWidget(monthCaption, 2, 0);
     grid->addWidget(cbExtraMonth, 2, 1);
@@ -97,9 +93,10 @@ void ExtraPaymentsGroup::buildInputs()
     // The date's hint, as the start date has one.
     grid->addWidget(addHint("hintOneTimeDate", editOneTimeDate), 5, 0, 1, 2);
     grid->addWidget(lstOneTime, 6, 0, 1, 2);
-    grid->addWidget(Caption(tr(kHomeValueCaption), "lblHomeValue", editHomeValue, panel), 7, 0);
+    grid->addWidget(CaptionLabel(tr(kHomeValueCaption), QStringLiteral("lblHomeValue"), editHomeValue, panel),
+                    7, 0);
     grid->addWidget(editHomeValue, 7, 1);
-    QLabel* pmiCaption = Caption(tr(kPmiEndsCaption), "lblPmiEnds", cbPmiEnds, panel);
+    QLabel* pmiCaption = CaptionLabel(tr(kPmiEndsCaption), QStringLiteral("lblPmiEnds"), cbPmiEnds, panel);
     pmiCaption->setAccessibleName(cbPmiEnds->accessibleName());
     grid->addWidget(pmiCaption, 8, 0);
     grid->addWidget(cbPmiEnds, 8, 1);
@@ -122,7 +119,8 @@ void ExtraPaymentsGroup::buildPayOffBy(QGridLayout* grid, int row)
 {
     QWidget* panel = content();
     payOffBy_ = new PayOffByRow(panel);
-    grid->addWidget(Caption(tr("Pay off by"), "lblPayOffBy", payOffBy_->field(), panel), row, 0);
+    grid->addWidget(CaptionLabel(tr("Pay off by"), QStringLiteral("lblPayOffBy"), payOffBy_->field(), panel),
+                    row, 0);
     grid->addWidget(payOffBy_, row, 1);
     grid->addWidget(addHint("hintPayOffBy", payOffBy_->field()), row + 1, 0, 1, 2);
     grid->addWidget(payOffBy_->sentence(), row + 2, 0, 1, 2);

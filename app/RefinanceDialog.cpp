@@ -1,5 +1,6 @@
 #include "RefinanceDialog.h"
 
+#include "CaptionLabel.h"
 #include "CurrencyEdit.h"
 #include "DecimalSpinEdit.h"
 #include "DesignColours.h"
@@ -24,15 +25,6 @@
 namespace fendrel {
 
 namespace {
-
-QLabel* Caption(const QString& text, const QString& name, QWidget* buddy, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setBuddy(buddy);
-    return label;
-}
 
 QDate MonthOf(int year, int month) { return QDate(year, month, 1); }
 
@@ -100,7 +92,8 @@ void RefinanceDialog::buildInputs()
         input->setObjectName(objectName);
         input->setFont(UiFont(13));
         input->setAccessibleName(caption);
-        grid->addWidget(Caption(caption, QStringLiteral("lbl") + objectName.mid(4), input, this), row, 0);
+        grid->addWidget(CaptionLabel(caption, QStringLiteral("lbl") + objectName.mid(4), input, this), row,
+                        0);
         grid->addWidget(input, row, 1);
         if (!unit.isEmpty()) {
             auto* unitLabel = new QLabel(unit, this);
