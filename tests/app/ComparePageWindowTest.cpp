@@ -575,21 +575,6 @@ TEST_F(ComparePageTest, OnASmallScreenThePageScrollsRatherThanCutFigures)
     }
 }
 
-QString FocusName()
-{
-    const QWidget* focus = QApplication::focusWidget();
-    if (!focus)
-        return QStringLiteral("(none)");
-    if (qobject_cast<const QTabBar*>(focus) && focus->parentWidget())
-        return focus->parentWidget()->objectName() + QStringLiteral(".tabs");
-    return focus->objectName();
-}
-
-void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key), modifiers);
-}
-
 // "Refinance…" works with the window's loan alone: the dialog's terms give the figures of
 // ComputeRefinance, they follow the window's next change, and terms that stop fitting the
 // loan say why until they fit again.

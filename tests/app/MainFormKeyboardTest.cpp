@@ -25,22 +25,6 @@ namespace {
 
 using KeyboardTest = MainFormTest;
 
-QString FocusName()
-{
-    const QWidget* focus = QApplication::focusWidget();
-    if (!focus)
-        return QStringLiteral("(none)");
-    // The tab bars are named after their page controls.
-    if (qobject_cast<const QTabBar*>(focus) && focus->parentWidget())
-        return focus->parentWidget()->objectName() + QStringLiteral(".tabs");
-    return focus->objectName();
-}
-
-void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key), modifiers);
-}
-
 // Tab visits every stop in reading order (the term second, as designed) and always leaves
 // the grid; Shift+Tab walks back the same way. The online content is the link until content
 // is allowed, then the content tabs; the site link in the status bar comes last.

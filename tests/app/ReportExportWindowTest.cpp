@@ -25,6 +25,15 @@
 namespace fendrel::test {
 namespace {
 
+// The window's two report commands and the files they write.
+struct ExportCommand {
+    const char* action;
+    ReportKind kind;
+    const char* file;
+};
+constexpr ExportCommand kExportCommands[] = {{"actExportXLS", ReportKind::Excel, "Report.xls"},
+                                             {"actExportHTML", ReportKind::Html, "Report.html"}};
+
 QByteArray ReadFile(const std::string& path)
 {
     QFile file(QString::fromStdString(path));
@@ -68,13 +77,7 @@ TEST_F(ReportExportWindowTest, BothCommandsWriteWhatTheWindowShowsAndOpenIt)
 {
     std::filesystem::create_directory(reports);
     Open();
-    const struct {
-        const char* action;
-        ReportKind kind;
-        const char* file;
-    } cases[] = {{"actExportXLS", ReportKind::Excel, "Report.xls"},
-                 {"actExportHTML", ReportKind::Html, "Report.html"}};
-    for (const auto& c : cases) {
+    for (const ExportCommand& c : kExportCommands) {
         SCOPED_TRACE(c.action);
         desktop.opened.clear();
         Trigger(c.action);
@@ -355,13 +358,7 @@ TEST_F(ReportExportWindowTest, ANamedLoanCarriesItsNameIntoBothReports)
 {
     std::filesystem::create_directory(reports);
     Open();
-    const struct {
-        const char* action;
-        ReportKind kind;
-        const char* file;
-    } cases[] = {{"actExportXLS", ReportKind::Excel, "Report.xls"},
-                 {"actExportHTML", ReportKind::Html, "Report.html"}};
-    for (const auto& c : cases) {
+    for (const ExportCommand& c : kExportCommands) {
         SCOPED_TRACE(c.action);
         form->loanDocument().setNameAndNotes("Offer B", "Rate locked until May");
         Trigger(c.action);

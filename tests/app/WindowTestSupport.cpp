@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QScreen>
+#include <QTabBar>
 #include <QTest>
 
 namespace fendrel::test {
@@ -51,6 +52,21 @@ void TypeText(QWidget* widget, const QString& text)
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
         QApplication::sendEvent(widget, &release);
     }
+}
+
+QString FocusName()
+{
+    const QWidget* focus = QApplication::focusWidget();
+    if (!focus)
+        return QStringLiteral("(none)");
+    if (qobject_cast<const QTabBar*>(focus) && focus->parentWidget())
+        return focus->parentWidget()->objectName() + QStringLiteral(".tabs");
+    return focus->objectName();
+}
+
+void Press(int key, Qt::KeyboardModifiers modifiers)
+{
+    QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key), modifiers);
 }
 
 const QStringList& ShownErrors() { return Errors(); }

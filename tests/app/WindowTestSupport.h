@@ -19,6 +19,12 @@ namespace fendrel::test {
 // Types each character as a keystroke carrying that text, as a keyboard of any script does.
 void TypeText(QWidget* widget, const QString& text);
 
+// The name of the widget with the focus; a tab bar is named after its page control
+// ("ReportPages.tabs"), and "(none)" when nothing has the focus.
+QString FocusName();
+// A key press with `modifiers` on the widget that has the focus.
+void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
 // Messages the application's exception display showed since the last ClearShownErrors().
 const QStringList& ShownErrors();
 void ClearShownErrors();

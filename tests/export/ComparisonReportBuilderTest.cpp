@@ -1,5 +1,6 @@
 #include "ComparisonReportBuilder.h"
 #include "ReaderSupport.h"
+#include "ReportDump.h"
 
 #include "Error.h"
 
@@ -101,22 +102,6 @@ TEST(ComparisonSheet, CellsAreTheComparisonsTexts)
 TEST(ComparisonSheet, NothingToExportIsRefused)
 {
     EXPECT_THROW(BuildComparisonWorkbook(LoanComparison {}, ReportKind::Excel), Error);
-}
-
-// report_dump.py's output: "row col|cell" lines by place, other lines in order.
-std::map<std::string, std::string> CellsOf(const std::string& dump, std::vector<std::string>& other)
-{
-    std::map<std::string, std::string> cells;
-    std::istringstream lines(dump);
-    std::string line;
-    while (std::getline(lines, line)) {
-        const auto bar = line.find('|');
-        if (bar == std::string::npos)
-            other.push_back(line);
-        else
-            cells[line.substr(0, bar)] = line.substr(bar + 1);
-    }
-    return cells;
 }
 
 class ComparisonFiles : public testing::Test {

@@ -1,5 +1,6 @@
 #include "ReportBuilder.h"
 #include "ReaderSupport.h"
+#include "ReportDump.h"
 
 #include "DisplayFormat.h"
 #include "Error.h"
@@ -238,22 +239,6 @@ TEST(GeneralNumberText, ShortestFormWithTheRegionalSeparatorAndDigits)
                        {50, us, "50"},   {6.5, persian, "۶٫۵"}, {1.25, persian, "۱٫۲۵"}};
     for (const auto& c : cases)
         EXPECT_EQ(GeneralNumberText(c.value, c.settings), c.expected) << c.value;
-}
-
-// report_dump.py's output: "row col|cell" lines by place, other lines in order.
-std::map<std::string, std::string> CellsOf(const std::string& dump, std::vector<std::string>& other)
-{
-    std::map<std::string, std::string> cells;
-    std::istringstream lines(dump);
-    std::string line;
-    while (std::getline(lines, line)) {
-        const auto bar = line.find('|');
-        if (bar == std::string::npos)
-            other.push_back(line);
-        else
-            cells[line.substr(0, bar)] = line.substr(bar + 1);
-    }
-    return cells;
 }
 
 // Report files read back by xlrd and LibreOffice, as a user's spreadsheet program would.
