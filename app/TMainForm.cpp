@@ -491,7 +491,8 @@ void TMainForm::connectInputs()
     // The Compare page calls the window's loan by the name the title shows.
     ConnectGuarded(document_, &LoanDocumentController::documentChanged, this, [this] {
         if (viewModel_)
-            ReportPages->comparePage()->setCurrentLoan(document_->document(), *regional_);
+            ReportPages->comparePage()->setCurrentLoan(
+                {document_->name(), document_->notes(), viewModel_->parameters()}, *regional_);
     });
     connect(grpCosts, &CostsGroup::heightChanged, this,
             [this](int height) { barControl->setGroupHeight(grpCosts, height); });
@@ -565,7 +566,9 @@ void TMainForm::btnCalculateClick()
     grpRateChanges->showResult(*viewModel_);
     ReportPages->publish(viewModel_);
     // The loan the Compare page sets beside the loans opened into it.
-    ReportPages->comparePage()->setCurrentLoan(document_->document(), *regional_);
+    // The inputs just read, not read again on every keystroke.
+    ReportPages->comparePage()->setCurrentLoan({document_->name(), document_->notes(), parameters},
+                                               *regional_);
 }
 
 void TMainForm::tabChartShow()
