@@ -20,7 +20,9 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j$(JOBS)
 
-run: build
+# Only the programs: the tests and benchmarks are built by `make test` and `make bench`.
+run: configure
+	@cmake --build $(BUILD) -j$(JOBS) --target fendrel_programs
 	@if [ -x $(BUILD)/app/fendrel ]; then $(BUILD)/app/fendrel; \
 	 else $(BUILD)/cli/fendrel-report; fi
 

@@ -16,6 +16,9 @@ packages=(
   dbus-daemon
   librsvg2-bin optipng file dpkg-dev lintian desktop-file-utils appstream man-db
   clang libclang-rt-14-dev
+  ccache
+  libqt6printsupport6 qt6-l10n-tools qt6-tools-dev qt6-translations-l10n
+  qpdf poppler-utils mupdf-tools
 )
 
 missing=()
