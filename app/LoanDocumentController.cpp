@@ -1,5 +1,6 @@
 #include "LoanDocumentController.h"
 
+#include "AtomicFile.h"
 #include "DesktopServices.h"
 #include "Error.h"
 #include "FendrelApplication.h"
@@ -196,11 +197,16 @@ bool LoanDocumentController::saveAs()
     return writeTo(chosen);
 }
 
-// The earlier file stays whole when writing fails (AtomicFile), and the user reads why.
+// The earlier file stays whole when writing fails (AtomicFile), and the user reads why. A
+// file its owner made read-only is kept as it is: the user reads that, and then chooses
+// another file, as editors offer.
 bool LoanDocumentController::writeTo(const std::string& path)
 {
     try {
         WriteLoanFile(document(), path);
+    } catch (const FileError& error) {
+        showError(std::current_exception());
+        return error.readOnlyTarget() && saveAs();
     } catch (...) {
         showError(std::current_exception());
         return false;

@@ -3,6 +3,7 @@
 #include "WindowTestSupport.h"
 
 #include "CostsGroup.h"
+#include "EchoedText.h"
 #include "Error.h"
 #include "EventLoopWait.h"
 #include "ExtraPaymentsGroup.h"
@@ -24,6 +25,7 @@
 #include <QTest>
 #include <QWindow>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -515,6 +517,75 @@ TEST_F(LoanDocumentTest, AFailedSaveKeepsTheEarlierFileAndSaysWhy)
         << ShownErrors()[0].toStdString();
     EXPECT_EQ(ReadText(path), kept);
     EXPECT_TRUE(form->isWindowModified());
+}
+
+// Save over a file its owner made read-only says so, keeps the file, and offers Save As;
+// whatever way the save was asked for, as the user answers that dialog.
+TEST_F(LoanDocumentTest, SavingOverAReadOnlyFileSaysSoAndOffersSaveAs)
+{
+    struct Case {
+        const char* label;
+        std::function<void()> save;
+        std::vector<std::string> answers; // to the Save As dialogs, in order; "" cancels
+        bool saved;
+    };
+    const Case cases[] = {
+        {"cancelled", [this] { Trigger("mnuSave"); }, {""}, false},
+        {"anotherFile", [this] { Trigger("mnuSave"); }, {"copy.fendrel"}, true},
+        {"keyboard",
+         [this] { QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier); },
+         {"copy.fendrel"},
+         true},
+        {"readOnlyAgainThenAnother", [this] { Trigger("mnuSave"); }, {"offer.fendrel", "copy.fendrel"}, true},
+        {"closeQuestion",
+         [this] {
+             desktop.saveChanges.push_back(SaveChoice::Save);
+             Trigger("mnuNew");
+         },
+         {"copy.fendrel"},
+         true},
+        {"closeQuestionCancelled",
+         [this] {
+             desktop.saveChanges.push_back(SaveChoice::Save);
+             Trigger("mnuNew");
+         },
+         {""},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Open();
+        const std::string path = Write("offer.fendrel", RichLoan());
+        std::filesystem::remove(File("copy.fendrel"));
+        OpenThroughMenu(path);
+        ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+        const std::string before = ReadText(path);
+        ChangeTerm(18);
+        ClearShownErrors();
+        desktop.saveQuestions.clear();
+        for (const std::string& answer : c.answers)
+            desktop.saveAnswers.push_back(answer.empty() ? "" : File(answer));
+        c.save();
+        const QString refusal = QString::fromStdString(EchoedValue(path) + " is read-only");
+        // One refusal for the file and one for each time the dialog chose it again.
+        const auto again = std::count(c.answers.begin(), c.answers.end(), "offer.fendrel");
+        EXPECT_EQ(ShownErrors(), QStringList(1 + again, refusal));
+        EXPECT_EQ(desktop.saveQuestions.size(), c.answers.size());
+        EXPECT_EQ(ReadText(path), before);
+        struct stat info { };
+        ::stat(path.c_str(), &info);
+        EXPECT_EQ(info.st_mode & 07777, 0444u);
+        if (c.saved) {
+            EXPECT_EQ(ReadLoanFile(File("copy.fendrel")).loan.termYears, 18);
+            EXPECT_EQ(Document().recentFiles().front(), File("copy.fendrel"));
+        } else {
+            EXPECT_EQ(Document().path(), path);
+            EXPECT_TRUE(Document().isModified());
+            EXPECT_EQ(form->readParameters().termYears, 18);
+        }
+        ::chmod(path.c_str(), 0644);
+        form.reset();
+    }
 }
 
 // The recent loans: most recent first, each once, at most eight, kept in the settings for
