@@ -1,6 +1,6 @@
 #include "AtomicFile.h"
 #include "EchoedText.h"
-#include "ReaderSupport.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -76,7 +76,7 @@ private:
 
 // A scene in a fresh folder; `Target` is what the writer is given.
 struct Scene {
-    testing_support::TempFolder dir;
+    fendrel::test::TempFolder dir;
     fs::path folder = dir.path();
     std::string target = (folder / "Report.xls").string();
     std::string skip; // why the scene cannot be built here
@@ -339,7 +339,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(AtomicFile, WithoutCommitTheEarlierFileStaysAndNoTemporaryIsLeft)
 {
-    testing_support::TempFolder dir;
+    fendrel::test::TempFolder dir;
     const fs::path target = dir.path() / "Report.xls";
     WriteText(target, kEarlier);
     try {
@@ -354,7 +354,7 @@ TEST(AtomicFile, WithoutCommitTheEarlierFileStaysAndNoTemporaryIsLeft)
 // A process killed in the middle of a write leaves no trace in the folder.
 TEST(AtomicFile, KilledWriterLeavesNothing)
 {
-    testing_support::TempFolder dir;
+    fendrel::test::TempFolder dir;
     const fs::path target = dir.path() / "Report.xls";
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
@@ -372,7 +372,7 @@ TEST(AtomicFile, KilledWriterLeavesNothing)
 // opened for appending is appended to, not replaced.
 TEST(AtomicFile, DescriptorPathWritesThroughTheOpenDescriptor)
 {
-    testing_support::TempFolder dir;
+    fendrel::test::TempFolder dir;
     const fs::path log = dir.path() / "log.txt";
     WriteText(log, "line 1\n");
     const int fd = ::open(log.c_str(), O_WRONLY | O_APPEND);
@@ -408,7 +408,7 @@ TEST(AtomicFile, PipeWithoutReaderIsAnErrorNotASignal)
 // the limit on the size of a file makes the copy fail after its first bytes.
 TEST(AtomicFile, FailedCopyIntoAHardLinkRestoresTheEarlierFile)
 {
-    testing_support::TempFolder dir;
+    fendrel::test::TempFolder dir;
     const fs::path target = dir.path() / "Report.xls";
     WriteText(target, kEarlier);
     fs::create_hard_link(target, dir.path() / "Copy.xls");
@@ -439,7 +439,7 @@ TEST(AtomicFile, FailedCopyIntoAHardLinkRestoresTheEarlierFile)
 // The read-only message cuts a long path as other messages cut a value.
 TEST(AtomicFile, ReadOnlyMessageCutsALongPath)
 {
-    testing_support::TempFolder dir;
+    fendrel::test::TempFolder dir;
     const fs::path target = dir.path() / (std::string(80, 'n') + ".fendrel");
     WriteText(target, kEarlier);
     ::chmod(target.c_str(), 0400);
@@ -457,7 +457,7 @@ TEST(AtomicFile, ReadOnlyMessageCutsALongPath)
 
 TEST(AtomicFile, FlushedWriteReplacesTheFile)
 {
-    testing_support::TempFolder dir;
+    fendrel::test::TempFolder dir;
     const fs::path target = dir.path() / "settings.reg";
     WriteText(target, kEarlier);
     AtomicFile file(target.string(), {.flushToDisk = true});
