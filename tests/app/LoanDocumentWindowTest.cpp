@@ -629,6 +629,43 @@ TEST_F(LoanDocumentTest, RecentLoansAreOrderedCappedAndKept)
     EXPECT_TRUE(ShownErrors()[0].contains(QStringLiteral("No such file or directory")));
 }
 
+// Two windows on one settings folder: each file opened goes in front of the list the
+// settings hold at that moment, whichever window opened the others; each file once, at most
+// eight, and a window started later reads the same list.
+TEST_F(LoanDocumentTest, TwoWindowsKeepEachOthersRecentLoans)
+{
+    Open();
+    desktop.standingAnswer = false;
+    std::unique_ptr<TMainForm> second =
+        TMainForm::Create<RecordingMainForm>(CreateUserSettingsStore(), desktop);
+    std::vector<std::string> paths;
+    for (int i = 0; i < 10; ++i) {
+        LoanDocument loan = RichLoan();
+        loan.loan.termYears = 10 + i;
+        paths.push_back(Write("loan " + std::to_string(i) + ".fendrel", loan));
+    }
+    // Which window opens which file, in order; files 0 and 3 come again.
+    const std::pair<int, int> opens[] = {{0, 0}, {1, 1}, {0, 2}, {1, 3}, {1, 0}, {0, 4},
+                                         {1, 5}, {0, 6}, {1, 7}, {0, 8}, {0, 3}, {1, 9}};
+    std::vector<std::string> expected;
+    for (const auto& [window, file] : opens) {
+        SCOPED_TRACE("window " + std::to_string(window) + " opens file " + std::to_string(file));
+        TMainForm& opener = window == 0 ? *form : *second;
+        desktop.openAnswers.push_back(paths[file]);
+        opener.findChild<QAction*>(QStringLiteral("mnuOpen"))->trigger();
+        ASSERT_EQ(opener.loanDocument().path(), paths[file]);
+        expected.erase(std::remove(expected.begin(), expected.end(), paths[file]), expected.end());
+        expected.insert(expected.begin(), paths[file]);
+        if (expected.size() > 8)
+            expected.pop_back();
+        EXPECT_EQ(opener.loanDocument().recentFiles(), expected);
+    }
+    const std::unique_ptr<TMainForm> third =
+        TMainForm::Create<RecordingMainForm>(CreateUserSettingsStore(), desktop);
+    EXPECT_EQ(third->loanDocument().recentFiles(), expected);
+    EXPECT_TRUE(ShownErrors().isEmpty()) << ShownErrors().join(QLatin1Char('\n')).toStdString();
+}
+
 // `fendrel FILE`: the loan is in the window from the start; a bad file is told once the
 // window has been drawn, and the window keeps its initial loan.
 TEST_F(LoanDocumentTest, StartingWithAFileOpensIt)
