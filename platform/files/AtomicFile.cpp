@@ -173,7 +173,7 @@ bool CopyBytes(int from, int to, off_t size)
     return true;
 }
 
-// `fd` holds exactly the first `size` bytes of `from`, and they are on the disk if asked.
+// `to` holds exactly the first `size` bytes of `from`, on the disk when `flush` asks for it.
 bool CopyWhole(int from, int to, off_t size, bool flush)
 {
     return CopyBytes(from, to, size) && ::ftruncate(to, size) == 0 && (!flush || ::fsync(to) == 0);
