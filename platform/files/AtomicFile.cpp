@@ -179,6 +179,7 @@ bool CopyWhole(int from, int to, off_t size, bool flush)
     return CopyBytes(from, to, size) && ::ftruncate(to, size) == 0 && (!flush || ::fsync(to) == 0);
 }
 
+// An open file that closes with its scope.
 class Descriptor {
 public:
     explicit Descriptor(int fd)
