@@ -1,5 +1,6 @@
 #include "LoanDocumentController.h"
 
+#include "AtomicFile.h"
 #include "DesktopServices.h"
 #include "Error.h"
 #include "FendrelApplication.h"
@@ -42,6 +43,44 @@ QString FileNameOf(QString name)
 std::string Canonical(const std::string& path)
 {
     return QDir::cleanPath(QFileInfo(FromUtf8(path)).absoluteFilePath()).toStdString();
+}
+
+// The list is one text of file URLs separated by spaces: a URL writes any path in plain
+// ASCII, its spaces included.
+std::vector<std::string> RecentFromText(const std::string& text)
+{
+    std::vector<std::string> recent;
+    for (const QString& part : FromUtf8(text).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QUrl url = QUrl::fromEncoded(part.toLatin1(), QUrl::StrictMode);
+        if (!url.isValid() || !url.isLocalFile())
+            continue;
+        const std::string path = Canonical(url.toLocalFile().toStdString());
+        if (std::find(recent.begin(), recent.end(), path) == recent.end()
+            && static_cast<int>(recent.size()) < LoanDocumentController::kMaxRecent)
+            recent.push_back(path);
+    }
+    return recent;
+}
+
+std::string RecentText(const std::vector<std::string>& recent)
+{
+    QStringList urls;
+    for (const std::string& path : recent)
+        urls << QString::fromLatin1(QUrl::fromLocalFile(FromUtf8(path)).toEncoded());
+    return urls.join(QLatin1Char(' ')).toStdString();
+}
+
+// `path` first, then the other lists' entries in their order, each once, at most kMaxRecent.
+std::vector<std::string> Merged(const std::string& path,
+                                std::initializer_list<const std::vector<std::string>*> lists)
+{
+    std::vector<std::string> merged {path};
+    for (const auto* list : lists)
+        for (const std::string& entry : *list)
+            if (static_cast<int>(merged.size()) < LoanDocumentController::kMaxRecent
+                && std::find(merged.begin(), merged.end(), entry) == merged.end())
+                merged.push_back(entry);
+    return merged;
 }
 
 } // namespace
@@ -196,11 +235,16 @@ bool LoanDocumentController::saveAs()
     return writeTo(chosen);
 }
 
-// The earlier file stays whole when writing fails (AtomicFile), and the user reads why.
+// The earlier file stays whole when writing fails (AtomicFile), and the user reads why. A
+// file its owner made read-only is kept as it is: the user reads that, and then chooses
+// another file, as editors offer.
 bool LoanDocumentController::writeTo(const std::string& path)
 {
     try {
         WriteLoanFile(document(), path);
+    } catch (const FileError& error) {
+        showError(std::current_exception());
+        return error.readOnlyTarget() && saveAs();
     } catch (...) {
         showError(std::current_exception());
         return false;
@@ -263,47 +307,33 @@ void LoanDocumentController::updateTitle()
     emit documentChanged();
 }
 
-// The list is one text of file URLs separated by spaces: a URL writes any path in plain
-// ASCII, its spaces included.
 void LoanDocumentController::loadRecent()
 {
-    recent_.clear();
     const auto stored = settings_.ReadStoredString(kRecentValue);
-    if (!stored)
-        return;
-    for (const QString& part : FromUtf8(*stored).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        const QUrl url = QUrl::fromEncoded(part.toLatin1(), QUrl::StrictMode);
-        if (!url.isValid() || !url.isLocalFile())
-            continue;
-        const std::string path = Canonical(url.toLocalFile().toStdString());
-        if (std::find(recent_.begin(), recent_.end(), path) == recent_.end()
-            && static_cast<int>(recent_.size()) < kMaxRecent)
-            recent_.push_back(path);
-    }
+    recent_ = stored ? RecentFromText(*stored) : std::vector<std::string> {};
     fillRecentMenu();
 }
 
+// Another window may have changed the list since this one read it: the new entry goes in
+// front of what the settings hold while it is written, then this window's own entries
+// (all that is left when the settings cannot be read). Settings that cannot be kept are told
+// by the store itself; the loan is open all the same.
 void LoanDocumentController::rememberRecent(const std::string& path)
 {
-    recent_.erase(std::remove(recent_.begin(), recent_.end(), path), recent_.end());
-    recent_.insert(recent_.begin(), path);
-    if (static_cast<int>(recent_.size()) > kMaxRecent)
-        recent_.resize(kMaxRecent);
-    fillRecentMenu();
-    storeRecent();
-}
-
-// Settings that cannot be kept are told by the store itself; the loan is open all the same.
-void LoanDocumentController::storeRecent()
-{
-    QStringList urls;
-    for (const std::string& path : recent_)
-        urls << QString::fromLatin1(QUrl::fromLocalFile(FromUtf8(path)).toEncoded());
+    const std::vector<std::string> own = recent_;
+    recent_ = Merged(path, {&own});
     try {
-        settings_.WriteString(kRecentValue, urls.join(QLatin1Char(' ')).toStdString());
+        const std::string stored = settings_.UpdateString(kRecentValue, [path, own](const auto& current) {
+            const std::vector<std::string> held =
+                current ? RecentFromText(*current) : std::vector<std::string> {};
+            return RecentText(Merged(path, {&held, &own}));
+        });
+        const std::vector<std::string> now = RecentFromText(stored);
+        recent_ = Merged(path, {&now, &own});
     } catch (...) {
         showError(std::current_exception());
     }
+    fillRecentMenu();
 }
 
 // A file that no longer opens stays in the list: it may be on a drive not mounted now.

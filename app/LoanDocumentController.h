@@ -99,7 +99,6 @@ private:
     bool writeTo(const std::string& path);
     void load(const std::string& path);
     void rememberRecent(const std::string& path);
-    void storeRecent();
     void fillRecentMenu();
     void setModified(bool modified);
     void updateTitle();

@@ -5,13 +5,11 @@
 #include "LoanViewModel.h"
 #include "UserFolders.h"
 
-#include <QAbstractItemModel>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTableView>
 
 namespace fendrel {
 namespace {
@@ -34,46 +32,15 @@ std::string SaveFilter(ReportKind kind)
         .toStdString();
 }
 
-ColumnAlignment FromQt(const QVariant& alignment)
-{
-    const int horizontal = alignment.toInt() & Qt::AlignHorizontal_Mask;
-    if (horizontal == Qt::AlignHCenter)
-        return ColumnAlignment::Center;
-    if (horizontal == Qt::AlignRight)
-        return ColumnAlignment::Right;
-    return ColumnAlignment::Left;
-}
-
 } // namespace
 
-std::vector<ReportGridColumn> GridReportColumns(const QTableView& grid)
-{
-    std::vector<ReportGridColumn> columns;
-    const QAbstractItemModel* model = grid.model();
-    if (model == nullptr)
-        return columns;
-    for (int c = 0; c < model->columnCount(); ++c) {
-        ReportGridColumn column;
-        column.header = model->headerData(c, Qt::Horizontal).toString().toStdString();
-        column.visible = !grid.isColumnHidden(c);
-        // The alignment the grid draws its cells with.
-        if (model->rowCount() > 0)
-            column.alignment = FromQt(model->data(model->index(0, c), Qt::TextAlignmentRole));
-        columns.push_back(std::move(column));
-    }
-    return columns;
-}
-
-std::string ExportReport(ReportKind kind, const LoanViewModel& model,
-                         const std::array<std::string, 6>& inputCaptions, const QTableView& grid,
-                         DesktopServices& desktop, const TellUser& tell,
-                         std::function<void(const std::string& path)> notOpened, const std::string& loanName,
-                         const std::string& loanNotes)
+std::string ExportReport(ReportKind kind, const LoanViewModel& model, DesktopServices& desktop,
+                         const TellUser& tell, std::function<void(const std::string& path)> notOpened,
+                         const std::string& loanName, const std::string& loanNotes)
 {
     ReportSource source;
     source.viewModel = &model;
-    source.inputCaptions = inputCaptions;
-    source.gridColumns = GridReportColumns(grid);
+    source.gridColumns = ReportGridColumnsOf(model);
     source.loanName = loanName;
     source.loanNotes = loanNotes;
     return ExportToReportsFolder(

@@ -8,16 +8,12 @@
 #include <vector>
 
 class QString;
-class QTableView;
 class QWidget;
 
 namespace fendrel {
 
 class DesktopServices;
 class LoanViewModel;
-
-// The grid's columns as the window shows them now: header text, visibility, alignment.
-std::vector<ReportGridColumn> GridReportColumns(const QTableView& grid);
 
 // Says a short sentence where it does not interrupt the user (the window's status bar).
 using TellUser = std::function<void(const QString& sentence)>;
@@ -30,11 +26,11 @@ using TellUser = std::function<void(const QString& sentence)>;
 // and the result is empty. Returns the written file's path. Other errors, and a failure to
 // write where the dialog chose, reach the caller and nothing is opened. When the desktop says
 // that nothing opened the file, `notOpened` gets its path, possibly after the return; that is
-// no error. A loan with a name has it (and its notes) under the report's title.
-std::string ExportReport(ReportKind kind, const LoanViewModel& model,
-                         const std::array<std::string, 6>& inputCaptions, const QTableView& grid,
-                         DesktopServices& desktop, const TellUser& tell,
-                         std::function<void(const std::string& path)> notOpened = {},
+// no error. A loan with a name has it (and its notes) under the report's title. The captions,
+// the columns and their alignment are the core's (kInputCaptions, ReportGridColumnsOf), as
+// fendrel-report's, which the grid and the input panel show too.
+std::string ExportReport(ReportKind kind, const LoanViewModel& model, DesktopServices& desktop,
+                         const TellUser& tell, std::function<void(const std::string& path)> notOpened = {},
                          const std::string& loanName = {}, const std::string& loanNotes = {});
 
 // What ExportReport does for any file of the reports folder named `fileName`: `write` writes

@@ -821,8 +821,8 @@ void TMainForm::actUpdateExecute() { fendrel::actUpdateExecute(desktop_, updateS
 void TMainForm::actExportXLSExecute() { exportReport(true); }
 void TMainForm::actExportHTMLExecute() { exportReport(false); }
 
-// The report holds what the window shows: the input captions, the view model's texts and
-// the grid's columns as they are shown now.
+// The report holds what the window shows: the view model's texts under the core's captions
+// and columns, which the input panel and the grid show too.
 void TMainForm::exportReport(bool excel)
 {
     if (!viewModel_)
@@ -834,8 +834,7 @@ void TMainForm::exportReport(bool excel)
             window->StatusBar->showMessage(sentence, kStatusMessageMilliseconds);
     };
     ExportReport(
-        excel ? ReportKind::Excel : ReportKind::Html, *viewModel_, parameters_->captions(),
-        *ReportPages->schedulePane()->PaymentSchedule(), desktop_, tell,
+        excel ? ReportKind::Excel : ReportKind::Html, *viewModel_, desktop_, tell,
         [window, tell](const std::string& written) {
             if (window)
                 ShowReportNotOpened(window, written, window->desktop_, tell);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Date.h"
+#include "EchoedText.h" // the echoed option values of the messages
 #include "LoanDocument.h"
 #include "LoanParameters.h"
 #include "Refinance.h"
@@ -64,14 +65,5 @@ std::string CliUsage();
 
 // "-" as a report file: the file goes to standard output, which then holds nothing else.
 inline constexpr std::string_view kStandardOutput = "-";
-
-// The text with control characters shown as \n, \r, \t or \xNN, and bytes that are not
-// UTF-8 as \xNN, so that an echoed value keeps a message on one line, readable, and never
-// reaches the terminal as a control sequence.
-std::string EscapeControlCharacters(std::string_view text);
-
-// A value quoted back in an error message: escaped as above and cut to 60 characters, the
-// last of them "…" when it was longer.
-std::string EchoedValue(std::string_view text);
 
 } // namespace fendrel

@@ -1,25 +1,32 @@
 cmake_policy(VERSION 3.25)
 
 # The layers of the source tree: each folder may include headers from itself and from the
-# folders named after it, never from a folder above it. DEVELOPERS.md states the same rules.
+# folders named after it (with the layers inside them), never from a folder above it. A
+# layer may be a folder inside another one: its files belong to it, not to the outer folder,
+# which may include from it. DEVELOPERS.md states the same rules.
 set(FENDREL_LAYER_RULES
   "calc:"
-  "export:calc"
+  "platform/files:calc"
+  "export:calc platform/files"
   "platform:calc export"
   "online:calc export platform"
   "app:calc export platform online"
   "cli:calc export platform"
 )
 
-# The folder (first path component below `root`) that holds `path`; empty outside the tree.
-function(_fendrel_layer_folder_of root path out)
+# The layer of the rules (the deepest of `folders` below `root`) that holds `path`; empty
+# outside them.
+function(_fendrel_layer_folder_of root folders path out)
   file(RELATIVE_PATH relative "${root}" "${path}")
-  if(relative MATCHES "^\\.\\./" OR NOT relative MATCHES "/")
-    set(${out} "" PARENT_SCOPE)
-  else()
-    string(REGEX REPLACE "/.*" "" folder "${relative}")
-    set(${out} "${folder}" PARENT_SCOPE)
-  endif()
+  set(found "")
+  foreach(folder IN LISTS folders)
+    string(LENGTH "${folder}" length)
+    string(LENGTH "${found}" longest)
+    if(relative MATCHES "^${folder}/" AND length GREATER longest)
+      set(found "${folder}")
+    endif()
+  endforeach()
+  set(${out} "${found}" PARENT_SCOPE)
 endfunction()
 
 # The folders of the rules that hold `name` as the including file would find it: beside the
@@ -28,7 +35,7 @@ function(_fendrel_layer_owners root folders including name out)
   get_filename_component(dir "${including}" DIRECTORY)
   if(EXISTS "${dir}/${name}")
     get_filename_component(found "${dir}/${name}" ABSOLUTE)
-    _fendrel_layer_folder_of("${root}" "${found}" owner)
+    _fendrel_layer_folder_of("${root}" "${folders}" "${found}" owner)
     set(${out} "${owner}" PARENT_SCOPE)
     return()
   endif()
@@ -59,6 +66,11 @@ function(fendrel_check_layers root)
     list(APPEND allowed "${folder}")
     file(GLOB_RECURSE sources "${root}/${folder}/*.h" "${root}/${folder}/*.hpp" "${root}/${folder}/*.cpp")
     foreach(source IN LISTS sources)
+      # A layer inside this folder checks its own files.
+      _fendrel_layer_folder_of("${root}" "${folders}" "${source}" layer)
+      if(NOT layer STREQUAL folder)
+        continue()
+      endif()
       file(STRINGS "${source}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
       foreach(line IN LISTS lines)
         string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" name "${line}")
@@ -66,11 +78,14 @@ function(fendrel_check_layers root)
         if(owners STREQUAL "")
           continue()
         endif()
+        # A folder permits the layers inside it, its own included.
         set(permitted FALSE)
         foreach(owner IN LISTS owners)
-          if(owner IN_LIST allowed)
-            set(permitted TRUE)
-          endif()
+          foreach(permit IN LISTS allowed)
+            if(owner STREQUAL permit OR owner MATCHES "^${permit}/")
+              set(permitted TRUE)
+            endif()
+          endforeach()
         endforeach()
         if(NOT permitted)
           file(RELATIVE_PATH shown "${root}" "${source}")

@@ -245,6 +245,8 @@ void CompoundFileWriter::FailToComplete(const FileError& error, const std::strin
 
 void CompoundFileWriter::FailToCreate(const FileError& error, const std::string& path)
 {
+    if (error.readOnlyTarget())
+        throw error; // the user's own mark, told as the other files tell it
     throw Error("StgCreateDocFile error " + std::to_string(StorageErrorCode(error.systemError())) + ": "
                 + std::strerror(error.systemError()) + " (" + path + ")");
 }

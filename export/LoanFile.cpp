@@ -646,7 +646,9 @@ std::string LoanFileText(const LoanDocument& document)
 void WriteLoanFile(const LoanDocument& document, const std::string& path)
 {
     const std::string text = LoanFileText(document);
-    AtomicFile file(path);
+    // A loan is the user's own work, unlike a report that can be written again: it must
+    // survive a power cut right after the save.
+    AtomicFile file(path, {.flushToDisk = true});
     file.Write(text);
     file.Commit();
 }

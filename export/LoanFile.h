@@ -45,7 +45,8 @@ LoanDocument ParseLoanFileText(std::string_view text, std::string_view fileName)
 std::string LoanFileText(const LoanDocument& document);
 
 // Writes the loan file through AtomicFile: the earlier file stays whole until the new one
-// is complete, and a symbolic link keeps pointing to the file it names.
+// is complete and on the disk, a symbolic link keeps pointing to the file it names, a file
+// with several names keeps them, and a read-only file is refused ("<path> is read-only").
 void WriteLoanFile(const LoanDocument& document, const std::string& path);
 
 } // namespace fendrel

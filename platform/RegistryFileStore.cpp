@@ -396,6 +396,26 @@ void RegistryFileStore::WriteString(const std::string& name, const std::string& 
     Store(name, {RegistryFile::kRegSz, std::vector<std::uint8_t>(value.begin(), value.end())});
 }
 
+std::string RegistryFileStore::UpdateString(const std::string& name, const TextChange& change)
+{
+    if (key_.empty())
+        return change(std::nullopt);
+    if (HasControlChar(name))
+        throw Error(Message("Failed to set data", name));
+    Update([key = key_, name, change](RegistryFile& file) {
+        std::optional<std::string> stored;
+        if (const auto value = file.Find(key, name); value && value->type == RegistryFile::kRegSz) {
+            std::string text(value->data.begin(), value->data.end());
+            if (IsStorableText(text))
+                stored = std::move(text);
+        }
+        const std::string text = change(stored);
+        if (IsStorableText(text))
+            file.Set(key, name, {RegistryFile::kRegSz, std::vector<std::uint8_t>(text.begin(), text.end())});
+    });
+    return ReadStoredString(name).value_or(std::string());
+}
+
 std::unique_ptr<SettingsStore> CreateUserSettingsStore()
 {
     return std::make_unique<RegistryFileStore>(RegistryFileStore::UserSettingsPath());

@@ -63,6 +63,9 @@ public:
     void WriteFloat(const std::string& name, double value) override;
     std::string ReadString(const std::string& name) override;
     void WriteString(const std::string& name, const std::string& value) override;
+    // The change reads the file as it is under the write's lock; a text it makes that the
+    // file cannot keep leaves the value as it was.
+    std::string UpdateString(const std::string& name, const TextChange& change) override;
 
     // "the settings file <file>"
     std::string Where() const override;

@@ -44,6 +44,17 @@ public:
     virtual std::string ReadString(const std::string& name) = 0;
     virtual void WriteString(const std::string& name, const std::string& value) = 0;
 
+    // The text under `name` replaced by what `change` makes of it at the moment of writing
+    // (given nothing when it is absent or unusable), so that two programs changing one list
+    // at once keep each other's change. Returns the text now stored; throws as WriteString.
+    using TextChange = std::function<std::string(const std::optional<std::string>& stored)>;
+    virtual std::string UpdateString(const std::string& name, const TextChange& change)
+    {
+        std::string value = change(ReadStoredString(name));
+        WriteString(name, value);
+        return value;
+    }
+
     // Where the values are kept, as the user's messages name it.
     virtual std::string Where() const { return "the settings"; }
 

@@ -3,6 +3,7 @@
 #include "WindowTestSupport.h"
 
 #include "CostsGroup.h"
+#include "EchoedText.h"
 #include "Error.h"
 #include "EventLoopWait.h"
 #include "ExtraPaymentsGroup.h"
@@ -24,6 +25,7 @@
 #include <QTest>
 #include <QWindow>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -517,6 +519,75 @@ TEST_F(LoanDocumentTest, AFailedSaveKeepsTheEarlierFileAndSaysWhy)
     EXPECT_TRUE(form->isWindowModified());
 }
 
+// Save over a file its owner made read-only says so, keeps the file, and offers Save As;
+// whatever way the save was asked for, as the user answers that dialog.
+TEST_F(LoanDocumentTest, SavingOverAReadOnlyFileSaysSoAndOffersSaveAs)
+{
+    struct Case {
+        const char* label;
+        std::function<void()> save;
+        std::vector<std::string> answers; // to the Save As dialogs, in order; "" cancels
+        bool saved;
+    };
+    const Case cases[] = {
+        {"cancelled", [this] { Trigger("mnuSave"); }, {""}, false},
+        {"anotherFile", [this] { Trigger("mnuSave"); }, {"copy.fendrel"}, true},
+        {"keyboard",
+         [this] { QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier); },
+         {"copy.fendrel"},
+         true},
+        {"readOnlyAgainThenAnother", [this] { Trigger("mnuSave"); }, {"offer.fendrel", "copy.fendrel"}, true},
+        {"closeQuestion",
+         [this] {
+             desktop.saveChanges.push_back(SaveChoice::Save);
+             Trigger("mnuNew");
+         },
+         {"copy.fendrel"},
+         true},
+        {"closeQuestionCancelled",
+         [this] {
+             desktop.saveChanges.push_back(SaveChoice::Save);
+             Trigger("mnuNew");
+         },
+         {""},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Open();
+        const std::string path = Write("offer.fendrel", RichLoan());
+        std::filesystem::remove(File("copy.fendrel"));
+        OpenThroughMenu(path);
+        ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+        const std::string before = ReadText(path);
+        ChangeTerm(18);
+        ClearShownErrors();
+        desktop.saveQuestions.clear();
+        for (const std::string& answer : c.answers)
+            desktop.saveAnswers.push_back(answer.empty() ? "" : File(answer));
+        c.save();
+        const QString refusal = QString::fromStdString(EchoedValue(path) + " is read-only");
+        // One refusal for the file and one for each time the dialog chose it again.
+        const auto again = std::count(c.answers.begin(), c.answers.end(), "offer.fendrel");
+        EXPECT_EQ(ShownErrors(), QStringList(1 + again, refusal));
+        EXPECT_EQ(desktop.saveQuestions.size(), c.answers.size());
+        EXPECT_EQ(ReadText(path), before);
+        struct stat info { };
+        ::stat(path.c_str(), &info);
+        EXPECT_EQ(info.st_mode & 07777, 0444u);
+        if (c.saved) {
+            EXPECT_EQ(ReadLoanFile(File("copy.fendrel")).loan.termYears, 18);
+            EXPECT_EQ(Document().recentFiles().front(), File("copy.fendrel"));
+        } else {
+            EXPECT_EQ(Document().path(), path);
+            EXPECT_TRUE(Document().isModified());
+            EXPECT_EQ(form->readParameters().termYears, 18);
+        }
+        ::chmod(path.c_str(), 0644);
+        form.reset();
+    }
+}
+
 // The recent loans: most recent first, each once, at most eight, kept in the settings for
 // the next window; one is opened from the menu by its number.
 TEST_F(LoanDocumentTest, RecentLoansAreOrderedCappedAndKept)
@@ -556,6 +627,43 @@ TEST_F(LoanDocumentTest, RecentLoansAreOrderedCappedAndKept)
     EXPECT_EQ(Document().path(), paths[8]);
     EXPECT_EQ(Document().recentFiles()[3], paths[7]);
     EXPECT_TRUE(ShownErrors()[0].contains(QStringLiteral("No such file or directory")));
+}
+
+// Two windows on one settings folder: each file opened goes in front of the list the
+// settings hold at that moment, whichever window opened the others; each file once, at most
+// eight, and a window started later reads the same list.
+TEST_F(LoanDocumentTest, TwoWindowsKeepEachOthersRecentLoans)
+{
+    Open();
+    desktop.standingAnswer = false;
+    std::unique_ptr<TMainForm> second =
+        TMainForm::Create<RecordingMainForm>(CreateUserSettingsStore(), desktop);
+    std::vector<std::string> paths;
+    for (int i = 0; i < 10; ++i) {
+        LoanDocument loan = RichLoan();
+        loan.loan.termYears = 10 + i;
+        paths.push_back(Write("loan " + std::to_string(i) + ".fendrel", loan));
+    }
+    // Which window opens which file, in order; files 0 and 3 come again.
+    const std::pair<int, int> opens[] = {{0, 0}, {1, 1}, {0, 2}, {1, 3}, {1, 0}, {0, 4},
+                                         {1, 5}, {0, 6}, {1, 7}, {0, 8}, {0, 3}, {1, 9}};
+    std::vector<std::string> expected;
+    for (const auto& [window, file] : opens) {
+        SCOPED_TRACE("window " + std::to_string(window) + " opens file " + std::to_string(file));
+        TMainForm& opener = window == 0 ? *form : *second;
+        desktop.openAnswers.push_back(paths[file]);
+        opener.findChild<QAction*>(QStringLiteral("mnuOpen"))->trigger();
+        ASSERT_EQ(opener.loanDocument().path(), paths[file]);
+        expected.erase(std::remove(expected.begin(), expected.end(), paths[file]), expected.end());
+        expected.insert(expected.begin(), paths[file]);
+        if (expected.size() > 8)
+            expected.pop_back();
+        EXPECT_EQ(opener.loanDocument().recentFiles(), expected);
+    }
+    const std::unique_ptr<TMainForm> third =
+        TMainForm::Create<RecordingMainForm>(CreateUserSettingsStore(), desktop);
+    EXPECT_EQ(third->loanDocument().recentFiles(), expected);
+    EXPECT_TRUE(ShownErrors().isEmpty()) << ShownErrors().join(QLatin1Char('\n')).toStdString();
 }
 
 // `fendrel FILE`: the loan is in the window from the start; a bad file is told once the

@@ -94,7 +94,9 @@ TEST_F(ReportExportWindowTest, BothCommandsWriteWhatTheWindowShowsAndOpenIt)
     }
 }
 
-TEST_F(ReportExportWindowTest, ReportFollowsTheInputsAndTheGridsVisibleColumns)
+// The report follows the inputs; its columns are the core's, not read back from the grid:
+// a column the grid hides by other means than the core's rules stays in the report.
+TEST_F(ReportExportWindowTest, ReportFollowsTheInputsAndTheCoresColumns)
 {
     std::filesystem::create_directory(reports);
     Open();
@@ -110,7 +112,7 @@ TEST_F(ReportExportWindowTest, ReportFollowsTheInputsAndTheGridsVisibleColumns)
     const QByteArray html = ReadFile(reports + "Report.html");
     EXPECT_TRUE(html.contains("1 years"));
     EXPECT_TRUE(html.contains("Principal paid"));
-    EXPECT_FALSE(html.contains("Interest paid"));
+    EXPECT_TRUE(html.contains("Interest paid"));
     EXPECT_TRUE(html.contains(QByteArray::fromStdString(form->currentViewModel()->cellText(11, 1))));
 }
 
@@ -350,6 +352,36 @@ TEST_F(ReportExportWindowTest, StoredNewerVersionShowsUpdateWhichOpensTheDownloa
         EXPECT_EQ(desktop.opened[0].showMode, 5);
         form.reset();
     }
+}
+
+// The report takes its captions, columns and alignment from the core's column list, as
+// fendrel-report does: with extras and a rate change the grid shows "Extra paid" and "Rate",
+// and so do both reports, byte for byte the command line's.
+TEST_F(ReportExportWindowTest, ReportsHaveTheCommandLinesColumns)
+{
+    std::filesystem::create_directory(reports);
+    Open();
+    LoanParameters loan = form->readParameters();
+    loan.extras.monthly = 1'000'000; // 100.00
+    loan.rateChanges = {{loan.startDate.year + 3, 1, 7.25}};
+    form->applyParameters(loan);
+    const LoanViewModel& model = *form->currentViewModel();
+    ASSERT_TRUE(model.columnVisible(kExtraPaidColumn));
+    ASSERT_TRUE(model.columnVisible(kRateColumn));
+    for (const ExportCommand& c : kExportCommands) {
+        SCOPED_TRACE(c.action);
+        Trigger(c.action);
+        ReportSource source;
+        source.viewModel = &model;
+        source.gridColumns = ReportGridColumnsOf(model);
+        const std::string expected = exeFolder.path().toStdString() + "/columns-" + c.file;
+        WriteReport(source, c.kind, expected);
+        EXPECT_EQ(ReadFile(reports + c.file), ReadFile(expected));
+    }
+    const QByteArray html = ReadFile(reports + "Report.html");
+    for (const char* header : {"Extra paid", "Rate"})
+        EXPECT_TRUE(html.contains(header)) << header;
+    EXPECT_EQ(ShownErrors(), QStringList {});
 }
 
 // A named loan's reports are the builder's with its name and notes (which the report tests

@@ -1,3 +1,4 @@
+#include "EchoedText.h"
 #include "LocaleSettings.h"
 #include "ReportBuilder.h"
 #include "TerminalWidth.h"
@@ -19,6 +20,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -785,6 +787,50 @@ TEST(FendrelReportLoanFiles, SaveKeepsTheRateChangesAndThePreset)
     const Outcome again = RunReport({"--locale", "en_US", "--loan", first, "--save", second});
     ASSERT_EQ(again.exitCode, 0) << again.err;
     EXPECT_EQ(ReadFile(QString::fromStdString(second)).toStdString(), text);
+}
+
+// A file its owner made read-only is refused, loan and report alike, and stays as it was;
+// a loan file with a second name keeps it.
+TEST(FendrelReportLoanFiles, ReadOnlyFilesAreRefusedAndHardLinksKept)
+{
+    QTemporaryDir dir;
+    const std::string loan = dir.filePath("offer.fendrel").toStdString();
+    ASSERT_EQ(RunReport({"--start", "2027-03-01", "--save", loan}).exitCode, 0);
+    const std::string earlier = ReadFile(QString::fromStdString(loan)).toStdString();
+    const std::string html = dir.filePath("Report.html").toStdString();
+    const std::string xls = dir.filePath("Report.xls").toStdString();
+    for (const std::string& report : {html, xls})
+        QFile(QString::fromStdString(report)).open(QIODevice::WriteOnly);
+    const struct {
+        const char* label;
+        std::string path;
+        std::vector<std::string> arguments;
+    } cases[] = {
+        {"save", loan, {"--term", "20", "--save", loan}},
+        {"html", html, {"--html", html}},
+        {"xls", xls, {"--xls", xls}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string before = ReadFile(QString::fromStdString(c.path)).toStdString();
+        ASSERT_EQ(::chmod(c.path.c_str(), 0444), 0);
+        const Outcome refused = RunReport(c.arguments);
+        EXPECT_EQ(refused.exitCode, 1);
+        EXPECT_EQ(refused.err, "fendrel-report: " + fendrel::EchoedValue(c.path) + " is read-only\n");
+        EXPECT_EQ(ReadFile(QString::fromStdString(c.path)).toStdString(), before);
+        struct stat info { };
+        ::stat(c.path.c_str(), &info);
+        EXPECT_EQ(info.st_mode & 07777, 0444u);
+        ::chmod(c.path.c_str(), 0644);
+    }
+
+    const std::string other = dir.filePath("shared.fendrel").toStdString();
+    ASSERT_EQ(::link(loan.c_str(), other.c_str()), 0);
+    ASSERT_EQ(RunReport({"--loan", loan, "--term", "20", "--save", loan}).exitCode, 0);
+    const std::string saved = ReadFile(QString::fromStdString(other)).toStdString();
+    EXPECT_NE(saved, earlier);
+    EXPECT_NE(saved.find("\"term_years\": 20"), std::string::npos) << saved;
+    EXPECT_EQ(ReadFile(QString::fromStdString(loan)).toStdString(), saved);
 }
 
 // A named loan's reports say its name and notes under the title, as the window's do; the

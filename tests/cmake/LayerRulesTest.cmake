@@ -15,6 +15,11 @@ set(cases
   "systemAndUnknownHeadersPass|pass|calc/Money.cpp=#include <QWidget>\n#include \"moc_Money.cpp\""
   "cliUsesThePlatformLayer|pass|platform/LocaleBridge.h=|cli/main.cpp=#include \"LocaleBridge.h\""
   "cliIncludingTheWindowFails|cli/main.cpp includes \"Window.h\" from app/|cli/main.cpp=#include \"Window.h\"|app/Window.h="
+  "exportUsesThePlatformFileLayer|pass|platform/files/AtomicFile.h=|export/Writer.cpp=#include \"AtomicFile.h\""
+  "platformUsesItsFileLayer|pass|platform/files/AtomicFile.h=|platform/Store.cpp=#include \"AtomicFile.h\"\n#include \"files/AtomicFile.h\""
+  "fileLayerIncludingPlatformFails|platform/files/AtomicFile.cpp includes \"Store.h\" from platform/|platform/files/AtomicFile.cpp=#include \"Store.h\"|platform/Store.h="
+  "fileLayerIncludingExportFails|platform/files/AtomicFile.cpp includes \"Writer.h\" from export/|platform/files/AtomicFile.cpp=#include \"Writer.h\"|export/Writer.h="
+  "fileLayerIncludingItselfPasses|pass|platform/files/AtomicFile.cpp=#include \"AtomicFile.h\"|platform/files/AtomicFile.h="
 )
 
 set(failures 0)

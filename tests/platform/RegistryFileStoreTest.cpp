@@ -6,6 +6,8 @@
 #include <cmath>
 #include <csignal>
 #include <functional>
+#include <optional>
+#include <string>
 #include <thread>
 
 #include <sys/resource.h>
@@ -291,6 +293,44 @@ TEST_F(RegistryFileStoreTest, TwoStoresWritingDifferentValuesKeepBoth)
     EXPECT_EQ(ReadAsText(*third, SettingKind::Bool, "AllowContent"), "true");
     EXPECT_EQ(ReadAsText(*third, SettingKind::Integer, "ActiveTab"), "2");
     EXPECT_EQ(ReadAsText(*third, SettingKind::Float, "LatestVersion"), "1.5");
+}
+
+// An update reads the value as the file holds it when it is written, not as the store read it
+// at its start: two stores appending to one list keep every entry, also from threads at once.
+TEST_F(RegistryFileStoreTest, UpdatingATextStartsFromWhatTheFileHoldsThen)
+{
+    const auto append = [](const std::string& entry) {
+        return [entry](const std::optional<std::string>& stored) {
+            return stored ? *stored + " " + entry : entry;
+        };
+    };
+    auto first = Open();
+    auto second = Open();
+    EXPECT_EQ(first->UpdateString("List", append("a")), "a");
+    EXPECT_EQ(second->UpdateString("List", append("b")), "a b");
+    EXPECT_EQ(first->UpdateString("List", append("c")), "a b c");
+    EXPECT_EQ(Open()->ReadString("List"), "a b c");
+
+    // A value of another type is replaced as if it were absent; a text the file cannot keep
+    // leaves the value as it was.
+    first->WriteInteger("Other", 3);
+    EXPECT_EQ(second->UpdateString("Other", append("x")), "x");
+    EXPECT_EQ(first->UpdateString("Other", [](const auto&) { return std::string("bad\n"); }), "x");
+
+    constexpr int kEach = 25;
+    const auto writer = [this, &append](char prefix) {
+        auto store = Open();
+        for (int i = 0; i < kEach; ++i)
+            store->UpdateString("Many", append(prefix + std::to_string(i)));
+    };
+    std::thread a(writer, 'A');
+    std::thread b(writer, 'B');
+    a.join();
+    b.join();
+    const std::string many = " " + Open()->ReadString("Many") + " ";
+    for (const char prefix : {'A', 'B'})
+        for (int i = 0; i < kEach; ++i)
+            EXPECT_NE(many.find(" " + (prefix + std::to_string(i)) + " "), std::string::npos) << prefix << i;
 }
 
 // Without the lock, interleaved read-change-replace cycles would lose some of these values.

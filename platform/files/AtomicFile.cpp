@@ -1,5 +1,8 @@
 #include "AtomicFile.h"
 
+#include "EchoedText.h"
+
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -131,6 +134,92 @@ ssize_t WriteWithoutSigpipe(int fd, const char* data, std::size_t size)
     return written;
 }
 
+// The owner's own mark counts for everyone, root included (for whom access() says yes);
+// beyond it, a file we may not write is not replaced through its folder either, which would
+// also give it to us.
+bool IsReadOnly(const std::string& path, const struct stat& info)
+{
+    if ((info.st_mode & S_IWUSR) == 0)
+        return true;
+    const uid_t self = ::geteuid();
+    return self != 0 && self != info.st_uid && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0;
+}
+
+// Copies `size` bytes from the start of `from` to the start of `to`; false with errno set.
+bool CopyBytes(int from, int to, off_t size)
+{
+    char buffer[1 << 16];
+    for (off_t offset = 0; offset < size;) {
+        const auto wanted = static_cast<std::size_t>(std::min<off_t>(size - offset, sizeof buffer));
+        const ssize_t got = ::pread(from, buffer, wanted, offset);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            if (got == 0)
+                errno = EIO; // the file shrank under us
+            return false;
+        }
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t put =
+                ::pwrite(to, buffer + done, static_cast<std::size_t>(got - done), offset + done);
+            if (put < 0 && errno == EINTR)
+                continue;
+            if (put < 0)
+                return false;
+            done += put;
+        }
+        offset += got;
+    }
+    return true;
+}
+
+// `to` holds exactly the first `size` bytes of `from`, on the disk when `flush` asks for it.
+bool CopyWhole(int from, int to, off_t size, bool flush)
+{
+    return CopyBytes(from, to, size) && ::ftruncate(to, size) == 0 && (!flush || ::fsync(to) == 0);
+}
+
+// An open file that closes with its scope.
+class Descriptor {
+public:
+    explicit Descriptor(int fd)
+        : fd_(fd)
+    { }
+    ~Descriptor()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// An anonymous file in `folder` for the earlier content of a linked target: unnamed where
+// the system allows, else named for the moment it takes to remove the name again.
+int OpenScratch(const std::string& folder, const std::string& name)
+{
+    const std::string where = folder.empty() ? "." : folder;
+    const int fd = ::open(where.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL))
+        return fd;
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        const std::string path = TemporaryName(folder, name);
+        const int named = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (named >= 0) {
+            ::unlink(path.c_str());
+            return named;
+        }
+        if (errno != EEXIST)
+            return -1;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
 void FlushFolder(const std::string& folder)
 {
     const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -170,6 +259,8 @@ AtomicFile::AtomicFile(std::string path, Options options)
         Fail(errno);
     if (exists && S_ISDIR(existing.st_mode))
         Fail(EISDIR);
+    if (exists && S_ISREG(existing.st_mode) && IsReadOnly(path_, existing))
+        throw FileError(EchoedValue(path_) + " is read-only", EACCES, true);
     if (exists && !S_ISREG(existing.st_mode)) {
         // A reader must already wait at a FIFO; the descriptor then blocks as usual.
         OpenInPlace(::open(path_.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
@@ -180,7 +271,8 @@ AtomicFile::AtomicFile(std::string path, Options options)
     if (error != 0)
         Fail(error);
     OpenTemporary(FolderOf(target_));
-    if (exists) {
+    linked_ = exists && existing.st_nlink > 1;
+    if (exists && !linked_) {
         if (::fchown(fd_, existing.st_uid, existing.st_gid) != 0) {
             // Only root may give a file away; the file is then ours, as a new one would be.
         }
@@ -224,7 +316,7 @@ void AtomicFile::OpenTemporary(const std::string& folder)
 {
     const std::string where = folder.empty() ? "." : folder;
     if (::access("/proc/self/fd", X_OK) == 0) {
-        fd_ = ::open(where.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        fd_ = ::open(where.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
         if (fd_ >= 0)
             return;
         if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
@@ -232,7 +324,7 @@ void AtomicFile::OpenTemporary(const std::string& folder)
     }
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         const std::string name = TemporaryName(folder, NameOf(target_));
-        fd_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        fd_ = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd_ >= 0) {
             tempPath_ = name;
             return;
@@ -288,8 +380,46 @@ void AtomicFile::WriteAt(std::uint64_t offset, const void* data, std::size_t siz
     }
 }
 
+// The target keeps its inode, and with it every name, its owner and its mode; the temporary
+// file goes with Discard().
+void AtomicFile::CopyIntoLinkedTarget()
+{
+    struct stat written { };
+    if (::fstat(fd_, &written) != 0)
+        Fail(errno);
+    const Descriptor target(::open(target_.c_str(), O_RDWR | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
+    struct stat earlier { };
+    if (target.get() < 0 || ::fstat(target.get(), &earlier) != 0)
+        Fail(errno);
+    if (!S_ISREG(earlier.st_mode))
+        Fail(EISDIR);
+    const Descriptor saved(OpenScratch(FolderOf(target_), NameOf(target_)));
+    if (saved.get() < 0 || !CopyBytes(target.get(), saved.get(), earlier.st_size))
+        Fail(errno);
+    // Room for the new content before the first byte changes, where the file system can
+    // promise it.
+    if (written.st_size > 0 && ::fallocate(target.get(), FALLOC_FL_KEEP_SIZE, 0, written.st_size) != 0
+        && errno != EOPNOTSUPP && errno != ENOSYS)
+        Fail(errno);
+    if (!CopyWhole(fd_, target.get(), written.st_size, options_.flushToDisk)) {
+        const int error = errno;
+        CopyWhole(saved.get(), target.get(), earlier.st_size, options_.flushToDisk);
+        Fail(error);
+    }
+}
+
 void AtomicFile::Commit()
 {
+    if (linked_ && fd_ >= 0) {
+        try {
+            CopyIntoLinkedTarget();
+        } catch (...) {
+            Discard();
+            throw;
+        }
+        Discard();
+        return;
+    }
     try {
         if (!inPlace_ && options_.flushToDisk && ::fsync(fd_) != 0)
             Fail(errno);

@@ -1,16 +1,19 @@
 #include "AtomicFile.h"
-#include "ReaderSupport.h"
+#include "EchoedText.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -73,7 +76,7 @@ private:
 
 // A scene in a fresh folder; `Target` is what the writer is given.
 struct Scene {
-    testing_support::TempFolder dir;
+    fendrel::test::TempFolder dir;
     fs::path folder = dir.path();
     std::string target = (folder / "Report.xls").string();
     std::string skip; // why the scene cannot be built here
@@ -127,8 +130,11 @@ TEST_P(AtomicFileTargets, WritesOrLeavesEverythingAsItWas)
         file.Commit();
     } catch (const FileError& e) {
         error = e.systemError();
-        EXPECT_EQ(std::string(e.what()).rfind("Cannot create file \"" + scene.target + "\": ", 0), 0u)
-            << e.what();
+        if (e.readOnlyTarget())
+            EXPECT_EQ(std::string(e.what()), EchoedValue(scene.target) + " is read-only");
+        else
+            EXPECT_EQ(std::string(e.what()).rfind("Cannot create file \"" + scene.target + "\": ", 0), 0u)
+                << e.what();
     }
     EXPECT_EQ(error, c.error) << std::strerror(error);
     if (error != 0)
@@ -233,6 +239,92 @@ INSTANTIATE_TEST_SUITE_P(
                         s.target = (mount / "Report.xls").string();
                     },
                     ::geteuid() == 0 ? EROFS : EACCES},
+        TargetCase {"readOnlyFileIsRefused",
+                    [](Scene& s) {
+                        WriteText(s.target, kEarlier);
+                        ::chmod(s.target.c_str(), 0444);
+                    },
+                    EACCES},
+        TargetCase {"ownerOnlyReadableFileIsRefused",
+                    [](Scene& s) {
+                        WriteText(s.target, kEarlier);
+                        ::chmod(s.target.c_str(), 0466); // others' bits give the owner nothing
+                    },
+                    EACCES},
+        TargetCase {"linkToAReadOnlyFileIsRefused",
+                    [](Scene& s) {
+                        WriteText(s.folder / "book.xls", kEarlier);
+                        ::chmod((s.folder / "book.xls").c_str(), 0444);
+                        fs::create_symlink("book.xls", s.target);
+                    },
+                    EACCES},
+        TargetCase {"readOnlyForItsOwnerEvenForRoot",
+                    [](Scene& s) {
+                        WriteText(s.target, kEarlier);
+                        ::chmod(s.target.c_str(), 0444);
+                        if (::geteuid() != 0 || ::chown(s.target.c_str(), 4321, 4321) != 0)
+                            s.skip = "giving a file to another user needs root";
+                    },
+                    EACCES},
+        TargetCase {"anotherUsersWritableFileIsReplacedByRoot",
+                    [](Scene& s) {
+                        WriteText(s.target, kEarlier);
+                        ::chmod(s.target.c_str(), 0644);
+                        if (::geteuid() != 0 || ::chown(s.target.c_str(), 4321, 4321) != 0)
+                            s.skip = "giving a file to another user needs root";
+                    },
+                    0,
+                    [](Scene& s) {
+                        struct stat info { };
+                        ::stat(s.target.c_str(), &info);
+                        EXPECT_EQ(ReadAll(s.target), std::string(10, 'r'));
+                        EXPECT_EQ(info.st_uid, 4321u);
+                        EXPECT_EQ(info.st_mode & 07777, 0644u);
+                    }},
+        TargetCase {"hardLinkKeepsItsNames",
+                    [](Scene& s) {
+                        WriteText(s.target, kEarlier);
+                        ::chmod(s.target.c_str(), 0640);
+                        fs::create_hard_link(s.target, s.folder / "Copy.xls");
+                    },
+                    0,
+                    [](Scene& s) {
+                        EXPECT_EQ(ReadAll(s.target), std::string(10, 'r')); // shorter than before
+                        EXPECT_TRUE(fs::equivalent(s.target, s.folder / "Copy.xls"));
+                        EXPECT_EQ(fs::hard_link_count(s.target), 2u);
+                        EXPECT_EQ(ModeOf(s.target) & 07777, 0640u);
+                        EXPECT_EQ(Snapshot(s.folder).size(), 2u) << "a temporary file is left";
+                    }},
+        TargetCase {"hardLinkGrowsPastOneCopyBuffer",
+                    [](Scene& s) {
+                        WriteText(s.target, kEarlier);
+                        fs::create_hard_link(s.target, s.folder / "Copy.xls");
+                    },
+                    0,
+                    [](Scene& s) {
+                        EXPECT_EQ(ReadAll(s.folder / "Copy.xls"), std::string(200'000, 'r'));
+                        EXPECT_EQ(Snapshot(s.folder).size(), 2u);
+                    },
+                    200'000},
+        TargetCase {"linkToAHardLinkedFile",
+                    [](Scene& s) {
+                        WriteText(s.folder / "book.xls", kEarlier);
+                        fs::create_hard_link(s.folder / "book.xls", s.folder / "Copy.xls");
+                        fs::create_symlink("book.xls", s.target);
+                    },
+                    0,
+                    [](Scene& s) {
+                        EXPECT_TRUE(S_ISLNK(ModeOf(s.target)));
+                        EXPECT_EQ(ReadAll(s.folder / "Copy.xls"), std::string(10, 'r'));
+                        EXPECT_EQ(fs::hard_link_count(s.folder / "book.xls"), 2u);
+                    }},
+        TargetCase {"readOnlyHardLinkIsRefused",
+                    [](Scene& s) {
+                        WriteText(s.target, kEarlier);
+                        ::chmod(s.target.c_str(), 0444);
+                        fs::create_hard_link(s.target, s.folder / "Copy.xls");
+                    },
+                    EACCES},
         TargetCase {"fullFileSystem",
                     [](Scene& s) {
                         const fs::path mount = s.folder / "full";
@@ -247,7 +339,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(AtomicFile, WithoutCommitTheEarlierFileStaysAndNoTemporaryIsLeft)
 {
-    testing_support::TempFolder dir;
+    fendrel::test::TempFolder dir;
     const fs::path target = dir.path() / "Report.xls";
     WriteText(target, kEarlier);
     try {
@@ -262,7 +354,7 @@ TEST(AtomicFile, WithoutCommitTheEarlierFileStaysAndNoTemporaryIsLeft)
 // A process killed in the middle of a write leaves no trace in the folder.
 TEST(AtomicFile, KilledWriterLeavesNothing)
 {
-    testing_support::TempFolder dir;
+    fendrel::test::TempFolder dir;
     const fs::path target = dir.path() / "Report.xls";
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
@@ -280,7 +372,7 @@ TEST(AtomicFile, KilledWriterLeavesNothing)
 // opened for appending is appended to, not replaced.
 TEST(AtomicFile, DescriptorPathWritesThroughTheOpenDescriptor)
 {
-    testing_support::TempFolder dir;
+    fendrel::test::TempFolder dir;
     const fs::path log = dir.path() / "log.txt";
     WriteText(log, "line 1\n");
     const int fd = ::open(log.c_str(), O_WRONLY | O_APPEND);
@@ -312,9 +404,60 @@ TEST(AtomicFile, PipeWithoutReaderIsAnErrorNotASignal)
     ::close(pipeFds[1]);
 }
 
+// A copy into a file with several names that fails half way puts the earlier content back;
+// the limit on the size of a file makes the copy fail after its first bytes.
+TEST(AtomicFile, FailedCopyIntoAHardLinkRestoresTheEarlierFile)
+{
+    fendrel::test::TempFolder dir;
+    const fs::path target = dir.path() / "Report.xls";
+    WriteText(target, kEarlier);
+    fs::create_hard_link(target, dir.path() / "Copy.xls");
+    const auto before = Snapshot(dir.path());
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int status = 1;
+        try {
+            AtomicFile file(target.string());
+            file.Write(std::string(300'000, 'r'));
+            ::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit {100'000, 100'000};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            file.Commit();
+        } catch (const FileError& e) {
+            status = e.systemError() == EFBIG ? 0 : 2;
+        }
+        ::_exit(status);
+    }
+    int status = -1;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(Snapshot(dir.path()), before);
+    EXPECT_EQ(fs::hard_link_count(target), 2u);
+}
+
+// The read-only message cuts a long path as other messages cut a value.
+TEST(AtomicFile, ReadOnlyMessageCutsALongPath)
+{
+    fendrel::test::TempFolder dir;
+    const fs::path target = dir.path() / (std::string(80, 'n') + ".fendrel");
+    WriteText(target, kEarlier);
+    ::chmod(target.c_str(), 0400);
+    try {
+        AtomicFile file(target.string());
+        ADD_FAILURE() << "no error";
+    } catch (const FileError& e) {
+        const std::string message = e.what();
+        EXPECT_TRUE(e.readOnlyTarget());
+        EXPECT_EQ(message, EchoedValue(target.string()) + " is read-only");
+        EXPECT_NE(message.find("\u2026 is read-only"), std::string::npos) << message;
+    }
+    EXPECT_EQ(ReadAll(target), kEarlier);
+}
+
 TEST(AtomicFile, FlushedWriteReplacesTheFile)
 {
-    testing_support::TempFolder dir;
+    fendrel::test::TempFolder dir;
     const fs::path target = dir.path() / "settings.reg";
     WriteText(target, kEarlier);
     AtomicFile file(target.string(), {.flushToDisk = true});

@@ -9,17 +9,21 @@
 
 namespace fendrel {
 
-// A file error that keeps the system's error number for callers that map it.
+// A file error that keeps the system's error number for callers that map it, and tells a
+// target its owner made read-only (which another name may still take) from other failures.
 class FileError : public Error {
 public:
-    FileError(const std::string& message, int systemError)
+    FileError(const std::string& message, int systemError, bool readOnlyTarget = false)
         : Error(message)
         , systemError_(systemError)
+        , readOnlyTarget_(readOnlyTarget)
     { }
     int systemError() const { return systemError_; }
+    bool readOnlyTarget() const { return readOnlyTarget_; }
 
 private:
     int systemError_;
+    bool readOnlyTarget_;
 };
 
 // The one way this program writes a file, so that nothing is lost on failure.
@@ -31,6 +35,14 @@ private:
 // through: the file it points to is replaced and the link stays. A new file gets
 // 0666 & ~umask, a replaced one keeps its permissions.
 //
+// A file with several names (hard links) keeps them all: the complete temporary file is
+// copied into it at Commit(), after its earlier content was copied aside; a failure while
+// copying puts that back. Only a crash in the middle of that copy can leave it half written,
+// which is the price every editor pays for keeping the links.
+//
+// A file its owner cannot write (mode without u+w), or that we may not write, is refused as
+// read-only, as the shell and editors refuse it, even for root.
+//
 // A target that exists and is no regular file is never replaced: a device, FIFO or
 // socket (and /dev/stdout, /dev/fd/N) is written in place, a folder is an error.
 class AtomicFile {
@@ -41,7 +53,8 @@ public:
         bool flushToDisk = false;
     };
 
-    // Throws FileError: Cannot create file "<path>": <system reason>
+    // Throws FileError: Cannot create file "<path>": <system reason>, or "<path> is read-only"
+    // (the path cut as a value in a message is) with readOnlyTarget().
     explicit AtomicFile(std::string path)
         : AtomicFile(std::move(path), Options {})
     { }
@@ -70,6 +83,7 @@ private:
     void OpenInPlace(int fd);
     void OpenTemporary(const std::string& folder);
     std::string NameTemporary(const std::string& folder);
+    void CopyIntoLinkedTarget();
     void Discard();
 
     std::string path_;
@@ -78,6 +92,7 @@ private:
     std::string tempPath_; // the temporary's name once it has one
     int fd_ = -1;
     bool inPlace_ = false;
+    bool linked_ = false; // the target has other names: copied into at Commit()
 };
 
 } // namespace fendrel
