@@ -2,14 +2,11 @@
 
 #include "Date.h"
 #include "LoanParameters.h"
+#include "MoneyUnit.h"
 
 #include <vector>
 
 namespace fendrel {
-
-// Money arithmetic runs in the x87 80-bit extended format (64-bit significand);
-// the build refuses a compiler whose long double is anything else.
-using Extended = long double;
 
 struct ScheduleRow {
     int period = 0; // 1..n
