@@ -150,15 +150,18 @@ Extended DueExtra(const LoanParameters& parameters, const Date& date, int k, Amo
     return FromMoneyUnits(extras.DueIn(date, parameters.startDate.month));
 }
 
+// Which schedule a run of the rows makes.
+enum class Extras { Unpaid, Paid };
+
 // The rows of the term, each period in three steps: a rate change recasts W on the balance
-// owed over the periods left, as the first W is formed; the extras (`payExtras`) are paid on
+// owed over the periods left, as the first W is formed; the extras (`Extras::Paid`) are paid on
 // top of W; PMI is charged as `pmi` says. The schedule without extras runs every period of
 // the term. With extras, a period whose principal clears the balance is the last one and
 // takes no extra (a one-time payment of its month still counts as paid); otherwise the
 // extra is at most what is still owed, and a balance that would show as 0.00 ends the loan.
 // The groupings are part of the result: the balance is (B - W) + B*r, not B - (W - B*r).
 // Returns the last period that charged PMI; 0: none.
-int ComputeRows(const LoanParameters& parameters, bool payExtras, const PmiRule& pmi, AmortizationSchedule& s)
+int ComputeRows(const LoanParameters& parameters, Extras extras, const PmiRule& pmi, AmortizationSchedule& s)
 {
     ResetRows(s);
     const int n = s.periodsWithoutExtras;
@@ -180,7 +183,7 @@ int ComputeRows(const LoanParameters& parameters, bool payExtras, const PmiRule&
             r = change.monthlyRate;
             annualRate = change.annualRatePercent;
             w = LevelPayment(balance, r, n - k + 1);
-            if (!payExtras)
+            if (extras == Extras::Unpaid)
                 change.paymentWithoutExtras = w;
         }
         row.monthlyRate = r;
@@ -195,7 +198,7 @@ int ComputeRows(const LoanParameters& parameters, bool payExtras, const PmiRule&
         if (!pmiEnded)
             lastPmi = k;
         bool last = false;
-        if (!payExtras) {
+        if (extras == Extras::Unpaid) {
             balance = (balance - w) + balance * r;
         } else if (row.principal >= balance) {
             // The level payment clears the loan: an extra due now has nothing left to pay,
@@ -324,7 +327,7 @@ void ComputeSchedule(const LoanParameters& parameters, AmortizationSchedule& sch
     const ExtraPayments& extras = parameters.extras;
     schedule.periodsWithoutExtras = schedule.periodCount;
     schedule.lastPmiPeriodWithoutExtras =
-        ComputeRows(parameters, false, PmiWithoutExtras(extras, schedule), schedule);
+        ComputeRows(parameters, Extras::Unpaid, PmiWithoutExtras(extras, schedule), schedule);
     // The level totals hold while every row pays W and PMI; recast payments or PMI that ends
     // leave them behind, and then the rows add up to the totals.
     if (!schedule.rateSteps.empty() || extras.homeValue > 0)
@@ -334,7 +337,7 @@ void ComputeSchedule(const LoanParameters& parameters, AmortizationSchedule& sch
     if (extras.AnyExtra()) {
         schedule.cumulativeInterestWithoutExtras = schedule.cumulativeInterest;
         schedule.oneTimePeriods.assign(extras.oneTime.size(), 0);
-        ComputeRows(parameters, true, PmiWithExtras(extras, schedule), schedule);
+        ComputeRows(parameters, Extras::Paid, PmiWithExtras(extras, schedule), schedule);
         TotalRows(parameters, schedule);
     }
 }

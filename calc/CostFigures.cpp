@@ -66,7 +66,7 @@ CostFigures ComputeCostFigures(const LoanParameters& parameters, const Amortizat
     f.closingCosts = f.points + f.lenderFees + f.otherCosts;
     if (parameters.extras.homeValue > 0) {
         const Wide down = static_cast<Wide>(parameters.extras.homeValue) - parameters.amount;
-        f.cashToClose = (down > 0 ? DivideHalfUp(down, 100) : 0) + f.closingCosts;
+        f.cashToClose = (down > 0 ? DivideHalfUp(down, kMoneyUnitsPerCent) : 0) + f.closingCosts;
     }
 
     const int n = schedule.periodsWithoutExtras;
