@@ -15,16 +15,10 @@ namespace {
 // extended values: that choice decides the last cent of some amounts.
 constexpr double kOneTwelfth = 1.0 / 12;
 constexpr double kPercent = 0.01;
-constexpr double kCurrencyUnit = 0.0001;
 // The shares of the home value at which the Homeowners Protection Act ends PMI: automatic
 // termination at 78 %, borrower requested cancellation at 80 %.
 constexpr double kAutomaticTerminationShare = 0.78;
 constexpr double kRequestedCancellationShare = 0.80;
-
-Extended FromCurrency(std::int64_t tenThousandths)
-{
-    return static_cast<Extended>(tenThousandths) * static_cast<Extended>(kCurrencyUnit);
-}
 
 Extended MonthlyFraction(double annualPercent)
 {
@@ -46,7 +40,7 @@ Extended LevelPayment(Extended amount, Extended rate, int periods)
 
 void ComputeTotals(const LoanParameters& parameters, AmortizationSchedule& s)
 {
-    s.amount = FromCurrency(parameters.amount);
+    s.amount = FromMoneyUnits(parameters.amount);
     s.monthlyRate = MonthlyFraction(parameters.annualRatePercent);
     s.periodCount = parameters.termYears * 12;
     s.monthlyTaxRate = MonthlyFraction(parameters.taxRatePercent);
@@ -93,48 +87,39 @@ void ResolveRateChanges(const LoanParameters& parameters, AmortizationSchedule& 
     }
 }
 
-// The groupings below are part of the result: the balance is (B - W) + B*r, not B - (W - B*r).
-// A rate change recasts W on the balance owed over the periods left, as the first W is formed.
-void ComputeRows(const LoanParameters& parameters, AmortizationSchedule& s)
+// Whether a period charges PMI. It ends for good at the first period that does not.
+struct PmiRule {
+    int lastPeriod = 0;     // never after this one
+    bool byBalance = false; // and only while the balance at the period's start is above
+    Extended limit = 0;     // this one
+};
+
+Extended PmiLimit(const ExtraPayments& extras, double share)
 {
-    const auto n = static_cast<std::size_t>(s.periodCount);
-    s.rows.resize(n);
-    s.cumulativeInterest.resize(n);
-    s.cumulativePrincipal.resize(n);
-    s.cumulativePaid.resize(n);
-    Extended r = s.monthlyRate;
-    Extended w = s.principalInterestPayment;
-    double annualRate = parameters.annualRatePercent;
-    std::size_t step = 0;
-    Extended balance = s.amount;
-    Extended interestSum = 0;
-    Extended principalSum = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        ScheduleRow& row = s.rows[i];
-        row.period = static_cast<int>(i) + 1;
-        row.date = AddMonths(parameters.startDate, row.period);
-        if (step < s.rateSteps.size() && s.rateSteps[step].period == row.period) {
-            RateStep& change = s.rateSteps[step++];
-            r = change.monthlyRate;
-            w = LevelPayment(balance, r, s.periodCount - row.period + 1);
-            change.paymentWithoutExtras = w;
-            annualRate = change.annualRatePercent;
-        }
-        row.monthlyRate = r;
-        row.levelPayment = w;
-        row.annualRatePercent = annualRate;
-        row.interest = balance * r;
-        interestSum = interestSum + row.interest;
-        row.principal = w - balance * r;
-        principalSum = principalSum + row.principal;
-        row.tax = s.amount * s.monthlyTaxRate;
-        row.pmi = s.amount * s.monthlyPmiRate;
-        s.cumulativeInterest[i] = interestSum;
-        s.cumulativePrincipal[i] = principalSum;
-        s.cumulativePaid[i] = interestSum + principalSum;
-        balance = (balance - w) + balance * r;
-        row.balance = balance;
-    }
+    return FromMoneyUnits(extras.homeValue) * static_cast<Extended>(share);
+}
+
+// Final termination: never after the middle of the term.
+int FinalTerminationPeriod(const AmortizationSchedule& s) { return s.periodsWithoutExtras / 2; }
+
+// The rule of the schedule without extras: without a home value every period charges PMI;
+// with one, the chosen rule's share of it ends PMI on the original schedule's balance.
+PmiRule PmiWithoutExtras(const ExtraPayments& extras, const AmortizationSchedule& s)
+{
+    if (extras.homeValue <= 0)
+        return {s.periodsWithoutExtras, false, 0};
+    const double share = extras.pmiEnds == PmiTermination::Automatic ? kAutomaticTerminationShare
+                                                                     : kRequestedCancellationShare;
+    return {FinalTerminationPeriod(s), true, PmiLimit(extras, share)};
+}
+
+// With extras paid, automatic termination keeps the period found on the original schedule;
+// a requested cancellation follows the balance actually owed.
+PmiRule PmiWithExtras(const ExtraPayments& extras, const AmortizationSchedule& s)
+{
+    if (extras.homeValue > 0 && extras.pmiEnds == PmiTermination::BorrowerRequested)
+        return {FinalTerminationPeriod(s), true, PmiLimit(extras, kRequestedCancellationShare)};
+    return {s.lastPmiPeriodWithoutExtras, false, 0};
 }
 
 // A balance whose money text reads 0.00 is paid off: what is left is rounding, not debt.
@@ -142,7 +127,7 @@ bool ShowsAsZero(Extended balance) { return std::llabs(ToCurrency(balance)) <= 5
 
 void ResetRows(AmortizationSchedule& s)
 {
-    const auto n = static_cast<std::size_t>(s.periodCount);
+    const auto n = static_cast<std::size_t>(s.periodsWithoutExtras);
     s.rows.clear();
     s.cumulativeInterest.clear();
     s.cumulativePrincipal.clear();
@@ -162,17 +147,24 @@ Extended DueExtra(const LoanParameters& parameters, const Date& date, int k, Amo
         if (payment.year == date.year && payment.month == date.month && payment.amount > 0)
             s.oneTimePeriods[i] = k;
     }
-    return FromCurrency(extras.DueIn(date, parameters.startDate.month));
+    return FromMoneyUnits(extras.DueIn(date, parameters.startDate.month));
 }
 
-// The level schedule with the extras paid on top: a period whose principal clears the
-// balance is the last one and takes no extra (a one-time payment of its month still counts
-// as paid); otherwise the extra is at most what is still owed, and a balance that would
-// show as 0.00 ends the loan.
-void ComputeRowsWithExtras(const LoanParameters& parameters, AmortizationSchedule& s)
+// Which schedule a run of the rows makes.
+enum class Extras { Unpaid, Paid };
+
+// The rows of the term, each period in three steps: a rate change recasts W on the balance
+// owed over the periods left, as the first W is formed; the extras (`Extras::Paid`) are paid on
+// top of W; PMI is charged as `pmi` says. The schedule without extras runs every period of
+// the term. With extras, a period whose principal clears the balance is the last one and
+// takes no extra (a one-time payment of its month still counts as paid); otherwise the
+// extra is at most what is still owed, and a balance that would show as 0.00 ends the loan.
+// The groupings are part of the result: the balance is (B - W) + B*r, not B - (W - B*r).
+// Returns the last period that charged PMI; 0: none.
+int ComputeRows(const LoanParameters& parameters, Extras extras, const PmiRule& pmi, AmortizationSchedule& s)
 {
     ResetRows(s);
-    s.oneTimePeriods.assign(parameters.extras.oneTime.size(), 0);
+    const int n = s.periodsWithoutExtras;
     Extended r = s.monthlyRate;
     Extended w = s.principalInterestPayment;
     double annualRate = parameters.annualRatePercent;
@@ -180,15 +172,19 @@ void ComputeRowsWithExtras(const LoanParameters& parameters, AmortizationSchedul
     Extended balance = s.amount;
     Extended interestSum = 0;
     Extended principalSum = 0;
-    for (int k = 1; k <= s.periodCount; ++k) {
+    bool pmiEnded = false;
+    int lastPmi = 0;
+    for (int k = 1; k <= n; ++k) {
         ScheduleRow row;
         row.period = k;
         row.date = AddMonths(parameters.startDate, k);
         if (step < s.rateSteps.size() && s.rateSteps[step].period == k) {
-            r = s.rateSteps[step].monthlyRate;
-            annualRate = s.rateSteps[step].annualRatePercent;
-            ++step;
-            w = LevelPayment(balance, r, s.periodsWithoutExtras - k + 1);
+            RateStep& change = s.rateSteps[step++];
+            r = change.monthlyRate;
+            annualRate = change.annualRatePercent;
+            w = LevelPayment(balance, r, n - k + 1);
+            if (extras == Extras::Unpaid)
+                change.paymentWithoutExtras = w;
         }
         row.monthlyRate = r;
         row.levelPayment = w;
@@ -197,9 +193,14 @@ void ComputeRowsWithExtras(const LoanParameters& parameters, AmortizationSchedul
         interestSum = interestSum + row.interest;
         row.principal = w - balance * r;
         row.tax = s.amount * s.monthlyTaxRate;
-        row.pmi = s.amount * s.monthlyPmiRate;
+        pmiEnded = pmiEnded || k > pmi.lastPeriod || (pmi.byBalance && !(balance > pmi.limit));
+        row.pmi = pmiEnded ? Extended {0} : s.amount * s.monthlyPmiRate;
+        if (!pmiEnded)
+            lastPmi = k;
         bool last = false;
-        if (row.principal >= balance) {
+        if (extras == Extras::Unpaid) {
+            balance = (balance - w) + balance * r;
+        } else if (row.principal >= balance) {
             // The level payment clears the loan: an extra due now has nothing left to pay,
             // but its month is inside the schedule, so it counts as paid, not ignored.
             DueExtra(parameters, row.date, k, s);
@@ -225,48 +226,7 @@ void ComputeRowsWithExtras(const LoanParameters& parameters, AmortizationSchedul
         if (last)
             break;
     }
-}
-
-Extended PmiLimit(const ExtraPayments& extras, double share)
-{
-    return FromCurrency(extras.homeValue) * static_cast<Extended>(share);
-}
-
-// Final termination: never after the middle of the term.
-int FinalTerminationPeriod(const AmortizationSchedule& s) { return s.periodsWithoutExtras / 2; }
-
-// The last period that charges PMI while the balance at its start is above `limit`: the
-// balances only fall, so the periods charged are the first ones.
-int LastPeriodAbove(const AmortizationSchedule& s, Extended limit)
-{
-    const int lastChargeable = FinalTerminationPeriod(s);
-    int last = 0;
-    Extended startBalance = s.amount;
-    for (const ScheduleRow& row : s.rows) {
-        if (row.period > lastChargeable || !(startBalance > limit))
-            break;
-        last = row.period;
-        startBalance = row.balance;
-    }
-    return last;
-}
-
-// PMI of the rows actually paid: automatic termination follows the original schedule, so
-// it ends in the period found before extras; a requested cancellation follows the balance
-// actually owed at the start of each period.
-void EndPmi(const ExtraPayments& extras, int lastAutomatic, AmortizationSchedule& s)
-{
-    const Extended limit = PmiLimit(extras, kRequestedCancellationShare);
-    const int lastChargeable = FinalTerminationPeriod(s);
-    Extended startBalance = s.amount;
-    for (ScheduleRow& row : s.rows) {
-        const bool charged = extras.pmiEnds == PmiTermination::Automatic
-            ? row.period <= lastAutomatic
-            : startBalance > limit && row.period <= lastChargeable;
-        if (!charged)
-            row.pmi = 0;
-        startBalance = row.balance;
-    }
+    return lastPmi;
 }
 
 // The totals of the rows actually paid.
@@ -291,26 +251,6 @@ void TotalRows(const LoanParameters& parameters, AmortizationSchedule& s)
     s.monthlyPayment = (s.principalInterestPayment + s.monthlyTaxRate * s.amount) + firstPmi;
     const Extended paidDown = s.cumulativePaid.empty() ? Extended {0} : s.cumulativePaid.back();
     s.totalPaid = (paidDown + s.totalTax) + s.totalPMI;
-}
-
-// `s` holds the level schedule on entry.
-void ApplyExtras(const LoanParameters& parameters, AmortizationSchedule& s)
-{
-    const ExtraPayments& extras = parameters.extras;
-    int lastAutomatic = 0;
-    if (extras.homeValue > 0) {
-        lastAutomatic = LastPeriodAbove(s, PmiLimit(extras, kAutomaticTerminationShare));
-        s.lastPmiPeriodWithoutExtras = extras.pmiEnds == PmiTermination::Automatic
-            ? lastAutomatic
-            : LastPeriodAbove(s, PmiLimit(extras, kRequestedCancellationShare));
-    }
-    if (extras.AnyExtra()) {
-        s.cumulativeInterestWithoutExtras = s.cumulativeInterest;
-        ComputeRowsWithExtras(parameters, s);
-    }
-    if (extras.homeValue > 0)
-        EndPmi(extras, lastAutomatic, s);
-    TotalRows(parameters, s);
 }
 
 void CheckExtras(const ExtraPayments& extras)
@@ -384,15 +324,22 @@ void ComputeSchedule(const LoanParameters& parameters, AmortizationSchedule& sch
     Reset(schedule);
     ComputeTotals(parameters, schedule);
     ResolveRateChanges(parameters, schedule);
-    ComputeRows(parameters, schedule);
-    // Recast payments leave the level totals behind: the rows add up to them.
-    if (!schedule.rateSteps.empty())
-        TotalRows(parameters, schedule);
+    const ExtraPayments& extras = parameters.extras;
     schedule.periodsWithoutExtras = schedule.periodCount;
+    schedule.lastPmiPeriodWithoutExtras =
+        ComputeRows(parameters, Extras::Unpaid, PmiWithoutExtras(extras, schedule), schedule);
+    // The level totals hold while every row pays W and PMI; recast payments or PMI that ends
+    // leave them behind, and then the rows add up to the totals.
+    if (!schedule.rateSteps.empty() || extras.homeValue > 0)
+        TotalRows(parameters, schedule);
+    // What the loan would show without its extras: the savings are measured from it.
     schedule.interestWithoutExtras = schedule.totalInterest;
-    schedule.lastPmiPeriodWithoutExtras = schedule.periodCount;
-    if (parameters.extras.Used())
-        ApplyExtras(parameters, schedule);
+    if (extras.AnyExtra()) {
+        schedule.cumulativeInterestWithoutExtras = schedule.cumulativeInterest;
+        schedule.oneTimePeriods.assign(extras.oneTime.size(), 0);
+        ComputeRows(parameters, Extras::Paid, PmiWithExtras(extras, schedule), schedule);
+        TotalRows(parameters, schedule);
+    }
 }
 
 } // namespace fendrel

@@ -2,14 +2,11 @@
 
 #include "Date.h"
 #include "LoanParameters.h"
+#include "MoneyUnit.h"
 
 #include <vector>
 
 namespace fendrel {
-
-// Money arithmetic runs in the x87 80-bit extended format (64-bit significand);
-// the build refuses a compiler whose long double is anything else.
-using Extended = long double;
 
 struct ScheduleRow {
     int period = 0; // 1..n
@@ -54,7 +51,7 @@ struct AmortizationSchedule {
     // Extra payments and the home value. Without them these keep the plain loan's figures,
     // so the savings come to zero.
     int periodsWithoutExtras = 0;       // n, the term's periods
-    Extended interestWithoutExtras = 0; // the plain loan's totalInterest
+    Extended interestWithoutExtras = 0; // the totalInterest the loan shows without its extras
     Extended totalExtra = 0;
     int lastPmiPeriod = 0; // the last period with PMI charged; 0: none
     // The schedule without extras charges PMI in periods 1 to this one under the chosen rule

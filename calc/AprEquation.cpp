@@ -216,10 +216,15 @@ Extended SolveUnitPeriodRate(const std::vector<AprFlow>& advances, const std::ve
     return SolveIn<Extended>(exact, 1e-15L);
 }
 
+Extended AnnualPercentageRate(Extended unitPeriodRate, int unitPeriodsPerYear)
+{
+    return unitPeriodRate * unitPeriodsPerYear * 100;
+}
+
 Extended AnnualPercentageRate(const std::vector<AprFlow>& advances, const std::vector<AprFlow>& payments,
                               int unitPeriodsPerYear)
 {
-    return SolveUnitPeriodRate(advances, payments) * unitPeriodsPerYear * 100;
+    return AnnualPercentageRate(SolveUnitPeriodRate(advances, payments), unitPeriodsPerYear);
 }
 
 } // namespace fendrel

@@ -24,6 +24,8 @@ struct AprFlow {
 Extended SolveUnitPeriodRate(const std::vector<AprFlow>& advances, const std::vector<AprFlow>& payments);
 
 // The annual percentage rate in percent: the unit-period rate × unit periods per year × 100.
+Extended AnnualPercentageRate(Extended unitPeriodRate, int unitPeriodsPerYear = 12);
+// The same of the rate that SolveUnitPeriodRate finds.
 Extended AnnualPercentageRate(const std::vector<AprFlow>& advances, const std::vector<AprFlow>& payments,
                               int unitPeriodsPerYear = 12);
 

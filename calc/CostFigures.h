@@ -25,12 +25,15 @@ struct CostFigures {
     Extended monthlyRate = 0; // the unit-period rate that the APR is made of
     // Thousandths of a percent, rounded half up: 6165 is 6.165 %.
     std::int64_t apr = 0;
-    std::int64_t totalInterestPercent = 0; // interest without extras ÷ loan amount
+    // Thousandths of a percent: the "Total interest" the loan without extras shows ÷ the loan
+    // amount as given (to the ten-thousandth), rounded half up.
+    std::int64_t totalInterestPercent = 0;
 };
 
 // The disclosure of `schedule`, computed from `parameters`. The scheduled payments are those
-// of the loan without extras: each period the shown cents of the level payment plus the
-// shown cents of its PMI (tax is escrow, not a payment of the loan). The APR solves the
+// of the loan without extras as the borrower pays them: each period the shown cents of its
+// level payment, the last one what the earlier payments leave owed with its interest, plus
+// the shown cents of its PMI (tax is escrow, not a payment of the loan). The APR solves the
 // actuarial equation with the amount financed advanced one month before the first payment.
 // Throws fendrel::Error when a cost is negative, the points pass 100, or the points and
 // lender fees leave nothing financed.

@@ -2,6 +2,7 @@
 
 #include "AmortizationSchedule.h"
 #include "Date.h"
+#include "MoneyUnit.h"
 #include "RegionalSettings.h"
 
 #include <cmath>
@@ -18,7 +19,7 @@ namespace fendrel {
 inline Extended CurrencyUnits(Extended x)
 {
     const double rounded = static_cast<double>(x);
-    return std::rint(static_cast<Extended>(rounded) * 10000);
+    return std::rint(static_cast<Extended>(rounded) * kMoneyUnit);
 }
 
 // The same as a fixed-point currency value with four decimals.

@@ -56,7 +56,10 @@ Figure MoneyFigure(std::int64_t cents, const RegionalSettings& settings)
 
 struct LoanFigures {
     AmortizationSchedule schedule;
-    std::optional<CostFigures> costs;
+    // The disclosure of every loan that finances anything, costs or none: a loan without
+    // costs has an APR too (the note rate, when it has no PMI either).
+    std::optional<CostFigures> disclosure;
+    bool costsUsed = false; // closing costs and cash to close only with costs
 };
 
 Figure FigureOf(ComparisonFigure figure, const LoanDocument& document, std::size_t place,
@@ -98,16 +101,17 @@ Figure FigureOf(ComparisonFigure figure, const LoanDocument& document, std::size
         return money;
     }
     case ComparisonFigure::Apr:
-        if (!f.costs)
+        if (!f.disclosure)
             return {{kNone, ""}, std::nullopt};
-        return {{FormatPercentThousandths(f.costs->apr, settings), PlainThousandths(f.costs->apr)},
-                static_cast<long double>(f.costs->apr)};
+        return {{FormatPercentThousandths(f.disclosure->apr, settings), PlainThousandths(f.disclosure->apr)},
+                static_cast<long double>(f.disclosure->apr)};
     case ComparisonFigure::CashToClose:
-        if (!f.costs || !f.costs->cashToClose)
+        if (!f.costsUsed || !f.disclosure->cashToClose)
             return {{kNone, ""}, std::nullopt};
-        return MoneyFigure(*f.costs->cashToClose, settings);
+        return MoneyFigure(*f.disclosure->cashToClose, settings);
     case ComparisonFigure::TotalCost:
-        return MoneyFigure(ShownCents(s.totalPaid) + (f.costs ? f.costs->closingCosts : 0), settings);
+        return MoneyFigure(ShownCents(s.totalPaid) + (f.costsUsed ? f.disclosure->closingCosts : 0),
+                           settings);
     }
     return {};
 }
@@ -130,6 +134,19 @@ const char* CaptionOf(ComparisonFigure figure)
     case ComparisonFigure::TotalCost: return "Total cost";
     }
     return "";
+}
+
+// The APR of a loan without costs, or none for a loan whose payments have none (a loan of
+// nothing): costs are refused when the APR cannot be had, a loan without them is not.
+std::optional<CostFigures> DisclosureWithoutCosts(const LoanParameters& loan, const AmortizationSchedule& s)
+{
+    if (!LeavesAmountFinanced(loan.amount, loan.costs))
+        return std::nullopt;
+    try {
+        return ComputeCostFigures(loan, s);
+    } catch (const Error&) {
+        return std::nullopt;
+    }
 }
 
 // The lowest values are the best, unless every loan has the same one: then nothing stands out.
@@ -170,15 +187,19 @@ LoanComparison CompareLoans(const std::vector<LoanDocument>& loans, const Region
     bool anyCashToClose = false;
     for (std::size_t i = 0; i < loans.size(); ++i) {
         try {
-            figures[i].schedule = ComputeSchedule(loans[i].loan);
-            if (loans[i].loan.costs.Used())
-                figures[i].costs = ComputeCostFigures(loans[i].loan, figures[i].schedule);
+            const LoanParameters& loan = loans[i].loan;
+            figures[i].schedule = ComputeSchedule(loan);
+            figures[i].costsUsed = loan.costs.Used();
+            if (figures[i].costsUsed)
+                figures[i].disclosure = ComputeCostFigures(loan, figures[i].schedule);
+            else
+                figures[i].disclosure = DisclosureWithoutCosts(loan, figures[i].schedule);
         } catch (const Error& e) {
             const std::string name = loans[i].name.empty() ? "Loan " + std::to_string(i + 1) : loans[i].name;
             throw Error(name + ": " + e.what());
         }
-        anyCosts = anyCosts || figures[i].costs.has_value();
-        anyCashToClose = anyCashToClose || (figures[i].costs && figures[i].costs->cashToClose);
+        anyCosts = anyCosts || figures[i].costsUsed;
+        anyCashToClose = anyCashToClose || (figures[i].costsUsed && figures[i].disclosure->cashToClose);
     }
     LoanComparison comparison;
     for (int f = 0; f <= static_cast<int>(ComparisonFigure::TotalCost); ++f) {

@@ -10,7 +10,8 @@
 namespace fendrel {
 
 // The figures of a comparison, one row each, in this order. APR and cash to close are
-// there only when a loan has closing costs (cash to close also needs a home value).
+// there only when a loan has closing costs (cash to close also needs a home value); the APR
+// row then holds every loan's APR, since a loan without costs has one too.
 enum class ComparisonFigure {
     Name,
     Amount,
@@ -40,7 +41,8 @@ struct ComparisonRow {
 };
 
 // Two to four loans side by side, computed once; the window's table and the command line's
-// text and CSV read this alone. Each figure is the one the loan shows when opened alone.
+// text and CSV read this alone. Each figure is the one the loan shows when opened alone; the
+// APR of a loan without costs, which its summary does not show, solves the same equation.
 struct LoanComparison {
     std::vector<ComparisonRow> rows;
     std::vector<AmortizationSchedule> schedules; // for the balance curves, in the loans' order

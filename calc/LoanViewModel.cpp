@@ -1,6 +1,7 @@
 #include "LoanViewModel.h"
 
 #include "DisplayFormat.h"
+#include "MoneyUnit.h"
 
 #include <stdexcept>
 #include <string_view>
@@ -53,11 +54,6 @@ void WriteRowTexts(const AmortizationSchedule& s, RegionalWriter& writer, const 
         above = &row;
         cell += kFilledColumns;
     }
-}
-
-Extended FromCurrency(std::int64_t tenThousandths)
-{
-    return static_cast<Extended>(tenThousandths) * static_cast<Extended>(0.0001);
 }
 
 void AppendCounted(std::string& text, int count, std::string_view unit, RegionalWriter& writer)
@@ -121,14 +117,18 @@ void WriteExtraSummary(const LoanParameters& p, const AmortizationSchedule& s, R
             .append(last == 0 ? std::string_view("No PMI") : writer.MonthYear(s.rows[last - 1].date));
     }
     if (!s.rateSteps.empty()) {
-        // The earliest period with the largest payment.
+        // The earliest period with the largest payment as it shows, in cents: a recast
+        // that moves the payment by less than the shown cent names no new month.
         const ScheduleRow* highest = nullptr;
         Extended most = 0;
+        std::int64_t mostCents = 0;
         for (const ScheduleRow& row : s.rows) {
             const Extended payment = (row.levelPayment + row.tax) + row.pmi;
-            if (!highest || payment > most) {
+            const std::int64_t cents = ShownCents(payment);
+            if (!highest || cents > mostCents) {
                 highest = &row;
                 most = payment;
+                mostCents = cents;
             }
         }
         if (highest)
@@ -145,11 +145,11 @@ void WriteExtraInputs(const LoanParameters& p, const AmortizationSchedule& s, Re
     const ExtraPayments& extras = p.extras;
     Lines lines(extraInputs);
     if (extras.monthly > 0)
-        lines.Add(kExtraMonthlyCaption, ":").append(writer.Money(FromCurrency(extras.monthly)));
+        lines.Add(kExtraMonthlyCaption, ":").append(writer.Money(FromMoneyUnits(extras.monthly)));
     if (extras.yearly > 0) {
         const int month = YearlyExtraMonth(extras, p.startDate.month);
         lines.Add(kExtraYearlyCaption, ":")
-            .append(writer.Money(FromCurrency(extras.yearly)))
+            .append(writer.Money(FromMoneyUnits(extras.yearly)))
             .append(" in ")
             .append(settings.shortMonthNames[static_cast<std::size_t>(month - 1)]);
     }
@@ -158,14 +158,14 @@ void WriteExtraInputs(const LoanParameters& p, const AmortizationSchedule& s, Re
         if (payment.amount <= 0)
             continue;
         std::string& text = lines.Add("One-time payment:");
-        text.append(writer.Money(FromCurrency(payment.amount)))
+        text.append(writer.Money(FromMoneyUnits(payment.amount)))
             .append(" in ")
             .append(writer.MonthYear({payment.year, payment.month, 1}));
         if (i >= s.oneTimePeriods.size() || s.oneTimePeriods[i] == 0)
             text += " (ignored)";
     }
     if (extras.homeValue > 0) {
-        lines.Add(kHomeValueCaption, ":").append(writer.Money(FromCurrency(extras.homeValue)));
+        lines.Add(kHomeValueCaption, ":").append(writer.Money(FromMoneyUnits(extras.homeValue)));
         lines.Add(kPmiEndsCaption, ":").append(PmiTerminationText(extras.pmiEnds));
     }
     for (std::size_t i = 0; i < p.rateChanges.size(); ++i) {
@@ -199,9 +199,9 @@ void WriteCostInputs(const LoanCosts& costs, RegionalWriter& writer, const Regio
     if (costs.points > 0)
         lines.Add(kPointsCaption, ":").append(PointsText(costs.points, settings));
     if (costs.lenderFees > 0)
-        lines.Add(kLenderFeesCaption, ":").append(writer.Money(FromCurrency(costs.lenderFees)));
+        lines.Add(kLenderFeesCaption, ":").append(writer.Money(FromMoneyUnits(costs.lenderFees)));
     if (costs.otherCosts > 0)
-        lines.Add(kOtherCostsCaption, ":").append(writer.Money(FromCurrency(costs.otherCosts)));
+        lines.Add(kOtherCostsCaption, ":").append(writer.Money(FromMoneyUnits(costs.otherCosts)));
 }
 
 void WriteCostSummary(const CostFigures& f, const RegionalSettings& settings,

@@ -2,13 +2,14 @@
 
 #include "AmortizationSchedule.h"
 #include "DisplayFormat.h"
+#include "MoneyUnit.h"
 
 #include <limits>
 
 namespace fendrel {
 namespace {
 
-constexpr std::int64_t kCent = 100; // ten-thousandths
+constexpr std::int64_t kCent = kMoneyUnitsPerCent;
 
 int MonthIndex(int year, int month) { return year * 12 + (month - 1); }
 

@@ -2,6 +2,7 @@
 
 #include "DisplayFormat.h"
 #include "Error.h"
+#include "MoneyUnit.h"
 #include "WholeCents.h"
 
 #include <algorithm>
@@ -48,7 +49,7 @@ void FigureCosts(const RefinanceTerms& terms, RefinanceFigures& f)
         const Wide base = static_cast<Wide>(f.balance) + f.lenderFees + f.otherCosts;
         const Wide amount = DivideHalfUpWide(base * kWholePoints, kWholePoints - points);
         // The engine keeps amounts in ten-thousandths.
-        if (amount > std::numeric_limits<std::int64_t>::max() / 100)
+        if (amount > std::numeric_limits<std::int64_t>::max() / kMoneyUnitsPerCent)
             throw Error("The new loan amount is too large.");
         f.newAmount = static_cast<std::int64_t>(amount);
         f.points = static_cast<std::int64_t>(amount - base);
@@ -65,7 +66,7 @@ void FigureCosts(const RefinanceTerms& terms, RefinanceFigures& f)
 LoanParameters NewLoan(const LoanParameters& current, const RefinanceTerms& terms, const RefinanceFigures& f)
 {
     LoanParameters loan;
-    loan.amount = f.newAmount * 100;
+    loan.amount = f.newAmount * kMoneyUnitsPerCent;
     loan.annualRatePercent = terms.annualRatePercent;
     loan.termYears = terms.termYears;
     // Its period i is the current loan's period k + i − 1, so the extras fall in the same months.

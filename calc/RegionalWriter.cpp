@@ -2,6 +2,7 @@
 
 #include "DisplayFormat.h"
 #include "Error.h"
+#include "MoneyUnit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -83,7 +84,7 @@ template <int Decimals, typename Unsigned>
 void WriteRounded(Unsigned units, RoundedDigits& out)
 {
     static_assert(Decimals == 0 || Decimals == 2);
-    constexpr unsigned divisor = Decimals == 2 ? 100 : 10000;
+    constexpr auto divisor = static_cast<unsigned>(Decimals == 2 ? kMoneyUnitsPerCent : kMoneyUnit);
     Unsigned kept = units / divisor;
     const unsigned remainder = static_cast<unsigned>(units % divisor);
     if (remainder > divisor / 2 || (remainder == divisor / 2 && kept % 2 == 1))

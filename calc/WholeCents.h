@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MoneyUnit.h"
+
 #include <cstdint>
 
 // Exact money arithmetic of the disclosures: amounts in ten-thousandths, products in 128 bits,
@@ -28,6 +30,9 @@ constexpr std::int64_t DivideHalfUp(Wide numerator, Wide denominator)
 }
 
 // Ten-thousandths to whole cents, half up.
-constexpr std::int64_t Cents(std::int64_t tenThousandths) { return DivideHalfUp(tenThousandths, 100); }
+constexpr std::int64_t Cents(std::int64_t tenThousandths)
+{
+    return DivideHalfUp(tenThousandths, kMoneyUnitsPerCent);
+}
 
 } // namespace fendrel::cents

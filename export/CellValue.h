@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MoneyUnit.h"
 #include "vteExcelTypes.h"
 
 #include <cstdint>
@@ -47,7 +48,7 @@ template <typename T>
 double NumberOf(const T& v)
 {
     if constexpr (std::is_same_v<T, CellCurrency>)
-        return static_cast<double>(v.TenThousandths) / 10000.0;
+        return static_cast<double>(v.TenThousandths) / static_cast<double>(kMoneyUnit);
     else if constexpr (IsNumberKind<T>)
         return static_cast<double>(v);
     else

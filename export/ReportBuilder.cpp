@@ -2,6 +2,7 @@
 
 #include "DisplayFormat.h"
 #include "Error.h"
+#include "MoneyUnit.h"
 #include "TvteExcelWriter.h"
 #include "TvteHTMLWriter.h"
 
@@ -48,7 +49,7 @@ std::array<std::string, 6> ParameterTexts(const LoanViewModel& model)
     const RegionalSettings& rs = model.settings();
     const auto percent = [&](double value) { return GeneralNumberText(value, rs) + "%"; };
     // The amount in currency units exactly as the engine forms it.
-    const Extended amount = static_cast<Extended>(p.amount) * static_cast<Extended>(0.0001);
+    const Extended amount = FromMoneyUnits(p.amount);
     return {FormatMoney(amount, rs),          percent(p.annualRatePercent),
             FormatMonthYear(p.startDate, rs), RegionalDigits(std::to_string(p.termYears), rs) + " years",
             percent(p.taxRatePercent),        percent(p.pmiRatePercent)};

@@ -30,9 +30,10 @@ LoanParameters Loan(long double amount, double rate, int years, double pmi = 0)
 CostFigures Figures(const LoanParameters& p) { return ComputeCostFigures(p, ComputeSchedule(p)); }
 
 // The worked example, figured here from the Truth in Lending definitions (12 CFR 1026.18:
-// amount financed, finance charge, total of payments; 1026.22 and Appendix J: the APR of
-// monthly payments, the first one a month after the advance), apart from the engine:
-// 200,000 at 6 % for 30 years, 1 point and 1,500.00 of lender fees.
+// amount financed, finance charge, total of payments; 1026.18(g): the payments as scheduled,
+// the final one included; 1026.22 and Appendix J: the APR of monthly payments, the first one
+// a month after the advance), apart from the engine: 200,000 at 6 % for 30 years, 1 point
+// and 1,500.00 of lender fees.
 TEST(CostFigures, WorkedExampleOneLoanOnePointAndFees)
 {
     LoanParameters p = Loan(200000, 6, 30);
@@ -44,6 +45,12 @@ TEST(CostFigures, WorkedExampleOneLoanOnePointAndFees)
     const long double w = 200000 * r / (1 - std::pow(1 + r, -360.0L)); // 1,199.1010503…
     const long double payment = std::floor(w * 100 + 0.5L) / 100;      // 1,199.10 shown
     ASSERT_EQ(payment * 100, 119910);
+    // 359 payments of 1,199.10 leave 1,194.18 owed: the last payment is that with its interest.
+    long double owed = 200000;
+    for (int k = 1; k < 360; ++k)
+        owed = owed * (1 + r) - payment;
+    const long double last = std::floor(owed * (1 + r) * 100 + 0.5L) / 100;
+    ASSERT_EQ(last * 100, 120016);
     const long double financed = 200000 - 2000 - 1500;
     long double low = 0;
     long double high = 0.01L;
@@ -51,7 +58,7 @@ TEST(CostFigures, WorkedExampleOneLoanOnePointAndFees)
         const long double mid = (low + high) / 2;
         long double sum = 0;
         for (int k = 1; k <= 360; ++k)
-            sum += payment / std::pow(1 + mid, static_cast<long double>(k));
+            sum += (k < 360 ? payment : last) / std::pow(1 + mid, static_cast<long double>(k));
         (sum > financed ? low : high) = mid;
     }
     const auto aprThousandths = static_cast<std::int64_t>(std::floor(low * 1200 * 1000 + 0.5L));
@@ -59,10 +66,10 @@ TEST(CostFigures, WorkedExampleOneLoanOnePointAndFees)
     EXPECT_EQ(f.loanAmount, 20'000'000);
     EXPECT_EQ(f.points, 200'000);
     EXPECT_EQ(f.lenderFees, 150'000);
-    EXPECT_EQ(f.amountFinanced, 19'650'000);     // 196,500.00
-    EXPECT_EQ(f.totalOfPayments, 360 * 119'910); // 431,676.00
-    EXPECT_EQ(f.financeCharge, 23'517'600);      // 235,176.00
-    EXPECT_EQ(f.closingCosts, 350'000);          // 3,500.00
+    EXPECT_EQ(f.amountFinanced, 19'650'000);               // 196,500.00
+    EXPECT_EQ(f.totalOfPayments, 359 * 119'910 + 120'016); // 431,677.06
+    EXPECT_EQ(f.financeCharge, 23'517'706);                // 235,177.06
+    EXPECT_EQ(f.closingCosts, 350'000);                    // 3,500.00
     EXPECT_EQ(aprThousandths, 6165);
     EXPECT_EQ(f.apr, aprThousandths);
     EXPECT_EQ(FormatPercentThousandths(f.apr, RegionalSettings {}), "6.165%");
@@ -138,10 +145,65 @@ TEST(CostFigures, PaymentsCarryPmiWhileTheRuleCharges)
         p.extras.monthly = Units(c.monthlyExtra);
         p.costs.lenderFees = Units(1000);
         const CostFigures f = Figures(p);
-        // 1,422.15 level payment (1,422.1530…); 93.75 PMI (225,000 × 0.5 % / 12).
-        EXPECT_EQ(f.totalOfPayments, 360 * 142'215 + c.periodsWithPmi * 9'375) << c.name;
+        // 1,422.15 level payment (1,422.1530…), the last one 1,425.53 (what 359 of them
+        // leave owed, with its interest); 93.75 PMI (225,000 × 0.5 % / 12).
+        EXPECT_EQ(f.totalOfPayments, 359 * 142'215 + 142'553 + c.periodsWithPmi * 9'375) << c.name;
         EXPECT_EQ(f.financeCharge, f.totalOfPayments - (22'500'000 - 100'000)) << c.name;
     }
+}
+
+// 12 CFR 1026.18(g) and (h): the total of payments adds the payments as scheduled, the final
+// one being what the earlier whole-cent payments leave owed, with its interest; the finance
+// charge (1026.18(d)) and the APR (Appendix J) follow from those same payments. The level
+// payment rounded to the cent alone would leave the loan under- or overpaid.
+TEST(CostFigures, TheLastPaymentIsWhatIsLeftWithItsInterest)
+{
+    struct Case {
+        const char* name;
+        LoanParameters loan;
+        std::int64_t totalOfPayments;
+        std::int64_t financeCharge;
+        std::int64_t apr;
+    };
+    LoanParameters interestFree = Loan(1000, 0, 1);
+    interestFree.taxRatePercent = 0;
+    interestFree.costs.otherCosts = Units(100); // not a finance charge
+    LoanParameters roundedUp = Loan(1000, 0, 1);
+    roundedUp.amount = Units(1000.06L); // 83.34 a month (83.338…): the last one is 83.32
+    roundedUp.costs.otherCosts = Units(100);
+    LoanParameters withFees = Loan(1000, 0, 1);
+    withFees.costs.lenderFees = Units(12);
+    LoanParameters withPmi = Loan(1200, 0, 1, 1);
+    withPmi.costs.otherCosts = Units(1);
+    const Case cases[] = {
+        // 11 of 83.33 leave 83.37: everything lent comes back, no more.
+        {"interest free", interestFree, 100'000, 0, 0},
+        {"rounded up", roundedUp, 100'006, 0, 0},
+        // Fees are the only charge: 988.00 financed, paid back as 11 × 83.33 and 83.37.
+        {"fees only", withFees, 100'000, 1'200, 2'235},
+        // PMI, 1.00 a month, is a finance charge.
+        {"PMI", withPmi, 121'200, 1'200, 1'841},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CostFigures f = Figures(c.loan);
+        EXPECT_EQ(f.totalOfPayments, c.totalOfPayments);
+        EXPECT_EQ(f.financeCharge, c.financeCharge);
+        EXPECT_EQ(f.apr, c.apr);
+    }
+}
+
+// 12 CFR 1026.37(l)(3): the total interest percentage is the interest over the loan amount;
+// the interest is the one the summary shows, the amount the one given, to the ten-thousandth.
+TEST(CostFigures, TotalInterestPercentageOfTheAmountGiven)
+{
+    LoanParameters p = Loan(1113.643L, 14.5, 35, 1.9511);
+    p.taxRatePercent = 2.1119;
+    p.costs.otherCosts = Units(1);
+    const AmortizationSchedule s = ComputeSchedule(p);
+    ASSERT_EQ(FormatMoney(s.totalInterest, RegionalSettings {}), "$4,574.75");
+    // 4,574.75 / 1,113.643 = 4.1079064…; over 1,113.64 it would be 4.1079253…
+    EXPECT_EQ(ComputeCostFigures(p, s).totalInterestPercent, 410'791);
 }
 
 TEST(CostFigures, CashToCloseWithAHomeValue)

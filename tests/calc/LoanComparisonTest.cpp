@@ -28,7 +28,20 @@ const ComparisonRow* RowOf(const LoanComparison& comparison, ComparisonFigure fi
     return nullptr;
 }
 
-// Each loan's figures are the ones its own summary shows.
+// The APR a loan shows once it has a cost that is no finance charge (12 CFR 1026.4(c)(7):
+// title, appraisal and the like), which leaves the APR as it was without costs.
+std::string AprShownWithOtherCosts(LoanParameters loan, const RegionalSettings& settings)
+{
+    loan.costs.otherCosts += 100; // one cent
+    const LoanViewModel alone(loan, settings);
+    for (const CaptionedText& line : alone.costSummary())
+        if (line.caption == "APR:")
+            return line.text;
+    return "no APR line";
+}
+
+// Each loan's figures are the ones its own summary shows; a loan without costs shows no APR
+// line, but has the APR it shows once it gets a cost that is no finance charge.
 TEST(LoanComparison, FiguresEqualThoseOfEachLoanAlone)
 {
     LoanDocument extras = Offer("With extras", 6.25, 0, 0);
@@ -61,6 +74,7 @@ TEST(LoanComparison, FiguresEqualThoseOfEachLoanAlone)
             ASSERT_NE(row, nullptr) << caption;
             const std::string expected = shown.count(caption) ? shown[caption]
                 : figure == ComparisonFigure::ExtraPayments   ? "$0.00"
+                : figure == ComparisonFigure::Apr             ? AprShownWithOtherCosts(loans[i].loan, us)
                                                               : "\u2014";
             EXPECT_EQ(row->cells[i].text, expected) << loans[i].name << " " << caption;
         }
@@ -94,6 +108,46 @@ TEST(LoanComparison, MarksTheLowestValueOfEachRow)
     EXPECT_EQ(RowOf(comparison, ComparisonFigure::Name)->cells[2].text, "Loan 3");
     EXPECT_EQ(RowOf(comparison, ComparisonFigure::Apr), nullptr) << "no loan has costs";
     EXPECT_EQ(RowOf(comparison, ComparisonFigure::CashToClose), nullptr);
+}
+
+// A loan without costs has an APR (12 CFR 1026.22: the same equation; without costs or PMI it
+// is the note rate), so it takes part in the APR row's best mark. A loan of nothing has none.
+TEST(LoanComparison, EveryLoanHasAnApr)
+{
+    // The APRs were figured apart from the engine, from the payments as scheduled.
+    LoanDocument a = Offer("A", 6.0, 1000, 15'000'000);
+    LoanDocument b = Offer("B", 5.875, 2000, 0);
+    LoanDocument c = Offer("C", 5.5, 0, 0);
+    for (LoanDocument* noPmi : {&a, &b, &c})
+        noPmi->loan.pmiRatePercent = 0;
+    LoanDocument withPmi = Offer("D", 5.5, 0, 0); // PMI is a finance charge: above the note rate
+    LoanDocument nothing = c;
+    nothing.loan.amount = 0;
+    struct Case {
+        const char* name;
+        std::vector<LoanDocument> loans;
+        std::vector<const char*> aprs;
+        std::string marks;
+    } const cases[] = {
+        {"the loan without costs is best", {a, b, c}, {"6.151%", "6.063%", "5.500%"}, "--*"},
+        {"without costs, first", {c, a}, {"5.500%", "6.151%"}, "*-"},
+        {"PMI raises it", {a, withPmi}, {"6.151%", "6.154%"}, "*-"},
+        {"nothing lent", {a, nothing}, {"6.151%", "\u2014"}, "--"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const LoanComparison comparison = CompareLoans(k.loans, RegionalSettings {});
+        const ComparisonRow* apr = RowOf(comparison, ComparisonFigure::Apr);
+        ASSERT_NE(apr, nullptr);
+        std::string marks;
+        for (std::size_t i = 0; i < k.loans.size(); ++i) {
+            EXPECT_EQ(apr->cells[i].text, k.aprs[i]) << i;
+            marks += apr->cells[i].best ? '*' : '-';
+        }
+        EXPECT_EQ(marks, k.marks);
+        // Cash to close stays a figure of loans with costs.
+        EXPECT_EQ(RowOf(comparison, ComparisonFigure::CashToClose), nullptr);
+    }
 }
 
 // Total cost is everything paid: the same loan with closing costs costs exactly those more.

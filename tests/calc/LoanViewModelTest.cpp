@@ -1,5 +1,6 @@
 #include "LoanViewModel.h"
 
+#include "DisplayFormat.h"
 #include "Error.h"
 
 #include <gtest/gtest.h>
@@ -288,9 +289,9 @@ TEST(LoanViewModel, CostLines)
         {"pointAndFees",
          WithCosts({1000, 15'000'000, 0}),
          {{"APR:", "6.165%"},
-          {"Finance charge:", "$235,176.00"},
+          {"Finance charge:", "$235,177.06"},
           {"Amount financed:", "$196,500.00"},
-          {"Total of payments:", "$431,676.00"},
+          {"Total of payments:", "$431,677.06"},
           {"Total interest percentage:", "115.838%"},
           {"Closing costs:", "$3,500.00"}},
          {{"Points:", "1%"}, {"Lender fees:", "$1,500.00"}}},
@@ -298,9 +299,9 @@ TEST(LoanViewModel, CostLines)
          WithCosts({0, 0, 25'000'000}, 2'500'000'000),
          {{"PMI ends:", "No PMI"},
           {"APR:", "6.000%"},
-          {"Finance charge:", "$231,676.00"},
+          {"Finance charge:", "$231,677.06"},
           {"Amount financed:", "$200,000.00"},
-          {"Total of payments:", "$431,676.00"},
+          {"Total of payments:", "$431,677.06"},
           {"Total interest percentage:", "115.838%"},
           {"Closing costs:", "$2,500.00"},
           {"Cash to close:", "$52,500.00"}},
@@ -391,6 +392,75 @@ TEST(LoanViewModel, RateChangeLines)
         const LoanViewModel model(p, RegionalSettings {});
         EXPECT_EQ(Of(model.extraSummary()), c.summary);
         EXPECT_EQ(Of(model.extraInputs()), c.inputs);
+    }
+}
+
+// "Highest payment:" names the first month whose payment, as shown, is the highest: a change
+// to the same rate recasts the payment by a fraction of a cent, which shows no new payment.
+TEST(LoanViewModel, HighestPaymentIsTheFirstMonthShowingIt)
+{
+    struct Case {
+        const char* name;
+        std::vector<RateChange> changes;
+        const char* line;
+    } const cases[] = {
+        {"sameRate", {{2031, 2, 6.5}}, "$1,580.17 in Feb 2026"},
+        {"sameRateTwice", {{2031, 2, 6.5}, {2040, 7, 6.5}}, "$1,580.17 in Feb 2026"},
+        {"rise", {{2031, 2, 7.5}}, "$1,729.44 in Feb 2031"},
+        {"riseThenBack", {{2031, 2, 7.5}, {2036, 2, 6.5}}, "$1,729.44 in Feb 2031"},
+        {"fall", {{2031, 2, 5.5}}, "$1,580.17 in Feb 2026"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoanParameters p = WithCosts({});
+        p.amount = 2'500'000'000;
+        p.annualRatePercent = 6.5;
+        p.rateChanges = c.changes;
+        EXPECT_EQ(Of(LoanViewModel(p, {}).extraSummary()), (Lines {{"Highest payment:", c.line}}));
+    }
+}
+
+// The total interest percentage (12 CFR 1026.37(l)(3)) is the summary's "Total interest:"
+// over the loan amount as given, so a reader can recompute it: with PMI that a home value
+// ends, with a rate change, and the loan whose cents of amount moved the third decimal.
+TEST(LoanViewModel, TotalInterestPercentageIsTheSummarysInterestOverTheAmount)
+{
+    struct Case {
+        const char* name;
+        std::int64_t amount;
+        double rate;
+        int years;
+        double tax;
+        double pmi;
+        std::int64_t homeValue;
+        std::vector<RateChange> changes;
+        const char* percentage;
+    } const cases[] = {
+        {"amountWithTenThousandths", 11'136'430, 14.5, 35, 2.1119, 1.9511, 0, {}, "410.791%"},
+        {"homeValueEndsPmi", 2'250'000'000, 6.5, 30, 1.25, 0.5, 2'500'000'000, {}, "127.544%"},
+        {"rateChange", 2'000'000'000, 6, 30, 0, 0, 0, {{2031, 2, 8}}, "151.436%"},
+        {"zeroRate", 1'000'000, 0, 1, 0, 0, 0, {}, "0.000%"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoanParameters p = WithCosts({0, 0, 10'000});
+        p.amount = c.amount;
+        p.annualRatePercent = c.rate;
+        p.termYears = c.years;
+        p.taxRatePercent = c.tax;
+        p.pmiRatePercent = c.pmi;
+        p.extras.homeValue = c.homeValue;
+        p.rateChanges = c.changes;
+        const LoanViewModel model(p, {});
+        std::string interest = model.summary()[3].text;
+        ASSERT_EQ(model.summary()[3].caption, "Total interest:");
+        std::erase_if(interest, [](char ch) { return ch < '0' || ch > '9'; });
+        // Cents × 100 ten-thousandths × 100 % × 1000 thousandths ÷ the amount, half up.
+        const long long wide = std::stoll(interest) * 10'000'000LL;
+        const long long thousandths = (2 * wide + c.amount) / (2 * c.amount);
+        ASSERT_EQ(model.costSummary()[4].caption, "Total interest percentage:");
+        EXPECT_EQ(model.costSummary()[4].text, FormatPercentThousandths(thousandths, {}));
+        EXPECT_EQ(model.costSummary()[4].text, c.percentage);
     }
 }
 

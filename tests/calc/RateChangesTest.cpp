@@ -280,7 +280,9 @@ TEST(RateChanges, CostFiguresUseTheRecastPayments)
     const AmortizationSchedule noExtras = ComputeSchedule(Loan({{2031, 2, 8}}));
     const std::int64_t first = ShownCents(noExtras.rows[0].levelPayment);
     const std::int64_t later = ShownCents(noExtras.rows[60].levelPayment);
-    EXPECT_EQ(f.totalOfPayments, 60 * first + 300 * later);
+    // The last payment is what the whole-cent payments leave owed, with its interest
+    // (12 CFR 1026.18(g)): 1,434.33 after 299 of 1,436.42, figured apart from the engine.
+    EXPECT_EQ(f.totalOfPayments, 60 * first + 299 * later + 143'433);
     LoanParameters level = Loan({});
     level.costs = p.costs;
     EXPECT_GT(f.apr, ComputeCostFigures(level, ComputeSchedule(level)).apr);

@@ -374,9 +374,10 @@ TEST(FendrelReport, CostOptionsAddTheCostLines)
     };
     EXPECT_EQ(lines[0], line("Monthly payment:", "$1,199.10"));
     EXPECT_EQ(lines[6], line("APR:", "6.165%"));
-    EXPECT_EQ(lines[7], line("Finance charge:", "$235,176.00"));
+    // 359 payments of 1,199.10 and a last one of 1,200.16 (12 CFR 1026.18(g)).
+    EXPECT_EQ(lines[7], line("Finance charge:", "$235,177.06"));
     EXPECT_EQ(lines[8], line("Amount financed:", "$196,500.00"));
-    EXPECT_EQ(lines[9], line("Total of payments:", "$431,676.00"));
+    EXPECT_EQ(lines[9], line("Total of payments:", "$431,677.06"));
     EXPECT_EQ(lines[10], line("Total interest percentage:", "115.838%"));
     EXPECT_EQ(lines[11], line("Closing costs:", "$4,300.00"));
     EXPECT_EQ(lines[12], "");
@@ -396,6 +397,44 @@ TEST(FendrelReport, CostOptionsAddTheCostLines)
     const Outcome costs = RunReport(csvCosts);
     ASSERT_EQ(costs.exitCode, 0) << costs.err;
     EXPECT_EQ(costs.out, plain.out);
+}
+
+// The loans whose disclosure a reader could not recompute: the last payment is what
+// the whole-cent payments leave, with its interest (12 CFR 1026.18(g)), so an interest-free
+// loan has no finance charge and an APR of 0 (Appendix J); the total interest percentage is
+// the summary's "Total interest" over the amount given (1026.37(l)(3)); "Highest payment"
+// names the first month showing it.
+TEST(FendrelReport, DisclosedFiguresFollowTheShownOnes)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> options;
+        std::vector<std::string> lines;
+    } const cases[] = {
+        {"interestFree",
+         {"--amount", "1000", "--rate", "0", "--term", "1", "--other-costs", "100", "--tax", "0", "--pmi",
+          "0"},
+         {"APR:                       0.000%", "Finance charge:            $0.00",
+          "Total of payments:         $1,000.00"}},
+        {"totalInterestPercentage",
+         {"--amount", "1113.643", "--rate", "14.5", "--term", "35", "--tax", "2.1119", "--pmi", "1.9511",
+          "--other-costs", "1"},
+         {"Total interest:            $4,574.75", "Total interest percentage: 410.791%"}},
+        {"sameRateAgain",
+         {"--amount", "250000", "--rate", "6.5", "--tax", "0", "--pmi", "0", "--start", "2026-01-15",
+          "--rate-change", "2031-02=6.5"},
+         {"Highest payment:   $1,580.17 in Feb 2026"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> options = {"--locale", "en_US"};
+        options.insert(options.end(), c.options.begin(), c.options.end());
+        const Outcome run = RunReport(options);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const std::vector<std::string> lines = Lines(run.out);
+        for (const std::string& line : c.lines)
+            EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line << "\n" << run.out;
+    }
 }
 
 // The PMI rows of the CSV end where each rule says: on request (80 %, the balance owed with
@@ -896,6 +935,35 @@ TEST(FendrelReportLoanFiles, CompareAsTextAndCsv)
               "                      Offer \"A\",\\x1b[2J   b");
     EXPECT_EQ(Lines(RunReport({"--compare", a, b, "--format", "csv"}).out, "\r\n")[0],
               "figure,\"Offer \"\"A\"\",\x1b[2J\",b");
+}
+
+// A loan without costs has an APR (12 CFR 1026.22; with no costs and no PMI, the note rate):
+// the comparison shows it and marks it when it is the lowest.
+TEST(FendrelReportLoanFiles, CompareGivesEveryLoanItsApr)
+{
+    QTemporaryDir dir;
+    const std::string a = dir.filePath("A.fendrel").toStdString();
+    const std::string b = dir.filePath("B.fendrel").toStdString();
+    const std::string c = dir.filePath("C.fendrel").toStdString();
+    const std::vector<std::string> loan = {"--start", "2027-03-01", "--pmi", "0"};
+    const auto save = [&](std::vector<std::string> options, const std::string& file) {
+        options.insert(options.begin(), loan.begin(), loan.end());
+        options.insert(options.end(), {"--save", file});
+        return RunReport(options).exitCode;
+    };
+    ASSERT_EQ(save({"--rate", "6", "--points", "1", "--lender-fees", "1500"}, a), 0);
+    ASSERT_EQ(save({"--rate", "5.875", "--points", "2"}, b), 0);
+    ASSERT_EQ(save({"--rate", "5.5"}, c), 0);
+    const Outcome text = RunReport({"--locale", "en_US", "--compare", a, b, c});
+    ASSERT_EQ(text.exitCode, 0) << text.err;
+    const std::vector<std::string> lines = Lines(text.out);
+    ASSERT_EQ(lines.size(), 13u) << text.out;
+    EXPECT_EQ(lines[10], "APR                        6.151%        6.063%        5.500%*");
+    const Outcome csv = RunReport({"--compare", a, b, c, "--format", "csv"});
+    ASSERT_EQ(csv.exitCode, 0) << csv.err;
+    const std::vector<std::string> rows = Lines(csv.out, "\r\n");
+    ASSERT_GE(rows.size(), 11u);
+    EXPECT_EQ(rows[10], "apr,6.151,6.063,5.500");
 }
 
 TEST(FendrelReportLoanFiles, PayOffBySaysTheExtra)

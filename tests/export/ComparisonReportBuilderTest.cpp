@@ -96,7 +96,11 @@ TEST(ComparisonSheet, CellsAreTheComparisonsTexts)
         EXPECT_EQ(sheet.FindRange(0, noteRow - 1, 0, noteRow - 1), nullptr);
     }
     EXPECT_TRUE(RowOf(comparison, ComparisonFigure::MonthlyPayment).cells[1].best);
-    EXPECT_FALSE(RowOf(comparison, ComparisonFigure::Apr).cells[1].text.empty());
+    // The plain loan has no costs but an APR (figured apart from the engine): PMI raises it
+    // above the note rate, and the offer's points and fees do not make up for its lower rate.
+    const ComparisonRow& apr = RowOf(comparison, ComparisonFigure::Apr);
+    EXPECT_EQ(MarkedText(apr.cells[0]), "7.125%");
+    EXPECT_EQ(MarkedText(apr.cells[1]), "6.796% (best)");
 }
 
 TEST(ComparisonSheet, NothingToExportIsRefused)
