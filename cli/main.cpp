@@ -76,22 +76,26 @@ std::string Comparison(const fendrel::CliOptions& options)
     }
     const QLocale locale = fendrel::ReportLocale(options.locale);
     const fendrel::RegionalSettings regional = fendrel::RegionalSettingsFromLocale(locale);
-    // A figure too large to show names the file: the loan that fails beside itself is the one.
-    for (std::size_t i = 0; i < loans.size(); ++i) {
-        try {
-            fendrel::CompareLoans({loans[i], loans[i]}, regional);
-        } catch (const fendrel::Error& e) {
-            std::string_view reason = e.what();
-            if (const std::string named = loans[i].name + ": "; reason.starts_with(named))
-                reason.remove_prefix(named.size());
-            throw fendrel::Error("Cannot compare the loan file \""
-                                 + fendrel::EchoedValue(options.comparePaths[i])
-                                 + "\": " + std::string(reason));
+    try {
+        const fendrel::LoanComparison comparison = fendrel::CompareLoans(loans, regional);
+        return options.format == fendrel::ReportFormat::Csv ? fendrel::ComparisonCsv(comparison)
+                                                            : fendrel::ComparisonText(comparison);
+    } catch (const fendrel::Error&) {
+        // The loan that fails beside itself is the one to name (a figure too large to show).
+        for (std::size_t i = 0; i < loans.size(); ++i) {
+            try {
+                fendrel::CompareLoans({loans[i], loans[i]}, regional);
+            } catch (const fendrel::Error& e) {
+                std::string_view reason = e.what();
+                if (const std::string named = loans[i].name + ": "; reason.starts_with(named))
+                    reason.remove_prefix(named.size());
+                throw fendrel::Error("Cannot compare the loan file \""
+                                     + fendrel::EchoedValue(options.comparePaths[i])
+                                     + "\": " + std::string(reason));
+            }
         }
+        throw;
     }
-    const fendrel::LoanComparison comparison = fendrel::CompareLoans(loans, regional);
-    return options.format == fendrel::ReportFormat::Csv ? fendrel::ComparisonCsv(comparison)
-                                                        : fendrel::ComparisonText(comparison);
 }
 
 // Keeping the loan against refinancing it; a month outside the loan's payments or costs that
