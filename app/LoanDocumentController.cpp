@@ -3,6 +3,7 @@
 #include "AtomicFile.h"
 #include "DesktopServices.h"
 #include "Error.h"
+#include "EscapedText.h"
 #include "FendrelApplication.h"
 #include "GuardedConnect.h"
 #include "LoanDocument.h"
@@ -295,7 +296,8 @@ void LoanDocumentController::setModified(bool modified)
 void LoanDocumentController::updateTitle()
 {
     if (isDocument()) {
-        QString name = displayName();
+        // A name from a file may hold control characters; a NUL would cut the title.
+        QString name = FromUtf8(EscapeControlCharacters(displayName().toStdString()));
         // "[*][*]" shows a name's own "[*]" as it is.
         name.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
         window_.setWindowTitle(name + QStringLiteral("[*] - ") + caption_);

@@ -1,5 +1,6 @@
 #include "DisplayFormat.h"
 
+#include "DecimalText.h"
 #include "Error.h"
 #include "RegionalWriter.h"
 
@@ -59,30 +60,10 @@ std::string PlacedPercent(const std::string& number, const RegionalSettings& set
 
 std::string FormatPercentThousandths(std::int64_t thousandths, const RegionalSettings& settings)
 {
-    const std::uint64_t magnitude = thousandths < 0 ? 0 - static_cast<std::uint64_t>(thousandths)
-                                                    : static_cast<std::uint64_t>(thousandths);
-    std::string fraction = std::to_string(magnitude % 1000);
-    fraction.insert(0, 3 - fraction.size(), '0');
-    const std::string plain =
-        (thousandths < 0 ? "-" : "") + std::to_string(magnitude / 1000) + "." + fraction;
-    return PlacedPercent(RegionalDigits(plain, settings), settings);
+    return PlacedPercent(RegionalDigits(FixedPointText(thousandths, 3, 3), settings), settings);
 }
 
-std::string RateText(double percent)
-{
-    const long long tenThousandths = std::llround(percent * 10000);
-    const unsigned long long magnitude = tenThousandths < 0
-        ? 0 - static_cast<unsigned long long>(tenThousandths)
-        : static_cast<unsigned long long>(tenThousandths);
-    std::string text = (tenThousandths < 0 ? "-" : "") + std::to_string(magnitude / 10000);
-    if (magnitude % 10000 != 0) {
-        std::string fraction = std::to_string(magnitude % 10000);
-        fraction.insert(0, 4 - fraction.size(), '0');
-        fraction.erase(fraction.find_last_not_of('0') + 1);
-        text += "." + fraction;
-    }
-    return text;
-}
+std::string RateText(double percent) { return FixedPointText(std::llround(percent * 10000), 4); }
 
 std::string FormatRatePercent(double percent, const RegionalSettings& settings)
 {

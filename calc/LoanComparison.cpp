@@ -1,6 +1,7 @@
 #include "LoanComparison.h"
 
 #include "CostFigures.h"
+#include "DecimalText.h"
 #include "DisplayFormat.h"
 #include "Error.h"
 
@@ -13,34 +14,15 @@ namespace {
 
 constexpr const char* kNone = "\u2014";
 
-std::string PlainCents(std::int64_t cents)
-{
-    const std::int64_t whole = (cents < 0 ? -cents : cents);
-    std::string fraction = std::to_string(whole % 100);
-    fraction.insert(0, 2 - fraction.size(), '0');
-    return (cents < 0 ? "-" : "") + std::to_string(whole / 100) + "." + fraction;
-}
+std::string PlainCents(std::int64_t cents) { return FixedPointText(cents, 2, 2); }
 
-std::string PlainThousandths(std::int64_t thousandths)
-{
-    std::string fraction = std::to_string(thousandths % 1000);
-    fraction.insert(0, 3 - fraction.size(), '0');
-    return std::to_string(thousandths / 1000) + "." + fraction;
-}
+std::string PlainThousandths(std::int64_t thousandths) { return FixedPointText(thousandths, 3, 3); }
 
 std::string ShortestText(double value)
 {
     char buffer[400];
     const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
     return error == std::errc() ? std::string(buffer, end) : std::string();
-}
-
-std::string TwoDigits(int value) { return (value < 10 ? "0" : "") + std::to_string(value); }
-
-std::string YearText(int year)
-{
-    const std::string digits = std::to_string(year);
-    return std::string(digits.size() < 4 ? 4 - digits.size() : 0, '0') + digits;
 }
 
 // One loan's cells with the value that decides the best of its row.
@@ -90,9 +72,9 @@ Figure FigureOf(ComparisonFigure figure, const LoanDocument& document, std::size
         return {{RegionalDigits(plain, settings), plain}, static_cast<long double>(s.periodCount)};
     }
     case ComparisonFigure::PayoffDate:
-        return {{FormatMonthYear(s.payoffDate, settings),
-                 YearText(s.payoffDate.year) + "-" + TwoDigits(s.payoffDate.month)},
-                static_cast<long double>(s.payoffDate.year * 12 + s.payoffDate.month)};
+        return {
+            {FormatMonthYear(s.payoffDate, settings), YearMonthText(s.payoffDate.year, s.payoffDate.month)},
+            static_cast<long double>(s.payoffDate.year * 12 + s.payoffDate.month)};
     case ComparisonFigure::TotalInterest: return MoneyFigure(ShownCents(s.totalInterest), settings);
     case ComparisonFigure::TotalPmi: return MoneyFigure(ShownCents(s.totalPMI), settings);
     case ComparisonFigure::ExtraPayments: {

@@ -43,6 +43,9 @@ inline constexpr double kDefaultPmiPercent = 0.5;
 
 inline constexpr double kMinPercent = 0;
 inline constexpr double kMaxPercent = 50;
+// The decimals of a rate, tax or PMI percentage, in the window, the command line and the
+// loan file alike: a value typed is a value saved.
+inline constexpr int kPercentDecimals = 4;
 inline constexpr double kPercentStep = 0.25;
 inline constexpr double kPercentLargeStep = 10;
 inline constexpr std::int32_t kMinTermYears = 1;

@@ -1,5 +1,6 @@
 #include "LoanViewModel.h"
 
+#include "DecimalText.h"
 #include "DisplayFormat.h"
 #include "MoneyUnit.h"
 
@@ -182,14 +183,7 @@ void WriteExtraInputs(const LoanParameters& p, const AmortizationSchedule& s, Re
 // Points as typed, without trailing zeros: "1%", "1.25%", "0.125%".
 std::string PointsText(std::int32_t thousandths, const RegionalSettings& settings)
 {
-    std::string plain = std::to_string(thousandths / 1000);
-    if (thousandths % 1000 != 0) {
-        std::string fraction = std::to_string(thousandths % 1000);
-        fraction.insert(0, 3 - fraction.size(), '0');
-        fraction.erase(fraction.find_last_not_of('0') + 1);
-        plain += "." + fraction;
-    }
-    return RegionalDigits(plain, settings) + "%";
+    return RegionalDigits(FixedPointText(thousandths, 3), settings) + "%";
 }
 
 void WriteCostInputs(const LoanCosts& costs, RegionalWriter& writer, const RegionalSettings& settings,

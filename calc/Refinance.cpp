@@ -1,5 +1,6 @@
 #include "Refinance.h"
 
+#include "DecimalText.h"
 #include "DisplayFormat.h"
 #include "Error.h"
 #include "MoneyUnit.h"
@@ -114,20 +115,9 @@ int BreakEven(const AmortizationSchedule& current, const RefinanceFigures& f)
     return static_cast<int>(behind + 1);
 }
 
-std::string PlainCents(std::int64_t cents)
-{
-    const std::int64_t whole = (cents < 0 ? -cents : cents);
-    std::string fraction = std::to_string(whole % 100);
-    fraction.insert(0, 2 - fraction.size(), '0');
-    return (cents < 0 ? "-" : "") + std::to_string(whole / 100) + "." + fraction;
-}
+std::string PlainCents(std::int64_t cents) { return FixedPointText(cents, 2, 2); }
 
-std::string PlainMonth(const Date& date)
-{
-    std::string year = std::to_string(date.year);
-    year.insert(0, year.size() < 4 ? 4 - year.size() : 0, '0');
-    return year + (date.month < 10 ? "-0" : "-") + std::to_string(date.month);
-}
+std::string PlainMonth(const Date& date) { return YearMonthText(date.year, date.month); }
 
 ComparisonCell None() { return {kNone, "", false}; }
 

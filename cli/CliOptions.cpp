@@ -1,12 +1,13 @@
 #include "CliOptions.h"
 
 #include "CostFigures.h"
-#include "EchoedText.h"
+#include "DecimalText.h"
+#include "EscapedText.h"
 #include "UsageError.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
-#include <limits>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -15,82 +16,27 @@
 namespace fendrel {
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+// Amounts as ten-thousandths, with at most four decimals.
+std::optional<std::int64_t> ParseAmount(std::string_view text) { return ParseFixedPoint(text, 4); }
 
-// Plain decimal notation only: digits with at most one '.', no sign, no exponent.
-bool IsPlainDecimal(std::string_view text)
-{
-    bool digit = false;
-    bool point = false;
-    for (const char c : text) {
-        if (IsDigit(c))
-            digit = true;
-        else if (c == '.' && !point)
-            point = true;
-        else
-            return false;
-    }
-    return digit;
-}
-
-// Ten-thousandths of a plain decimal with at most four decimals, if it fits in 64 bits.
-std::optional<std::int64_t> ParseAmount(std::string_view text)
-{
-    if (!IsPlainDecimal(text))
-        return std::nullopt;
-    const std::size_t point = text.find('.');
-    const std::string_view fraction = point == text.npos ? "" : text.substr(point + 1);
-    if (fraction.size() > 4)
-        return std::nullopt;
-    std::int64_t value = 0;
-    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
-    auto append = [&value](char c) {
-        if (value > (kMax - (c - '0')) / 10)
-            return false;
-        value = value * 10 + (c - '0');
-        return true;
-    };
-    for (const char c : text.substr(0, point))
-        if (!append(c))
-            return std::nullopt;
-    for (std::size_t i = 0; i < 4; ++i)
-        if (!append(i < fraction.size() ? fraction[i] : '0'))
-            return std::nullopt;
-    return value;
-}
-
+// Percentages with the inputs' decimals and limits; the double nearest the decimal, as the
+// loan file reads it.
 std::optional<double> ParsePercent(std::string_view text)
 {
-    if (!IsPlainDecimal(text))
+    const auto count = ParseFixedPoint(text, inputs::kPercentDecimals);
+    constexpr double kScale = 10'000;
+    if (!count || *count > inputs::kMaxPercent * kScale)
         return std::nullopt;
-    double value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    if (value < inputs::kMinPercent || value > inputs::kMaxPercent)
-        return std::nullopt;
-    return value;
+    return static_cast<double>(*count) / kScale;
 }
 
 // Points: a percentage of the amount from 0 to 100 with at most 3 decimals, as thousandths.
 std::optional<std::int32_t> ParsePoints(std::string_view text)
 {
-    if (!IsPlainDecimal(text))
+    const auto points = ParseFixedPoint(text, 3);
+    if (!points || *points > kMaxPoints)
         return std::nullopt;
-    const std::size_t point = text.find('.');
-    const std::string_view whole = text.substr(0, point);
-    const std::string_view fraction = point == text.npos ? "" : text.substr(point + 1);
-    const std::size_t digits = whole.find_first_not_of('0');
-    if (fraction.size() > 3 || (digits != whole.npos && whole.size() - digits > 3))
-        return std::nullopt;
-    std::int32_t value = 0;
-    for (const char c : whole)
-        value = value * 10 + (c - '0');
-    for (std::size_t i = 0; i < 3; ++i)
-        value = value * 10 + (i < fraction.size() ? fraction[i] - '0' : 0);
-    if (value > kMaxPoints)
-        return std::nullopt;
-    return value;
+    return static_cast<std::int32_t>(*points);
 }
 
 std::optional<int> ParseWholeNumber(std::string_view text, int min, int max)
@@ -106,14 +52,13 @@ std::optional<int> ParseWholeNumber(std::string_view text, int min, int max)
 
 std::optional<Date> ParseDate(std::string_view text)
 {
-    if (text.size() != 10 || text[4] != '-' || text[7] != '-')
+    if (text.size() != 10 || text[7] != '-')
         return std::nullopt;
-    const auto year = ParseWholeNumber(text.substr(0, 4), 1, 9999);
-    const auto month = ParseWholeNumber(text.substr(5, 2), 1, 12);
+    const auto month = ParseYearMonth(text.substr(0, 7));
     const auto day = ParseWholeNumber(text.substr(8, 2), 1, 31);
-    if (!year || !month || !day)
+    if (!month || !day)
         return std::nullopt;
-    const Date date {*year, *month, *day};
+    const Date date {month->year, month->month, *day};
     if (!IsValidDate(date) || date < kMinStartDate || date > kMaxStartDate)
         return std::nullopt;
     return date;
@@ -138,14 +83,11 @@ bool ApplyYearlyExtra(ExtraPayments& extras, std::string_view text)
 bool AddOneTimeExtra(ExtraPayments& extras, std::string_view text)
 {
     const std::size_t equals = text.find('=');
-    if (equals != 7 || text[4] != '-')
+    const auto month = ParseYearMonth(text.substr(0, equals));
+    const auto amount = equals == text.npos ? std::nullopt : ParseAmount(text.substr(equals + 1));
+    if (!month || !amount)
         return false;
-    const auto year = ParseWholeNumber(text.substr(0, 4), 1, 9999);
-    const auto month = ParseWholeNumber(text.substr(5, 2), 1, 12);
-    const auto amount = ParseAmount(text.substr(equals + 1));
-    if (!year || !month || !amount)
-        return false;
-    extras.oneTime.push_back({*year, *month, *amount});
+    extras.oneTime.push_back({month->year, month->month, *amount});
     return true;
 }
 
@@ -153,14 +95,11 @@ bool AddOneTimeExtra(ExtraPayments& extras, std::string_view text)
 bool AddRateChange(CliOptions& options, std::string_view text)
 {
     const std::size_t equals = text.find('=');
-    if (equals != 7 || text[4] != '-')
+    const auto month = ParseYearMonth(text.substr(0, equals));
+    const auto rate = equals == text.npos ? std::nullopt : ParsePercent(text.substr(equals + 1));
+    if (!month || !rate)
         return false;
-    const auto year = ParseWholeNumber(text.substr(0, 4), 1, 9999);
-    const auto month = ParseWholeNumber(text.substr(5, 2), 1, 12);
-    const auto rate = ParsePercent(text.substr(equals + 1));
-    if (!year || !month || !rate)
-        return false;
-    options.loan.rateChanges.push_back({*year, *month, *rate});
+    options.loan.rateChanges.push_back({month->year, month->month, *rate});
     options.rateChangeGiven = true;
     return true;
 }
@@ -215,17 +154,6 @@ RefinanceTerms& Refi(CliOptions& options)
     return *options.refinance;
 }
 
-// "YYYY-MM": a month and year.
-std::optional<std::pair<int, int>> ParseMonth(std::string_view text)
-{
-    const bool shape = text.size() == 7 && text[4] == '-';
-    const auto year = shape ? ParseWholeNumber(text.substr(0, 4), 1, 9999) : std::nullopt;
-    const auto month = shape ? ParseWholeNumber(text.substr(5, 2), 1, 12) : std::nullopt;
-    if (!year || !month)
-        return std::nullopt;
-    return std::pair {*year, *month};
-}
-
 // One option that takes a value. `apply` answers false when the value is not acceptable;
 // `accepts` then completes the sentence "--name accepts ...".
 struct ValueOption {
@@ -254,7 +182,7 @@ bool Store(const std::optional<T>& parsed, T& field)
 constexpr ValueOption kValueOptions[] = {
     {"--amount", "an amount from 0 to 922337203685477.5807 with at most 4 decimals, such as 250000",
      [](CliOptions& o, std::string_view v) { return Store(ParseAmount(v), o.loan.amount); }},
-    {"--rate", "a percentage from 0 to 50, such as 6.5",
+    {"--rate", "a percentage from 0 to 50 with at most 4 decimals, such as 6.5",
      [](CliOptions& o, std::string_view v) { return Store(ParsePercent(v), o.loan.annualRatePercent); }},
     {"--start", "a date YYYY-MM-DD from 0001-01-01 to 4637-11-25",
      [](CliOptions& o, std::string_view v) { return Store(ParseDate(v), o.loan.startDate); }},
@@ -262,9 +190,9 @@ constexpr ValueOption kValueOptions[] = {
      [](CliOptions& o, std::string_view v) {
          return Store(ParseWholeNumber(v, inputs::kMinTermYears, inputs::kMaxTermYears), o.loan.termYears);
      }},
-    {"--tax", "a percentage from 0 to 50, such as 1.25",
+    {"--tax", "a percentage from 0 to 50 with at most 4 decimals, such as 1.25",
      [](CliOptions& o, std::string_view v) { return Store(ParsePercent(v), o.loan.taxRatePercent); }},
-    {"--pmi", "a percentage from 0 to 50, such as 0.5",
+    {"--pmi", "a percentage from 0 to 50 with at most 4 decimals, such as 0.5",
      [](CliOptions& o, std::string_view v) { return Store(ParsePercent(v), o.loan.pmiRatePercent); }},
     {"--extra-monthly", "an amount from 0 to 922337203685477.5807 with at most 4 decimals, such as 100",
      [](CliOptions& o, std::string_view v) { return Store(ParseAmount(v), o.loan.extras.monthly); }},
@@ -297,14 +225,17 @@ constexpr ValueOption kValueOptions[] = {
      "a file name"},
     {"--pay-off-by", "a month YYYY-MM, such as 2045-06",
      [](CliOptions& o, std::string_view v) {
-         o.payOffBy = ParseMonth(v);
-         return o.payOffBy.has_value();
+         const auto month = ParseYearMonth(v);
+         if (month)
+             o.payOffBy = std::pair {month->year, month->month};
+         return month.has_value();
      }},
-    {"--rate-change", "a month YYYY-MM, '=' and a percentage from 0 to 50, such as 2031-02=7.5",
+    {"--rate-change",
+     "a month YYYY-MM, '=' and a percentage from 0 to 50 with at most 4 decimals, such as 2031-02=7.5",
      [](CliOptions& o, std::string_view v) { return AddRateChange(o, v); }},
     {"--arm", "fixed years from 1 to 50, '/' and months between adjustments from 1 to 600, such as 5/12",
      [](CliOptions& o, std::string_view v) { return ApplyArm(o, v); }},
-    {"--arm-rate", "a percentage from 0 to 50, such as 7.5",
+    {"--arm-rate", "a percentage from 0 to 50 with at most 4 decimals, such as 7.5",
      [](CliOptions& o, std::string_view v) {
          const auto rate = ParsePercent(v);
          if (rate) {
@@ -313,19 +244,19 @@ constexpr ValueOption kValueOptions[] = {
          }
          return rate.has_value();
      }},
-    {"--arm-caps", "three percentages from 0 to 50 separated by '/', such as 2/2/5",
+    {"--arm-caps", "three percentages from 0 to 50 with at most 4 decimals separated by '/', such as 2/2/5",
      [](CliOptions& o, std::string_view v) { return ApplyArmCaps(o, v); }},
     {"--refinance", "a month YYYY-MM, such as 2031-02",
      [](CliOptions& o, std::string_view v) {
-         const auto month = ParseMonth(v);
+         const auto month = ParseYearMonth(v);
          if (month) {
-             Refi(o).year = month->first;
-             Refi(o).month = month->second;
+             Refi(o).year = month->year;
+             Refi(o).month = month->month;
              o.refinanceGiven = true;
          }
          return month.has_value();
      }},
-    {"--refi-rate", "a percentage from 0 to 50, such as 5.5",
+    {"--refi-rate", "a percentage from 0 to 50 with at most 4 decimals, such as 5.5",
      [](CliOptions& o, std::string_view v) {
          o.refiRateGiven = Store(ParsePercent(v), Refi(o).annualRatePercent);
          return o.refiRateGiven;
@@ -383,22 +314,53 @@ const ValueOption* FindValueOption(std::string_view name)
                      + EchoedValue(value) + "'");
 }
 
+// An option as given: its name, its value (when it takes one) and how to apply it.
+struct GivenOption {
+    std::string_view name;
+    const ValueOption* option;
+    std::string_view value;
+};
+
+bool WasGiven(const std::vector<GivenOption>& given, std::string_view name)
+{
+    return std::any_of(given.begin(), given.end(), [name](const GivenOption& o) { return o.name == name; });
+}
+
 // The points and lender fees are paid out of the loan, so they must leave something financed.
-void CheckCosts(const CliOptions& options)
+// Each value is named where it came from: its option, or its key in the --loan file.
+void CheckCosts(const CliOptions& options, const std::vector<GivenOption>& given)
 {
     try {
         CheckLoanCosts(options.loan);
     } catch (const Error&) {
-        throw UsageError("--points and --lender-fees must come to less than the loan amount (--amount)");
+        const bool points = WasGiven(given, "--points");
+        const bool fees = WasGiven(given, "--lender-fees");
+        const bool amount = WasGiven(given, "--amount");
+        if (!points && !fees && !amount && !options.loanPath.empty())
+            throw UsageError("The loan file \"" + EchoedValue(options.loanPath)
+                             + "\" cannot be used: \"costs.points\" and \"costs.lender_fees\" must come to "
+                               "less than \"amount\"");
+        // No file: every value is an option's or a default.
+        if (options.loanPath.empty())
+            throw UsageError("--points and --lender-fees must come to less than the loan amount (--amount)");
+        const std::string in = " in \"" + EchoedValue(options.loanPath) + "\"";
+        std::string costs;
+        if (points == fees)
+            costs = points ? "--points and --lender-fees" : "\"costs.points\" and \"costs.lender_fees\"" + in;
+        else
+            costs = points ? "--points and \"costs.lender_fees\"" + in
+                           : "\"costs.points\"" + in + " and --lender-fees";
+        throw UsageError(costs + " must come to less than the loan amount ("
+                         + (amount ? std::string("--amount") : "\"amount\"" + in) + ")");
     }
 }
 
 // A comparison reads its loans from their files and prints nothing else.
-void CheckCompare(const std::vector<std::string_view>& given)
+void CheckCompare(const std::vector<GivenOption>& given)
 {
-    for (const std::string_view name : given)
-        if (name != "--compare" && name != "--locale" && name != "--format")
-            throw UsageError("--compare cannot be used with " + std::string(name)
+    for (const GivenOption& option : given)
+        if (option.name != "--compare" && option.name != "--locale" && option.name != "--format")
+            throw UsageError("--compare cannot be used with " + std::string(option.name)
                              + "; it takes only --locale and --format");
 }
 
@@ -467,7 +429,10 @@ CliOptions ParseCliOptions(const std::vector<std::string>& arguments, const Date
 {
     CliOptions options;
     options.loan = inputs::Defaults(today);
-    std::vector<std::string_view> given;
+    // First which options were given and with which values, then the loan file, then the
+    // options in their order: an option overrides the file wherever it stands.
+    std::vector<GivenOption> given;
+    std::optional<std::string> loanPath;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
         if (argument == "--help" || argument == "-h") {
@@ -478,18 +443,14 @@ CliOptions ParseCliOptions(const std::vector<std::string>& arguments, const Date
             options.showVersion = true;
             return options;
         }
-        if (argument == "--arm-worst-case") {
-            Arm(options).worstCase = true;
-            continue;
-        }
-        if (argument == "--refi-finance-costs") {
-            Refi(options).financeCosts = true;
+        if (argument == "--arm-worst-case" || argument == "--refi-finance-costs") {
+            given.push_back({argument, nullptr, {}});
             continue;
         }
         const std::size_t equals = argument.find('=');
         const std::string_view name = argument.substr(0, equals);
         if (name == "--compare") {
-            given.push_back(name);
+            given.push_back({name, nullptr, {}});
             if (equals != argument.npos)
                 options.comparePaths.emplace_back(argument.substr(equals + 1));
             while (i + 1 < arguments.size() && !arguments[i + 1].starts_with("--"))
@@ -499,24 +460,11 @@ CliOptions ParseCliOptions(const std::vector<std::string>& arguments, const Date
             continue;
         }
         if (name == "--loan") {
-            given.push_back(name);
+            given.push_back({name, nullptr, {}});
             const bool joined = equals != argument.npos;
             if ((!joined && i + 1 >= arguments.size()) || (!joined && arguments[i + 1].starts_with("--")))
                 throw UsageError("--loan needs a file name");
-            const std::string path = joined ? std::string(argument.substr(equals + 1)) : arguments[++i];
-            if (!readLoan)
-                throw UsageError("--loan cannot read files here");
-            try {
-                const LoanDocument document = readLoan(path);
-                options.loan = document.loan;
-                options.loanName = document.name;
-                options.loanNotes = document.notes;
-                options.loanAdjustableRate = document.adjustableRate;
-            } catch (const UsageError&) {
-                throw;
-            } catch (const Error& e) {
-                throw UsageError(e.what());
-            }
+            loanPath = joined ? std::string(argument.substr(equals + 1)) : arguments[++i];
             continue;
         }
         const ValueOption* option = argument.starts_with("--") ? FindValueOption(name) : nullptr;
@@ -530,12 +478,40 @@ CliOptions ParseCliOptions(const std::vector<std::string>& arguments, const Date
             value = arguments[++i];
         if (!value || value->starts_with("--"))
             throw UsageError(NeedsValue(*option));
-        if (!option->apply(options, *value))
-            Reject(*option, *value);
-        given.push_back(option->name);
+        given.push_back({option->name, option, *value});
     }
+    const auto applyAll = [&given](CliOptions& into) {
+        for (const GivenOption& option : given) {
+            if (option.name == "--arm-worst-case")
+                Arm(into).worstCase = true;
+            else if (option.name == "--refi-finance-costs")
+                Refi(into).financeCosts = true;
+            else if (option.option && !option.option->apply(into, option.value))
+                Reject(*option.option, option.value);
+        }
+    };
+    // A bad value is said before any file is read.
+    CliOptions checked = options;
+    applyAll(checked);
     if (!options.comparePaths.empty())
         CheckCompare(given);
+    if (loanPath) {
+        if (!readLoan)
+            throw UsageError("--loan cannot read files here");
+        try {
+            LoanDocument document = readLoan(*loanPath);
+            options.loan = std::move(document.loan);
+            options.loanName = std::move(document.name);
+            options.loanNotes = std::move(document.notes);
+            options.loanAdjustableRate = std::move(document.adjustableRate);
+            options.loanPath = *loanPath;
+        } catch (const UsageError&) {
+            throw;
+        } catch (const Error& e) {
+            throw UsageError(e.what());
+        }
+    }
+    applyAll(options);
     if (options.payOffBy)
         CheckPayOffBy(options);
     if (options.refinance)
@@ -543,7 +519,7 @@ CliOptions ParseCliOptions(const std::vector<std::string>& arguments, const Date
     CheckStandardOutput(options);
     ExpandArm(options);
     if (options.loan.costs.Used())
-        CheckCosts(options);
+        CheckCosts(options, given);
     return options;
 }
 
@@ -551,6 +527,7 @@ std::string CliUsage()
 {
     return "Usage: fendrel-report [OPTION]...\n"
            "Prints the monthly payment, the totals and the amortization schedule of a loan.\n"
+           "Amounts and percentages take up to 4 decimals, points up to 3.\n"
            "\n"
            "  --amount AMOUNT   loan amount, up to 4 decimals (default 250000)\n"
            "  --rate PERCENT    annual interest rate, 0 to 50 (default 6.5)\n"
@@ -584,10 +561,11 @@ std::string CliUsage()
            "                    allow\n"
            "  --locale NAME     money and month names of this locale, e.g. de_DE\n"
            "                    (default: the user's locale)\n"
-           "  --loan FILE       start from the loan in FILE (.fendrel); options after it\n"
-           "                    override its values\n"
+           "  --loan FILE       start from the loan in FILE (.fendrel); the other options\n"
+           "                    override its values wherever they stand\n"
            "  --save FILE       write the loan the options describe to FILE (.fendrel);\n"
-           "                    nothing is printed unless --format\n"
+           "                    nothing is printed unless --format, nothing is written\n"
+           "                    when the options are refused\n"
            "  --compare FILE... compare 2 to 4 loan files side by side (the lowest of a\n"
            "                    row marked *); only --locale and --format go with it\n"
            "  --pay-off-by YYYY-MM\n"

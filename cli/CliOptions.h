@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Date.h"
-#include "EchoedText.h" // the echoed option values of the messages
+#include "EscapedText.h"
 #include "LoanDocument.h"
 #include "LoanParameters.h"
 #include "Refinance.h"
@@ -24,6 +24,7 @@ struct CliOptions {
     bool formatGiven = false; // with --xls or --html, stdout stays empty unless --format
     std::string xlsPath;      // --xls: write the Excel report here
     std::string htmlPath;     // --html: write the HTML report here
+    std::string loanPath;     // the --loan file, named in messages about its values
     std::string loanName;     // the name and notes of the --loan file, kept by --save
     std::string loanNotes;
     std::string savePath;                        // --save: write the loan file here
@@ -53,10 +54,11 @@ using LoanFileReader = LoanDocument (*)(const std::string& path);
 // Reads the arguments after the program name. Options take their value as the next argument
 // or after '='; a value starting with "--" is taken for a forgotten value, not a file name;
 // a later option overrides an earlier one; --help and --version end the reading.
-// --loan reads its file at once through `readLoan`, so the options after it override the
-// file's values; without a reader --loan is refused. --compare takes the arguments after
-// it up to the next option. Throws UsageError naming the option and what it accepts, or
-// with the reader's message for a loan file it cannot read.
+// --loan reads its file through `readLoan` before any option is applied, so the options
+// override the file's values wherever they stand; without a reader --loan is refused.
+// --compare takes the arguments after it up to the next option. Throws UsageError naming
+// the option and what it accepts, or with the reader's message for a loan file it cannot
+// read.
 CliOptions ParseCliOptions(const std::vector<std::string>& arguments, const Date& today,
                            LoanFileReader readLoan = nullptr);
 

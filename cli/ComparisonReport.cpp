@@ -4,6 +4,7 @@
 #include "DisplayWidth.h"
 
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
 namespace fendrel {
@@ -27,6 +28,17 @@ const char* CsvName(ComparisonFigure figure)
     case ComparisonFigure::TotalCost: return "total_cost";
     }
     return "";
+}
+
+// A text cell as a spreadsheet takes it: control characters escaped as in the text table,
+// and a leading '=', '+', '-' or '@' kept from starting a formula by a quote before it.
+// Only for text: a number's minus sign stays, so the number stays a number.
+std::string CsvText(const std::string& text)
+{
+    std::string shown = EscapeControlCharacters(text);
+    if (!shown.empty() && std::string_view("=+-@").find(shown.front()) != std::string_view::npos)
+        shown.insert(0, 1, '\'');
+    return shown;
 }
 
 std::string CsvField(const std::string& text)
@@ -80,8 +92,9 @@ std::string ComparisonCsv(const LoanComparison& comparison)
     std::string out;
     for (const ComparisonRow& row : comparison.rows) {
         out += row.figure == ComparisonFigure::Name ? "figure" : CsvName(row.figure);
+        const bool text = row.figure == ComparisonFigure::Name;
         for (const ComparisonCell& cell : row.cells)
-            out += "," + CsvField(cell.plain);
+            out += "," + CsvField(text ? CsvText(cell.plain) : EscapeControlCharacters(cell.plain));
         out += "\r\n";
     }
     return out;

@@ -1,6 +1,7 @@
 #include "CliOptions.h"
 #include "ComparisonReport.h"
 #include "CsvReport.h"
+#include "DecimalText.h"
 #include "LoanComparison.h"
 #include "LoanFile.h"
 #include "LoanViewModel.h"
@@ -18,7 +19,9 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -51,11 +54,12 @@ void WriteReportFiles(const fendrel::CliOptions& options, const fendrel::LoanVie
         fendrel::WriteReport(source, fendrel::ReportKind::Html, ReportPath(options.htmlPath));
 }
 
-// A loan file that cannot be read is bad input, as a bad option is.
+// A loan file that cannot be read is bad input, as a bad option is. Its path is named as an
+// option's value is: escaped and cut.
 fendrel::LoanDocument ReadLoan(const std::string& path)
 {
     try {
-        return fendrel::ReadLoanFile(path);
+        return fendrel::ReadLoanFile(path, fendrel::EchoedValue(path));
     } catch (const fendrel::Error& e) {
         throw fendrel::UsageError(e.what());
     }
@@ -71,17 +75,27 @@ std::string Comparison(const fendrel::CliOptions& options)
             loans.back().name = std::filesystem::path(path).stem().string();
     }
     const QLocale locale = fendrel::ReportLocale(options.locale);
-    const fendrel::LoanComparison comparison =
-        fendrel::CompareLoans(loans, fendrel::RegionalSettingsFromLocale(locale));
-    return options.format == fendrel::ReportFormat::Csv ? fendrel::ComparisonCsv(comparison)
-                                                        : fendrel::ComparisonText(comparison);
-}
-
-std::string YearMonth(int year, int month)
-{
-    std::string text = std::to_string(year);
-    text.insert(0, text.size() < 4 ? 4 - text.size() : 0, '0');
-    return text + (month < 10 ? "-0" : "-") + std::to_string(month);
+    const fendrel::RegionalSettings regional = fendrel::RegionalSettingsFromLocale(locale);
+    try {
+        const fendrel::LoanComparison comparison = fendrel::CompareLoans(loans, regional);
+        return options.format == fendrel::ReportFormat::Csv ? fendrel::ComparisonCsv(comparison)
+                                                            : fendrel::ComparisonText(comparison);
+    } catch (const fendrel::Error&) {
+        // The loan that fails beside itself is the one to name (a figure too large to show).
+        for (std::size_t i = 0; i < loans.size(); ++i) {
+            try {
+                fendrel::CompareLoans({loans[i], loans[i]}, regional);
+            } catch (const fendrel::Error& e) {
+                std::string_view reason = e.what();
+                if (const std::string named = loans[i].name + ": "; reason.starts_with(named))
+                    reason.remove_prefix(named.size());
+                throw fendrel::Error("Cannot compare the loan file \""
+                                     + fendrel::EchoedValue(options.comparePaths[i])
+                                     + "\": " + std::string(reason));
+            }
+        }
+        throw;
+    }
 }
 
 // Keeping the loan against refinancing it; a month outside the loan's payments or costs that
@@ -94,7 +108,7 @@ std::string Refinance(const fendrel::CliOptions& options, const fendrel::Regiona
     try {
         figures = fendrel::ComputeRefinance(options.loan, schedule, terms);
     } catch (const fendrel::Error& e) {
-        const std::string given = YearMonth(terms.year, terms.month);
+        const std::string given = fendrel::YearMonthText(terms.year, terms.month);
         const int first = options.loan.startDate.year * 12 + options.loan.startDate.month;
         const int asked = terms.year * 12 + terms.month;
         if (!schedule.rows.empty()
@@ -102,8 +116,8 @@ std::string Refinance(const fendrel::CliOptions& options, const fendrel::Regiona
             const fendrel::Date from = schedule.rows.front().date;
             const fendrel::Date to = schedule.rows.back().date;
             throw fendrel::UsageError("--refinance accepts a month of the loan's payments, from "
-                                      + YearMonth(from.year, from.month) + " to "
-                                      + YearMonth(to.year, to.month) + "; got '" + given + "'");
+                                      + fendrel::YearMonthText(from.year, from.month) + " to "
+                                      + fendrel::YearMonthText(to.year, to.month) + "; got '" + given + "'");
         }
         if (std::string(e.what()) == fendrel::kRefinanceCostsTooHigh)
             throw fendrel::UsageError(
@@ -127,23 +141,31 @@ std::string Report(const fendrel::CliOptions& options)
         return Comparison(options);
     const QLocale locale = fendrel::ReportLocale(options.locale);
     const fendrel::RegionalSettings regional = fendrel::RegionalSettingsFromLocale(locale);
-    if (!options.savePath.empty())
-        fendrel::WriteLoanFile(options.Document(), options.savePath);
+    // Whatever can refuse the command line runs before anything is written.
+    std::string printed;
+    std::optional<fendrel::LoanViewModel> model;
     if (options.payOffBy) {
         const auto [year, month] = *options.payOffBy;
         const fendrel::PayOffByResult result = fendrel::PayOffBy(options.loan, year, month);
-        return fendrel::PayOffByText(result, options.loan, year, month, regional) + "\n";
+        printed = fendrel::PayOffByText(result, options.loan, year, month, regional) + "\n";
+    } else if (options.refinance) {
+        printed = Refinance(options, regional);
+    } else {
+        model.emplace(options.loan, regional);
+        const bool exporting =
+            !options.xlsPath.empty() || !options.htmlPath.empty() || !options.savePath.empty();
+        if (exporting && !options.formatGiven)
+            printed.clear();
+        else if (options.format == fendrel::ReportFormat::Csv)
+            printed = fendrel::CsvReport(model->schedule());
+        else
+            printed = fendrel::TextReport(*model);
     }
-    if (options.refinance)
-        return Refinance(options, regional);
-    const fendrel::LoanViewModel model(options.loan, regional);
-    WriteReportFiles(options, model);
-    const bool exporting = !options.xlsPath.empty() || !options.htmlPath.empty() || !options.savePath.empty();
-    if (exporting && !options.formatGiven)
-        return {};
-    if (options.format == fendrel::ReportFormat::Csv)
-        return fendrel::CsvReport(model.schedule());
-    return fendrel::TextReport(model);
+    if (!options.savePath.empty())
+        fendrel::WriteLoanFile(options.Document(), options.savePath);
+    if (model)
+        WriteReportFiles(options, *model);
+    return printed;
 }
 
 bool WriteAll(const std::string& text)

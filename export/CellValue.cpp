@@ -1,5 +1,6 @@
 #include "CellValue.h"
 
+#include "DecimalText.h"
 #include "TextConversion.h"
 
 #include <charconv>
@@ -19,21 +20,8 @@ std::string FloatText(Float value)
     return std::string(buffer, result.ptr);
 }
 
-std::string CurrencyText(std::int64_t tenThousandths)
-{
-    // Exact: the count is an integer, so no binary rounding enters the text.
-    const bool negative = tenThousandths < 0;
-    const auto magnitude = negative ? 0 - static_cast<std::uint64_t>(tenThousandths)
-                                    : static_cast<std::uint64_t>(tenThousandths);
-    std::string text = (negative ? "-" : "") + std::to_string(magnitude / 10000);
-    auto fraction = magnitude % 10000;
-    if (fraction != 0) {
-        std::string digits = std::to_string(10000 + fraction).substr(1);
-        digits.erase(digits.find_last_not_of('0') + 1);
-        text += '.' + digits;
-    }
-    return text;
-}
+// Exact: the count is an integer, so no binary rounding enters the text.
+std::string CurrencyText(std::int64_t tenThousandths) { return FixedPointText(tenThousandths, 4); }
 
 // Civil date from a day count relative to 1970-01-01 (proleptic Gregorian).
 void CivilFromDays(std::int64_t z, std::int64_t& y, unsigned& m, unsigned& d)

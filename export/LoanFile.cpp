@@ -1,12 +1,14 @@
 #include "LoanFile.h"
 
 #include "AtomicFile.h"
+#include "DecimalText.h"
 #include "Error.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <fcntl.h>
 #include <limits>
@@ -34,49 +36,6 @@ constexpr std::string_view kMonthAccepts = "a month \"YYYY-MM\" from \"0001-01\"
 constexpr std::string_view kPointsAccepts =
     "a percentage of the amount from 0 to 100 with at most 3 decimals, as a text such as \"1.25\"";
 
-// Plain decimal notation with at most `decimals` decimals, as a count of 10^-decimals, if it
-// fits in 64 bits: digits with at most one '.', no sign, no exponent, no spaces.
-std::optional<std::int64_t> ParseDecimal(std::string_view text, int decimals)
-{
-    const std::size_t point = text.find('.');
-    const std::string_view whole = text.substr(0, point);
-    const std::string_view fraction = point == text.npos ? std::string_view {} : text.substr(point + 1);
-    const auto digits = [](std::string_view part) {
-        return part.find_first_not_of("0123456789") == part.npos;
-    };
-    if ((whole.empty() && fraction.empty()) || !digits(whole) || !digits(fraction)
-        || fraction.size() > static_cast<std::size_t>(decimals) || (point != text.npos && fraction.empty()))
-        return std::nullopt;
-    std::int64_t value = 0;
-    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
-    const auto append = [&value](int digit) {
-        if (value > (kMax - digit) / 10)
-            return false;
-        value = value * 10 + digit;
-        return true;
-    };
-    for (const char c : whole)
-        if (!append(c - '0'))
-            return std::nullopt;
-    for (int i = 0; i < decimals; ++i)
-        if (!append(static_cast<std::size_t>(i) < fraction.size() ? fraction[i] - '0' : 0))
-            return std::nullopt;
-    return value;
-}
-
-// A count of 10^-decimals as a decimal text with at least `minDecimals` decimals.
-std::string DecimalText(std::int64_t value, int decimals, int minDecimals)
-{
-    std::string digits = std::to_string(value);
-    if (digits.size() <= static_cast<std::size_t>(decimals))
-        digits.insert(0, static_cast<std::size_t>(decimals) + 1 - digits.size(), '0');
-    std::string fraction = digits.substr(digits.size() - decimals);
-    while (fraction.size() > static_cast<std::size_t>(minDecimals) && fraction.back() == '0')
-        fraction.pop_back();
-    const std::string whole = digits.substr(0, digits.size() - decimals);
-    return fraction.empty() ? whole : whole + "." + fraction;
-}
-
 // The shortest decimal text that reads back as `value`; "nan" and exponents fail the reader.
 std::string ShortestText(double value)
 {
@@ -87,31 +46,13 @@ std::string ShortestText(double value)
 
 std::string TwoDigits(int value) { return (value < 10 ? "0" : "") + std::to_string(value); }
 
-std::string YearText(int year)
-{
-    std::string text = std::to_string(year);
-    return std::string(text.size() < 4 ? 4 - text.size() : 0, '0') + text;
-}
-
 std::optional<int> ParseDigits(std::string_view text)
 {
     int value = 0;
-    if (text.empty() || text.find_first_not_of("0123456789") != text.npos)
+    if (text.empty() || text.size() > 2 || text.find_first_not_of("0123456789") != text.npos)
         return std::nullopt;
     std::from_chars(text.data(), text.data() + text.size(), value);
     return value;
-}
-
-// "YYYY-MM" as year and month 1..12.
-std::optional<std::pair<int, int>> ParseMonth(std::string_view text)
-{
-    if (text.size() != 7 || text[4] != '-')
-        return std::nullopt;
-    const auto year = ParseDigits(text.substr(0, 4));
-    const auto month = ParseDigits(text.substr(5, 2));
-    if (!year || !month || *year < 1 || *month < 1 || *month > 12)
-        return std::nullopt;
-    return std::pair {*year, *month};
 }
 
 // Checks every value of a loan object and builds the loan; every fault throws before the
@@ -199,7 +140,7 @@ private:
     std::int64_t Amount(const Json& value, const std::string& key) const
     {
         const auto amount =
-            value.is_string() ? ParseDecimal(value.get_ref<const std::string&>(), 4) : std::nullopt;
+            value.is_string() ? ParseFixedPoint(value.get_ref<const std::string&>(), 4) : std::nullopt;
         if (!amount)
             Bad(key, kAmountAccepts);
         return *amount;
@@ -208,7 +149,7 @@ private:
     double Percent(const Json& value, const std::string& key) const
     {
         const auto percent = value.is_string()
-            ? ParseDecimal(value.get_ref<const std::string&>(), kLoanFilePercentDecimals)
+            ? ParseFixedPoint(value.get_ref<const std::string&>(), inputs::kPercentDecimals)
             : std::nullopt;
         if (!percent || *percent > 50 * 10'000)
             Bad(key, kPercentAccepts);
@@ -231,12 +172,12 @@ private:
         std::optional<Date> date;
         if (value.is_string()) {
             const std::string_view text = value.get_ref<const std::string&>();
-            const auto month = ParseMonth(text.substr(0, 7));
+            const auto month = ParseYearMonth(text.substr(0, 7));
             const auto day = text.size() == 7         ? std::optional<int>(1)
                 : text.size() == 10 && text[7] == '-' ? ParseDigits(text.substr(8))
                                                       : std::nullopt;
             if (month && day)
-                date = Date {month->first, month->second, *day};
+                date = Date {month->year, month->month, *day};
         }
         if (!date || !IsValidDate(*date) || *date < kMinStartDate || *date > kMaxStartDate)
             Bad("start", "a date \"YYYY-MM-DD\" from \"0001-01-01\" to \"4637-11-25\"");
@@ -265,14 +206,15 @@ private:
                     Bad(key, "an object with \"month\" and \"amount\"");
                 const auto month = Month(Require(item, key, "month"), key + ".month");
                 extras.oneTime.push_back(
-                    {month.first, month.second, Amount(Require(item, key, "amount"), key + ".amount")});
+                    {month.year, month.month, Amount(Require(item, key, "amount"), key + ".amount")});
             }
         }
     }
 
-    std::pair<int, int> Month(const Json& value, const std::string& key) const
+    YearMonth Month(const Json& value, const std::string& key) const
     {
-        const auto month = value.is_string() ? ParseMonth(value.get_ref<const std::string&>()) : std::nullopt;
+        const auto month =
+            value.is_string() ? ParseYearMonth(value.get_ref<const std::string&>()) : std::nullopt;
         if (!month)
             Bad(key, kMonthAccepts);
         return *month;
@@ -281,14 +223,9 @@ private:
     // As Percent, with a sign allowed: an assumed index can fall below zero.
     double SignedPercent(const Json& value, const std::string& key) const
     {
-        std::optional<std::int64_t> percent;
-        if (value.is_string()) {
-            std::string_view text = value.get_ref<const std::string&>();
-            const bool negative = text.starts_with('-');
-            percent = ParseDecimal(negative ? text.substr(1) : text, kLoanFilePercentDecimals);
-            if (percent && negative)
-                percent = -*percent;
-        }
+        const auto percent = value.is_string()
+            ? ParseSignedFixedPoint(value.get_ref<const std::string&>(), inputs::kPercentDecimals)
+            : std::nullopt;
         if (!percent || *percent > 50 * 10'000 || *percent < -50 * 10'000)
             Bad(key, kSignedPercentAccepts);
         return static_cast<double>(*percent) / 10'000;
@@ -312,8 +249,7 @@ private:
             if (!item.is_object())
                 Bad(key, "an object with \"month\" and \"rate\"");
             const auto month = Month(Require(item, key, "month"), key + ".month");
-            changes.push_back(
-                {month.first, month.second, Percent(Require(item, key, "rate"), key + ".rate")});
+            changes.push_back({month.year, month.month, Percent(Require(item, key, "rate"), key + ".rate")});
         }
     }
 
@@ -347,7 +283,7 @@ private:
     {
         if (const Json* value = Find(costs, "points")) {
             const auto points =
-                value->is_string() ? ParseDecimal(value->get_ref<const std::string&>(), 3) : std::nullopt;
+                value->is_string() ? ParseFixedPoint(value->get_ref<const std::string&>(), 3) : std::nullopt;
             if (!points || *points > kMaxPoints)
                 Bad("costs.points", kPointsAccepts);
             loanCosts.points = static_cast<std::int32_t>(*points);
@@ -382,14 +318,54 @@ LoanDocument DocumentOf(const Json& root, const std::string& fileName)
     return reader.Read(root);
 }
 
+// The parser's input, one character at a time, remembering how far the parser has read:
+// the key events carry no position, and a repeated key is named with its own.
+class TrackedInput {
+public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = char;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const char*;
+    using reference = const char&;
+
+    TrackedInput(const char* at, const char** furthest)
+        : at_(at)
+        , furthest_(furthest)
+    { }
+    reference operator*() const { return *at_; }
+    TrackedInput& operator++()
+    {
+        *furthest_ = ++at_;
+        return *this;
+    }
+    TrackedInput operator++(int)
+    {
+        TrackedInput before = *this;
+        ++*this;
+        return before;
+    }
+    friend bool operator==(const TrackedInput& a, const TrackedInput& b) { return a.at_ == b.at_; }
+
+private:
+    const char* at_;
+    const char** furthest_;
+};
+
 // Builds the document from the parser's events, as Json::parse would, but learns where any
-// fault is (a number too large for a double is one, without a position in its exception)
-// and refuses nesting deeper than kMaxDepth before it costs memory.
+// fault is (a number too large for a double is one, without a position in its exception),
+// refuses nesting deeper than kMaxDepth before it costs memory, and refuses a key given twice
+// in one object: JSON leaves open which one counts, and readers differ.
 class DomBuilder : public nlohmann::json_sax<Json> {
 public:
+    DomBuilder(std::string_view text, const char* const* furthest)
+        : text_(text)
+        , furthest_(furthest)
+    { }
+
     Json root;
     bool tooDeep = false;
-    std::size_t errorByte = 0;
+    std::optional<std::string> repeatedKey;
+    std::size_t errorByte = 0; // the byte after the fault, or the repeated key's first byte
 
     bool null() override { return Add(nullptr); }
     bool boolean(bool value) override { return Add(value); }
@@ -401,6 +377,11 @@ public:
     bool start_object(std::size_t) override { return Open(Json::object()); }
     bool key(string_t& name) override
     {
+        if (open_.back()->contains(name)) {
+            repeatedKey = name;
+            errorByte = KeyStart();
+            return false;
+        }
         key_ = std::move(name);
         return true;
     }
@@ -414,6 +395,21 @@ public:
     }
 
 private:
+    // The parser has just read the key's closing quote; its opening quote is the nearest
+    // one before that no backslash escapes.
+    std::size_t KeyStart() const
+    {
+        std::size_t quote = static_cast<std::size_t>(*furthest_ - text_.data()) - 1;
+        while (quote > 0) {
+            --quote;
+            std::size_t backslashes = 0;
+            while (backslashes < quote && text_[quote - 1 - backslashes] == '\\')
+                ++backslashes;
+            if (text_[quote] == '"' && backslashes % 2 == 0)
+                break;
+        }
+        return quote;
+    }
     Json* Place(Json&& value)
     {
         if (open_.empty()) {
@@ -425,7 +421,7 @@ private:
             parent.push_back(std::move(value));
             return &parent.back();
         }
-        Json& slot = parent[key_]; // a repeated key keeps its last value, as Json::parse does
+        Json& slot = parent[key_];
         slot = std::move(value);
         return &slot;
     }
@@ -450,6 +446,8 @@ private:
         return true;
     }
 
+    std::string_view text_;
+    const char* const* furthest_;
     std::vector<Json*> open_;
     std::string key_;
 };
@@ -491,9 +489,9 @@ private:
 
 // The whole file, if it is a regular file of at most 1 MiB. O_NONBLOCK: opening a FIFO
 // does not wait for a writer.
-std::string ReadSmallFile(const std::string& path)
+std::string ReadSmallFile(const std::string& path, std::string_view shownName)
 {
-    const std::string prefix = "Cannot open the loan file \"" + path + "\": ";
+    const std::string prefix = "Cannot open the loan file \"" + std::string(shownName) + "\": ";
     const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (file.get() < 0)
         throw Error(prefix + std::strerror(errno));
@@ -526,27 +524,38 @@ std::string ReadSmallFile(const std::string& path)
     return text;
 }
 
-std::string PercentText(double percent) { return ShortestText(percent); }
+// A percentage the reader takes is a whole count of ten-thousandths; any other value is
+// written as it is, for the reader's check to refuse.
+std::string PercentText(double percent)
+{
+    constexpr double kScale = 10'000;
+    if (std::isfinite(percent) && std::fabs(percent) <= 100) {
+        const long long count = std::llround(percent * kScale);
+        if (static_cast<double>(count) / kScale == percent)
+            return FixedPointText(count, inputs::kPercentDecimals);
+    }
+    return ShortestText(percent);
+}
 
 std::string DateText(const Date& date)
 {
-    return YearText(date.year) + "-" + TwoDigits(date.month) + "-" + TwoDigits(date.day);
+    return YearMonthText(date.year, date.month) + "-" + TwoDigits(date.day);
 }
 
-std::string MonthText(int year, int month) { return YearText(year) + "-" + TwoDigits(month); }
+std::string MonthText(int year, int month) { return YearMonthText(year, month); }
 
 Json ExtraJson(const ExtraPayments& extras)
 {
     Json extra = Json::object();
-    extra["monthly"] = DecimalText(extras.monthly, 4, 2);
-    extra["yearly"] = DecimalText(extras.yearly, 4, 2);
+    extra["monthly"] = FixedPointText(extras.monthly, 4, 2);
+    extra["yearly"] = FixedPointText(extras.yearly, 4, 2);
     if (extras.yearlyMonth != 0)
         extra["yearly_month"] = extras.yearlyMonth;
     if (!extras.oneTime.empty()) {
         Json list = Json::array();
         for (const OneTimePayment& payment : extras.oneTime)
             list.push_back({{"month", MonthText(payment.year, payment.month)},
-                            {"amount", DecimalText(payment.amount, 4, 2)}});
+                            {"amount", FixedPointText(payment.amount, 4, 2)}});
         extra["one_time"] = std::move(list);
     }
     return extra;
@@ -574,6 +583,32 @@ Json AdjustableRateJson(const AdjustableRate& arm)
     return preset;
 }
 
+// As Json::dump(2), but with each entry of a list on one line of its own: a loan with
+// thousands of one-time payments then stays within what the reader takes, where the
+// indented entries would take twice the room.
+void AppendWithListsOnePerLine(const Json& value, std::size_t depth, std::string& out)
+{
+    const std::string inner(2 * depth + 2, ' ');
+    const std::string outer(2 * depth, ' ');
+    if (value.is_object() && !value.empty()) {
+        out += "{\n";
+        const char* separator = "";
+        for (const auto& [key, item] : value.items()) {
+            out += separator + inner + Json(key).dump() + ": ";
+            AppendWithListsOnePerLine(item, depth + 1, out);
+            separator = ",\n";
+        }
+        out += "\n" + outer + "}";
+    } else if (value.is_array() && !value.empty()) {
+        out += "[\n";
+        for (std::size_t i = 0; i < value.size(); ++i)
+            out += inner + value[i].dump() + (i + 1 < value.size() ? ",\n" : "\n");
+        out += outer + "]";
+    } else {
+        out += value.dump();
+    }
+}
+
 bool HasExtraInputs(const ExtraPayments& extras)
 {
     return extras.monthly != 0 || extras.yearly != 0 || extras.yearlyMonth != 0 || !extras.oneTime.empty();
@@ -587,10 +622,17 @@ LoanDocument ParseLoanFileText(std::string_view text, std::string_view fileName)
     const std::string prefix = "Cannot open the loan file \"" + name + "\": ";
     if (text.size() > kLoanFileMaxBytes)
         throw Error(prefix + "it is larger than 1 MiB");
-    DomBuilder builder;
-    if (!Json::sax_parse(text.begin(), text.end(), &builder)) {
+    const char* furthest = text.data();
+    DomBuilder builder(text, &furthest);
+    if (!Json::sax_parse(TrackedInput(text.data(), &furthest),
+                         TrackedInput(text.data() + text.size(), &furthest), &builder)) {
         if (builder.tooDeep)
             throw Error(prefix + "its values nest more than " + std::to_string(kMaxDepth) + " deep");
+        if (builder.repeatedKey) {
+            const auto [line, column] = LineAndColumn(text, builder.errorByte);
+            throw Error(prefix + "the key \"" + *builder.repeatedKey + "\" is given twice (line "
+                        + std::to_string(line) + ", column " + std::to_string(column) + ")");
+        }
         const std::size_t byte = builder.errorByte;
         const auto [line, column] = LineAndColumn(text, byte == 0 ? 0 : byte - 1);
         throw Error(prefix + "it is not valid JSON (line " + std::to_string(line) + ", column "
@@ -600,7 +642,12 @@ LoanDocument ParseLoanFileText(std::string_view text, std::string_view fileName)
     return DocumentOf(root, name);
 }
 
-LoanDocument ReadLoanFile(const std::string& path) { return ParseLoanFileText(ReadSmallFile(path), path); }
+LoanDocument ReadLoanFile(const std::string& path) { return ReadLoanFile(path, path); }
+
+LoanDocument ReadLoanFile(const std::string& path, std::string_view shownName)
+{
+    return ParseLoanFileText(ReadSmallFile(path, shownName), shownName);
+}
 
 std::string LoanFileText(const LoanDocument& document)
 {
@@ -611,7 +658,7 @@ std::string LoanFileText(const LoanDocument& document)
     root["name"] = document.name;
     if (!document.notes.empty())
         root["notes"] = document.notes;
-    root["amount"] = DecimalText(loan.amount, 4, 2);
+    root["amount"] = FixedPointText(loan.amount, 4, 2);
     root["rate"] = PercentText(loan.annualRatePercent);
     root["start"] = DateText(loan.startDate);
     root["term_years"] = loan.termYears;
@@ -619,13 +666,13 @@ std::string LoanFileText(const LoanDocument& document)
     root["pmi_percent"] = PercentText(loan.pmiRatePercent);
     root["pmi_ends"] = loan.extras.pmiEnds == PmiTermination::Automatic ? "auto" : "request";
     if (loan.extras.homeValue != 0)
-        root["home_value"] = DecimalText(loan.extras.homeValue, 4, 2);
+        root["home_value"] = FixedPointText(loan.extras.homeValue, 4, 2);
     if (HasExtraInputs(loan.extras))
         root["extra"] = ExtraJson(loan.extras);
     if (loan.costs.points != 0 || loan.costs.lenderFees != 0 || loan.costs.otherCosts != 0)
-        root["costs"] = {{"points", DecimalText(loan.costs.points, 3, 0)},
-                         {"lender_fees", DecimalText(loan.costs.lenderFees, 4, 2)},
-                         {"other_costs", DecimalText(loan.costs.otherCosts, 4, 2)}};
+        root["costs"] = {{"points", FixedPointText(loan.costs.points, 3, 0)},
+                         {"lender_fees", FixedPointText(loan.costs.lenderFees, 4, 2)},
+                         {"other_costs", FixedPointText(loan.costs.otherCosts, 4, 2)}};
     if (!loan.rateChanges.empty())
         root["rate_changes"] = RateChangesJson(loan.rateChanges);
     if (document.adjustableRate)
@@ -633,13 +680,22 @@ std::string LoanFileText(const LoanDocument& document)
     std::string text;
     try {
         text = root.dump(2) + "\n";
+        if (text.size() > kLoanFileMaxBytes) {
+            text.clear();
+            AppendWithListsOnePerLine(root, 0, text);
+            text += "\n";
+        }
     } catch (const Json::type_error&) {
         throw Error("The loan cannot be saved: its name or notes are not UTF-8 text");
     }
-    // What the reader would refuse is not written: the same checks, and the exact values.
+    // What the reader would refuse is not written: the same checks, the exact values, and
+    // the size the reader takes.
     const LoanDocument back = LoanReader("The loan cannot be saved: ").Read(root);
     if (!(back == document))
         throw Error("The loan cannot be saved: a value has more decimals or is out of the inputs' limits");
+    if (text.size() > kLoanFileMaxBytes)
+        throw Error("The loan cannot be saved: its file would be larger than 1 MiB, the most Fendrel opens "
+                    "(fewer one-time payments, rate changes or a shorter note make it smaller)");
     return text;
 }
 

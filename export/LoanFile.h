@@ -9,7 +9,8 @@
 namespace fendrel {
 
 // The loan file (".fendrel"): UTF-8 JSON, an object with sorted keys and two-space indent
-// so that two versions of a loan diff well. Every amount and percentage is a decimal text
+// so that two versions of a loan diff well; a loan that would pass kLoanFileMaxBytes so
+// has each entry of its lists on one line. A key given twice in one object is refused. Every amount and percentage is a decimal text
 // ("250000.00", "6.125"), never a binary number, so a loan reads back exactly as it was.
 //
 //   {"format": "fendrel-loan", "version": 1, "name", "notes", "amount", "rate",
@@ -26,8 +27,8 @@ namespace fendrel {
 inline constexpr std::string_view kLoanFileFormat = "fendrel-loan";
 inline constexpr int kLoanFileVersion = 1;
 inline constexpr std::size_t kLoanFileMaxBytes = 1024 * 1024;
-// The decimals a loan file keeps of a percentage (rate, property tax, PMI).
-inline constexpr int kLoanFilePercentDecimals = 4;
+// The decimals a loan file keeps of a percentage (rate, property tax, PMI): as the inputs.
+inline constexpr int kLoanFilePercentDecimals = inputs::kPercentDecimals;
 inline constexpr std::string_view kLoanFileExtension = ".fendrel";
 
 // Reads the loan file at `path`. Throws fendrel::Error naming the file (and the key, or the
@@ -35,13 +36,15 @@ inline constexpr std::string_view kLoanFileExtension = ".fendrel";
 // regular file, is not a loan file or holds a value the inputs would not take; a file of a
 // newer version says "This loan was saved by a newer Fendrel". Never blocks on a FIFO.
 LoanDocument ReadLoanFile(const std::string& path);
+// The same, naming the file `shownName` in the messages (the command line cuts a long path).
+LoanDocument ReadLoanFile(const std::string& path, std::string_view shownName);
 
 // The same for a file's text; `fileName` only names the file in the messages.
 LoanDocument ParseLoanFileText(std::string_view text, std::string_view fileName);
 
 // The file's text for `document`, ending in a newline. Throws fendrel::Error when a value
 // cannot be kept exactly (a percentage with more than four decimals) or would not be read
-// back (out of the inputs' limits).
+// back (out of the inputs' limits, or a file larger than kLoanFileMaxBytes).
 std::string LoanFileText(const LoanDocument& document);
 
 // Writes the loan file through AtomicFile: the earlier file stays whole until the new one

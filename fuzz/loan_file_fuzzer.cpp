@@ -16,7 +16,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const fendrel::Error&) {
         return 0;
     }
-    const std::string written = fendrel::LoanFileText(document);
+    std::string written;
+    try {
+        written = fendrel::LoanFileText(document);
+    } catch (const fendrel::Error& error) {
+        // Only a loan too large for its file may be refused: short texts ("5") are written
+        // in full ("5.00"). Any other value that was read is written.
+        if (std::string_view(error.what()).find("larger than 1 MiB") == std::string_view::npos)
+            std::abort();
+        return 0;
+    }
     const fendrel::LoanDocument again = fendrel::ParseLoanFileText(written, "again.fendrel");
     if (!(again == document) || fendrel::LoanFileText(again) != written)
         std::abort();

@@ -1,6 +1,6 @@
 #include "AtomicFile.h"
 
-#include "EchoedText.h"
+#include "EscapedText.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -3,7 +3,7 @@
 #include "WindowTestSupport.h"
 
 #include "CostsGroup.h"
-#include "EchoedText.h"
+#include "EscapedText.h"
 #include "Error.h"
 #include "EventLoopWait.h"
 #include "ExtraPaymentsGroup.h"
@@ -401,6 +401,9 @@ TEST_F(LoanDocumentTest, TitleShowsTheLoanAndItsModifiedMark)
     EXPECT_EQ(form->windowHandle()->title(), QStringLiteral("Offer C* - Fendrel 1.0"));
     Document().setNameAndNotes("Offer [*] C", "");
     EXPECT_EQ(form->windowHandle()->title(), QStringLiteral("Offer [*] C* - Fendrel 1.0"));
+    // A name from a file shows its control characters escaped: a NUL no longer cuts the title.
+    Document().setNameAndNotes(std::string("Offer\0\x1b[2J\aC", 12), "");
+    EXPECT_EQ(form->windowHandle()->title(), QStringLiteral("Offer\\x00\\x1b[2J\\x07C* - Fendrel 1.0"));
     Document().setNameAndNotes("Offer C", "");
     EXPECT_TRUE(form->isWindowModified());
     QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier);

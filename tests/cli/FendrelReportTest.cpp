@@ -1,4 +1,5 @@
-#include "EchoedText.h"
+#include "DecimalText.h"
+#include "EscapedText.h"
 #include "LocaleSettings.h"
 #include "ReportBuilder.h"
 #include "TerminalWidth.h"
@@ -525,7 +526,7 @@ TEST(FendrelReport, RejectsBadInput)
 {
     const std::string amount = "--amount accepts an amount from 0 to 922337203685477.5807 with at "
                                "most 4 decimals, such as 250000; got '";
-    const std::string percent = " accepts a percentage from 0 to 50, such as ";
+    const std::string percent = " accepts a percentage from 0 to 50 with at most 4 decimals, such as ";
     const std::string start = "--start accepts a date YYYY-MM-DD from 0001-01-01 to 4637-11-25; got '";
     const std::string yearly = "--extra-yearly accepts an amount with at most 4 decimals, optionally "
                                "followed by @ and a month from 1 to 12, such as 1200@3; got '";
@@ -534,13 +535,14 @@ TEST(FendrelReport, RejectsBadInput)
     const std::string points = "--points accepts a percentage of the amount from 0 to 100 with at most 3 "
                                "decimals, such as 1.25; got '";
     const std::string rateChange =
-        "--rate-change accepts a month YYYY-MM, '=' and a percentage from 0 to 50, "
-        "such as 2031-02=7.5; got '";
+        "--rate-change accepts a month YYYY-MM, '=' and a percentage from 0 to 50 with at most 4 "
+        "decimals, such as 2031-02=7.5; got '";
     const std::string arm =
         "--arm accepts fixed years from 1 to 50, '/' and months between adjustments from 1 "
         "to 600, such as 5/12; got '";
     const std::string caps =
-        "--arm-caps accepts three percentages from 0 to 50 separated by '/', such as 2/2/5; got '";
+        "--arm-caps accepts three percentages from 0 to 50 with at most 4 decimals separated by '/', "
+        "such as 2/2/5; got '";
     const std::string nothingFinanced =
         "--points and --lender-fees must come to less than the loan amount (--amount)";
     struct {
@@ -560,6 +562,12 @@ TEST(FendrelReport, RejectsBadInput)
         {{"--rate", "nan"}, "--rate" + percent + "6.5; got 'nan'"},
         {{"--tax", "51"}, "--tax" + percent + "1.25; got '51'"},
         {{"--pmi", "x"}, "--pmi" + percent + "0.5; got 'x'"},
+        // Four decimals, as the window and the loan file keep them.
+        {{"--rate", "6.12345"}, "--rate" + percent + "6.5; got '6.12345'"},
+        {{"--tax", "1.00001"}, "--tax" + percent + "1.25; got '1.00001'"},
+        {{"--pmi", "0.50000"}, "--pmi" + percent + "0.5; got '0.50000'"},
+        {{"--rate-change", "2031-02=7.00001"}, rateChange + "2031-02=7.00001'"},
+        {{"--arm", "5/12", "--arm-rate", "7", "--arm-caps", "2/2/5.00001"}, caps + "2/2/5.00001'"},
         {{"--term", "0"}, "--term accepts whole years from 1 to 50; got '0'"},
         {{"--term", "51"}, "--term accepts whole years from 1 to 50; got '51'"},
         {{"--term", "30.5"}, "--term accepts whole years from 1 to 50; got '30.5'"},
@@ -586,7 +594,7 @@ TEST(FendrelReport, RejectsBadInput)
         {{"--extra-once", "2027-6=5"}, once + "2027-6=5'"},
         {{"--extra-once=2027-06=-5"}, once + "2027-06=-5'"},
         {{"--locale", "klingon"}, "--locale accepts a locale name such as en_US or de_DE; got 'klingon'"},
-        {{"--rate"}, "--rate needs a value: a percentage from 0 to 50, such as 6.5"},
+        {{"--rate"}, "--rate needs a value: a percentage from 0 to 50 with at most 4 decimals, such as 6.5"},
         {{"--xls"}, "--xls needs a file name"},
         {{"--xls", "--html", "r.html"}, "--xls needs a file name"},
         {{"--html=--xls"}, "--html needs a file name"},
@@ -630,7 +638,7 @@ TEST(FendrelReport, RejectsBadInput)
         {{"--arm", "5/12", "--arm-rate", "7", "--arm-caps", "2/2"}, caps + "2/2'"},
         {{"--arm", "5/12", "--arm-rate", "7", "--arm-caps", "2/2/x"}, caps + "2/2/x'"},
         {{"--arm", "5/12", "--arm-rate", "51", "--arm-caps", "2/2/5"},
-         "--arm-rate accepts a percentage from 0 to 50, such as 7.5; got '51'"},
+         "--arm-rate accepts a percentage from 0 to 50 with at most 4 decimals, such as 7.5; got '51'"},
         {{"--arm", "5/12", "--arm-rate", "7", "--arm-caps", "2/2/5", "--rate-change", "2031-02=7"},
          "--arm and --rate-change cannot be used together"},
         {{"--arm", "5/12", "--arm-rate", "7", "--arm-worst-case", "--arm-caps", "2/2/5"},
@@ -677,6 +685,7 @@ TEST(FendrelReport, AcceptsTheLimits)
         {"--rate", "0", "--tax", "0", "--pmi", "0", "--term", "1"},
         {"--rate", "50", "--tax", "50", "--pmi", "50", "--amount", "0"},
         {"--amount", ".5", "--rate", "6."},
+        {"--rate", "6.1234", "--tax", "0.0001", "--pmi", "49.9999", "--rate-change", "2030-01=7.0625"},
     };
     for (const auto& arguments : cases) {
         SCOPED_TRACE(arguments[0] + " " + arguments[1]);
@@ -805,9 +814,105 @@ TEST(FendrelReportLoanFiles, SaveThenLoanGivesTheSameReport)
     const Outcome opened = RunReport({"--locale", "en_US", "--loan", file, "--term", "25"});
     ASSERT_EQ(opened.exitCode, 0) << opened.err;
     EXPECT_EQ(opened.out, expected.out);
-    // Options before --loan give way to the file.
-    EXPECT_EQ(RunReport({"--locale", "en_US", "--term", "25", "--loan", file}).out,
-              RunReport({"--locale", "en_US", "--loan", file}).out);
+    // An option overrides the file wherever it stands.
+    EXPECT_EQ(RunReport({"--locale", "en_US", "--term", "25", "--loan", file}).out, expected.out);
+    const Outcome amountFirst = RunReport({"--locale", "en_US", "--amount", "100000", "--loan", file});
+    ASSERT_EQ(amountFirst.exitCode, 0) << amountFirst.err;
+    EXPECT_EQ(amountFirst.out, RunReport({"--locale", "en_US", "--loan", file, "--amount", "100000"}).out);
+    EXPECT_NE(amountFirst.out, RunReport({"--locale", "en_US", "--loan", file}).out);
+}
+
+// The order of the options never matters for the file: a rate change before --loan counts
+// as one after it, with --arm too.
+TEST(FendrelReportLoanFiles, ARateChangeBeforeTheLoanCountsAsAfterIt)
+{
+    QTemporaryDir dir;
+    const std::string file = dir.filePath("offer.fendrel").toStdString();
+    ASSERT_EQ(RunReport({"--start", "2027-03-01", "--save", file}).exitCode, 0);
+    const Outcome before = RunReport({"--locale", "en_US", "--rate-change", "2031-02=7.5", "--loan", file});
+    ASSERT_EQ(before.exitCode, 0) << before.err;
+    EXPECT_EQ(before.out,
+              RunReport({"--locale", "en_US", "--loan", file, "--rate-change", "2031-02=7.5"}).out);
+    EXPECT_NE(before.out.find("7.5%"), std::string::npos);
+    const std::vector<std::string> arm = {"--arm", "5/12", "--arm-rate", "7", "--arm-caps", "2/2/5"};
+    for (const std::vector<std::string>& order :
+         {std::vector<std::string> {"--rate-change", "2031-02=7.5", "--loan", file},
+          std::vector<std::string> {"--loan", file, "--rate-change", "2031-02=7.5"}}) {
+        std::vector<std::string> arguments = order;
+        arguments.insert(arguments.end(), arm.begin(), arm.end());
+        const Outcome run = RunReport(arguments);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.err, "fendrel-report: --arm and --rate-change cannot be used together\n");
+    }
+}
+
+// Everything that can refuse the command line is checked before a file is written: a
+// refused --refinance leaves the --save file (and a report file) as it was.
+TEST(FendrelReportLoanFiles, NothingIsWrittenWhenTheCommandLineIsRefused)
+{
+    QTemporaryDir dir;
+    const std::string kept = dir.filePath("kept.fendrel").toStdString();
+    const std::string html = dir.filePath("report.html").toStdString();
+    {
+        QFile earlier(QString::fromStdString(kept));
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier");
+    }
+    const std::string fresh = dir.filePath("partial.fendrel").toStdString();
+    const std::vector<std::string> refinance = {"--refinance", "2020-01",     "--refi-rate",
+                                                "5",           "--refi-term", "20"};
+    for (const std::string& path : {fresh, kept}) {
+        std::vector<std::string> arguments = {"--start", "2027-03-01", "--save", path};
+        arguments.insert(arguments.end(), refinance.begin(), refinance.end());
+        const Outcome run = RunReport(arguments);
+        EXPECT_EQ(run.exitCode, 2) << run.err;
+        EXPECT_EQ(run.err.rfind("fendrel-report: --refinance accepts a month of the loan's payments", 0), 0u)
+            << run.err;
+    }
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(fresh)));
+    EXPECT_EQ(ReadFile(QString::fromStdString(kept)), "earlier");
+    // A report that cannot be made (figures too large to show) writes no loan file either.
+    const Outcome huge = RunReport({"--amount", "922337203685477.5807", "--other-costs", "1", "--save", fresh,
+                                    "--html", html, "--format", "csv"});
+    EXPECT_EQ(huge.exitCode, 1) << huge.err;
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(fresh)));
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(html)));
+}
+
+// What --save writes, --loan reads: thousands of one-time payments are written compactly,
+// and a loan too large for the reader is refused before anything is written.
+TEST(FendrelReportLoanFiles, ALargeSaveReadsBackOrIsRefused)
+{
+    QTemporaryDir dir;
+    const std::string file = dir.filePath("many.fendrel").toStdString();
+    const auto payments = [](int count) {
+        std::vector<std::string> arguments = {"--start", "2027-03-01", "--term", "50"};
+        for (int i = 0; i < count; ++i) {
+            arguments.push_back("--extra-once");
+            arguments.push_back(fendrel::YearMonthText(2027 + i % 600 / 12, i % 12 + 1) + "=0.01");
+        }
+        return arguments;
+    };
+    std::vector<std::string> save = payments(16'000);
+    save.insert(save.end(), {"--save", file});
+    const Outcome saved = RunReport(save);
+    ASSERT_EQ(saved.exitCode, 0) << saved.err;
+    const Outcome opened = RunReport({"--locale", "en_US", "--loan", file, "--format", "csv"});
+    ASSERT_EQ(opened.exitCode, 0) << opened.err;
+    std::vector<std::string> direct = payments(16'000);
+    direct.insert(direct.end(), {"--locale", "en_US", "--format", "csv"});
+    EXPECT_EQ(opened.out, RunReport(direct).out);
+
+    const std::string larger = dir.filePath("larger.fendrel").toStdString();
+    save = payments(30'000);
+    save.insert(save.end(), {"--save", larger});
+    const Outcome refused = RunReport(save);
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.err,
+              "fendrel-report: The loan cannot be saved: its file would be larger than 1 MiB, the "
+              "most Fendrel opens (fewer one-time payments, rate changes or a shorter note make it "
+              "smaller)\n");
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(larger)));
 }
 
 // The preset's settings and the changes it made go into the file, and --loan then --save
@@ -934,7 +1039,112 @@ TEST(FendrelReportLoanFiles, CompareAsTextAndCsv)
     EXPECT_EQ(Lines(RunReport({"--locale", "en_US", "--compare", a, b}).out)[0],
               "                      Offer \"A\",\\x1b[2J   b");
     EXPECT_EQ(Lines(RunReport({"--compare", a, b, "--format", "csv"}).out, "\r\n")[0],
-              "figure,\"Offer \"\"A\"\",\x1b[2J\",b");
+              "figure,\"Offer \"\"A\"\",\\x1b[2J\",b");
+}
+
+// A loan's name is text from a file: in CSV its control characters are escaped as in the
+// text table, and a leading =, +, - or @ cannot start a formula. Numbers keep their form.
+TEST(FendrelReportLoanFiles, CompareCsvNamesAreNeitherControlsNorFormulas)
+{
+    QTemporaryDir dir;
+    const std::string a = dir.filePath("a.fendrel").toStdString();
+    const std::string b = dir.filePath("b.fendrel").toStdString();
+    ASSERT_EQ(RunReport({"--start", "2027-03-01", "--rate", "6", "--save", a}).exitCode, 0);
+    ASSERT_EQ(RunReport({"--start", "2027-03-01", "--rate", "5.5", "--save", b}).exitCode, 0);
+    const QByteArray original = ReadFile(QString::fromStdString(a));
+    const struct {
+        const char* name;
+        QByteArray json; // the name as the file holds it
+        std::string cell;
+    } cases[] = {
+        {"Formula", R"(=HYPERLINK(\"http://x\"))", R"c("'=HYPERLINK(""http://x"")")c"},
+        {"Plus", "+1", "'+1"},
+        {"Minus", "-5", "'-5"},
+        {"At", "@SUM(A1)", "'@SUM(A1)"},
+        {"Controls", R"(A\u001bB\u0007C\rD)", R"(A\x1bB\x07C\rD)"},
+        {"Nul", R"(cut\u0000here)", R"(cut\x00here)"},
+        {"EscapedFormula", R"(\u001b=1)", R"(\x1b=1)"},
+        {"InnerSign", "A-1", "A-1"},
+    };
+    for (const auto& c : cases) {
+        QFile named(QString::fromStdString(a));
+        ASSERT_TRUE(named.open(QIODevice::WriteOnly));
+        named.write(QByteArray(original).replace("\"name\": \"\"", "\"name\": \"" + c.json + "\""));
+        named.close();
+        const Outcome run = RunReport({"--compare", a, b, "--format", "csv"});
+        ASSERT_EQ(run.exitCode, 0) << c.name << run.err;
+        const std::vector<std::string> rows = Lines(run.out, "\r\n");
+        EXPECT_EQ(rows[0], "figure," + c.cell + ",b") << c.name;
+        EXPECT_EQ(rows[2], "rate,6,5.5") << c.name;
+    }
+}
+
+// A message about a file's values names the file and its keys; one about an option names
+// the option; a long path is cut as an option's value is.
+TEST(FendrelReportLoanFiles, MessagesNameTheFileAndItsKeys)
+{
+    QTemporaryDir dir;
+    const std::string file = dir.filePath("fees.fendrel").toStdString();
+    ASSERT_EQ(RunReport({"--start", "2027-03-01", "--points", "1", "--lender-fees", "1000", "--save", file})
+                  .exitCode,
+              0);
+    {
+        QFile costly(QString::fromStdString(file));
+        ASSERT_TRUE(costly.open(QIODevice::ReadWrite));
+        const QByteArray json = costly.readAll().replace("\"1000.00\"", "\"300000.00\"");
+        costly.resize(0);
+        costly.write(json);
+    }
+    const std::string in = " in \"" + file + "\"";
+    const struct {
+        std::vector<std::string> arguments;
+        std::string message;
+    } cases[] = {
+        {{"--loan", file},
+         "The loan file \"" + file
+             + "\" cannot be used: \"costs.points\" and \"costs.lender_fees\" must come to less than "
+               "\"amount\""},
+        {{"--loan", file, "--points", "2"},
+         "--points and \"costs.lender_fees\"" + in + " must come to less than the loan amount (\"amount\""
+             + in + ")"},
+        {{"--lender-fees", "1", "--loan", file, "--amount", "1000", "--points", "100"},
+         "--points and --lender-fees must come to less than the loan amount (--amount)"},
+        {{"--loan", file, "--amount", "200000"},
+         "\"costs.points\" and \"costs.lender_fees\"" + in
+             + " must come to less than the loan amount (--amount)"},
+        {{"--loan", file, "--lender-fees", "250000"},
+         "\"costs.points\"" + in + " and --lender-fees must come to less than the loan amount (\"amount\""
+             + in + ")"},
+    };
+    for (const auto& c : cases) {
+        const Outcome run = RunReport(c.arguments);
+        EXPECT_EQ(run.exitCode, 2) << c.message;
+        EXPECT_EQ(run.err, "fendrel-report: " + c.message + "\n");
+    }
+
+    // A loan whose figures are too large to show is named by its file in a comparison.
+    const std::string big = dir.filePath("big.fendrel").toStdString();
+    const std::string good = dir.filePath("good.fendrel").toStdString();
+    ASSERT_EQ(RunReport({"--save", good}).exitCode, 0);
+    {
+        QFile huge(QString::fromStdString(big));
+        ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+        huge.write(
+            ReadFile(QString::fromStdString(good)).replace("\"250000.00\"", "\"922337203685477.5807\""));
+    }
+    const Outcome compared = RunReport({"--compare", good, big});
+    EXPECT_EQ(compared.exitCode, 1);
+    EXPECT_EQ(compared.err,
+              "fendrel-report: Cannot compare the loan file \"" + big
+                  + "\": The amount is too large to show.\n");
+
+    // A path longer than 60 characters is cut, in the reader's messages too.
+    const std::string deep = dir.filePath(QString(70, 'd') + ".fendrel").toStdString();
+    const Outcome missing = RunReport({"--loan", deep});
+    EXPECT_EQ(missing.exitCode, 2);
+    EXPECT_EQ(missing.err,
+              "fendrel-report: Cannot open the loan file \"" + deep.substr(0, 59)
+                  + "\u2026\": No such file or directory\n");
 }
 
 // A loan without costs has an APR (12 CFR 1026.22; with no costs and no PMI, the note rate):
@@ -1089,7 +1299,8 @@ TEST(FendrelReportRefinance, BadOrMissingValuesExitTwo)
         {{"--refinance", "2031-13"}, month + "2031-13'"},
         {{"--refinance", "2026-01"}, outside + "2026-01'"},
         {{"--refinance", "2056-02"}, outside + "2056-02'"},
-        {{"--refi-rate", "50.5"}, "--refi-rate accepts a percentage from 0 to 50, such as 5.5; got '50.5'"},
+        {{"--refi-rate", "50.5"},
+         "--refi-rate accepts a percentage from 0 to 50 with at most 4 decimals, such as 5.5; got '50.5'"},
         {{"--refi-term", "0"}, "--refi-term accepts whole years from 1 to 50; got '0'"},
         {{"--refi-points", "101"},
          "--refi-points accepts a percentage of the new loan amount from 0 to 100 with at most 3 decimals, "

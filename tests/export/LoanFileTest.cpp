@@ -400,6 +400,20 @@ INSTANTIATE_TEST_SUITE_P(
                  With("adjustable_rate", R"({"fixed_years": 5, "adjust_every_months": 12, "assumed_rate": "7",
                       "first_cap": "2", "periodic_cap": "2", "lifetime_cap": 5})"),
                  "\"adjustable_rate.lifetime_cap\" " + kPercent},
+        // A key given twice is ambiguous (readers differ on which counts): refused with the
+        // place of its second use, in whatever object it is.
+        BadText {"RepeatedKey",
+                 "{\"format\": \"fendrel-loan\",\n  \"amount\": \"100000\", \"amount\": \"900000\"}",
+                 "the key \"amount\" is given twice (line 2, column 23)"},
+        BadText {"RepeatedNestedKey", With("costs", "{\"points\": \"1\",\n\"points\": \"2\"}"),
+                 "the key \"points\" is given twice (line 3, column 1)"},
+        BadText {"RepeatedKeyWithEscapedQuote", R"({"a\"b": 1, "a\"b": 2})",
+                 "the key \"a\"b\" is given twice (line 1, column 13)"},
+        BadText {"RepeatedKeyEndingInBackslash", R"({"a\\": 1,   "a\\": 2})",
+                 "the key \"a\\\" is given twice (line 1, column 14)"},
+        BadText {"RepeatedEmptyKey", R"({"": 1, "": 2})", "the key \"\" is given twice (line 1, column 9)"},
+        BadText {"RepeatedKeyInAList", R"({"x": [{"m": 1}, {"m": 1, "m": 2}]})",
+                 "the key \"m\" is given twice (line 1, column 27)"},
         BadText {"TooDeep", With("future", std::string(40, '[') + std::string(40, ']')),
                  "its values nest more than 32 deep"},
         BadText {"MoreThanOneMiB", std::string(kLoanFileMaxBytes + 1, ' '), "it is larger than 1 MiB"}));
@@ -501,6 +515,61 @@ TEST(LoanFile, WritingRefusesWhatWouldNotReadBackAndKeepsTheEarlierFile)
         EXPECT_EQ(e.what(), "The loan cannot be saved: \"adjustable_rate.lifetime_cap\" " + kPercent);
     }
     EXPECT_EQ(ReadAll(path), "earlier");
+}
+
+// What the writer writes, the reader reads. A loan whose indented file would pass the
+// reader's limit has its lists one entry per line (the window's Save and --save both write
+// through WriteLoanFile); one too large even so is refused before the file is touched.
+TEST(LoanFile, ALargeLoanIsWrittenCompactlyOrRefused)
+{
+    test::TempFolder folder;
+    const std::string path = folder.File("many.fendrel");
+    LoanDocument document {"Many", "", inputs::Defaults({2027, 1, 1})};
+    for (int i = 0; i < 20'000; ++i)
+        document.loan.extras.oneTime.push_back({2027 + i / 12 % 40, i % 12 + 1, 10'000 + i});
+    WriteLoanFile(document, path);
+    const std::string text = ReadAll(path);
+    EXPECT_LE(text.size(), kLoanFileMaxBytes);
+    EXPECT_EQ(ReadLoanFile(path), document);
+    EXPECT_EQ(text.rfind("{\n  \"amount\": \"250000.00\",\n  \"extra\": {\n", 0), 0u) << text.substr(0, 200);
+    EXPECT_NE(text.find("\n    \"one_time\": [\n      {\"amount\":\"1.00\",\"month\":\"2027-01\"},\n"
+                        "      {\"amount\":\"1.0001\",\"month\":\"2027-02\"},\n"),
+              std::string::npos)
+        << text.substr(0, 300);
+    EXPECT_NE(text.find("\"month\":\"2053-08\"}\n    ],\n    \"yearly\": \"0.00\"\n  },\n"),
+              std::string::npos);
+
+    struct Case {
+        const char* name;
+        void (*grow)(LoanDocument&);
+    };
+    const Case cases[] = {
+        {"ManyPayments",
+         [](LoanDocument& d) {
+             for (int i = 0; i < 10'000; ++i)
+                 d.loan.extras.oneTime.push_back({2030, 1, 10'000});
+         }},
+        {"ManyRateChanges",
+         [](LoanDocument& d) {
+             for (int i = 0; i < 25'000; ++i)
+                 d.loan.rateChanges.push_back({2030, 1, 7.125});
+         }},
+        {"LongNotes", [](LoanDocument& d) { d.notes.assign(kLoanFileMaxBytes, 'n'); }},
+    };
+    for (const Case& c : cases) {
+        LoanDocument larger = document;
+        c.grow(larger);
+        try {
+            WriteLoanFile(larger, path);
+            ADD_FAILURE() << c.name << ": written";
+        } catch (const fendrel::Error& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "The loan cannot be saved: its file would be larger than 1 MiB, the most Fendrel opens "
+                      "(fewer one-time payments, rate changes or a shorter note make it smaller)")
+                << c.name;
+        }
+        EXPECT_EQ(ReadAll(path), text) << c.name;
+    }
 }
 
 // As the settings file: a link is written through and stays a link.

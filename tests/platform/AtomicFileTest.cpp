@@ -1,5 +1,5 @@
 #include "AtomicFile.h"
-#include "EchoedText.h"
+#include "EscapedText.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>

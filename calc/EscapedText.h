@@ -6,8 +6,9 @@
 namespace fendrel {
 
 // The text with control characters shown as \n, \r, \t or \xNN, and bytes that are not
-// UTF-8 as \xNN, so that an echoed value keeps a message on one line, readable, and never
-// reaches the terminal as a control sequence.
+// UTF-8 as \xNN, so that a name or value from a file or the command line stays on one
+// line, readable, and never reaches a terminal, a spreadsheet or a window title as a
+// control sequence (a NUL would cut a title short).
 std::string EscapeControlCharacters(std::string_view text);
 
 // A value quoted back in an error message: escaped as above and cut to 60 characters, the

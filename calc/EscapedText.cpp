@@ -1,10 +1,9 @@
-#include "EchoedText.h"
+#include "EscapedText.h"
 
 #include <utility>
 #include <vector>
 
 namespace fendrel {
-
 namespace {
 
 // The length of the UTF-8 sequence that starts `text`, 0 when it is not a well-formed one
