@@ -160,7 +160,6 @@ bool AddRateChange(CliOptions& options, std::string_view text)
     if (!year || !month || !rate)
         return false;
     options.loan.rateChanges.push_back({*year, *month, *rate});
-    options.rateChangeGiven = true;
     return true;
 }
 
@@ -435,16 +434,15 @@ void CheckStandardOutput(const CliOptions& options)
                          + " -, which writes the report file to standard output");
 }
 
-// The adjustable-rate preset fills the rate changes, so it cannot be mixed with them.
-void ExpandArm(CliOptions& options)
+// The adjustable-rate preset is an input of the loan: the schedule expands its steps from the
+// loan's rate, start and term, so --rate, --start and --term after --loan move them too.
+void ApplyArmPreset(CliOptions& options)
 {
     if (!options.arm)
         return;
     const AdjustableRate& arm = *options.arm;
     if (!options.armGiven)
         throw UsageError("--arm-rate, --arm-caps and --arm-worst-case need --arm");
-    if (options.rateChangeGiven)
-        throw UsageError("--arm and --rate-change cannot be used together");
     if (arm.worstCase && options.armRateGiven)
         throw UsageError("--arm-rate and --arm-worst-case cannot be used together");
     if (!arm.worstCase && !options.armRateGiven)
@@ -452,11 +450,11 @@ void ExpandArm(CliOptions& options)
     if (!options.armCapsGiven)
         throw UsageError("--arm needs --arm-caps, such as 2/2/5");
     try {
-        options.loan.rateChanges = ExpandAdjustableRate(arm, options.loan.annualRatePercent,
-                                                        options.loan.startDate, options.loan.termYears);
+        CheckAdjustableRate(arm);
     } catch (const Error& e) {
         throw UsageError(e.what());
     }
+    options.loan.adjustableRate = arm;
 }
 
 } // namespace
@@ -510,7 +508,6 @@ CliOptions ParseCliOptions(const std::vector<std::string>& arguments, const Date
                 options.loan = document.loan;
                 options.loanName = document.name;
                 options.loanNotes = document.notes;
-                options.loanAdjustableRate = document.adjustableRate;
             } catch (const UsageError&) {
                 throw;
             } catch (const Error& e) {
@@ -540,7 +537,7 @@ CliOptions ParseCliOptions(const std::vector<std::string>& arguments, const Date
     if (options.refinance)
         CheckRefinance(options);
     CheckStandardOutput(options);
-    ExpandArm(options);
+    ApplyArmPreset(options);
     if (options.loan.costs.Used())
         CheckCosts(options);
     return options;
@@ -685,7 +682,9 @@ std::string CliUsage()
            "                    the annual rate from that month on, the payment recast on\n"
            "                    the balance; repeat for more changes\n"
            "  --arm F/M         adjustable rate: fixed for F years, then adjusting every M\n"
-           "                    months toward --arm-rate within --arm-caps\n"
+           "                    months toward --arm-rate within --arm-caps, from the\n"
+           "                    loan's rate, start and term; a --rate-change replaces the\n"
+           "                    adjustment of its month\n"
            "  --arm-rate PERCENT  the assumed rate (index + margin)\n"
            "  --arm-caps C1/C2/CL  caps of the first adjustment, each later one, and over\n"
            "                    the life of the loan, in percentage points\n"
