@@ -257,7 +257,7 @@ void RateChangesGroup::refillList()
             font.setItalic(true);
             item->setFont(font);
             item->setToolTip(tr("Worked out from the adjustable rate; it follows the loan's rate, start "
-                                "date and term. An entry for this month replaces it."));
+                                "date and term. An entry of your own for this month takes its place."));
         } else if (line.index < ignored_.size() && ignored_[line.index]) {
             text += QStringLiteral("  ") + tr("(ignored)");
             item->setForeground(colours::CurrentLook().disabledText);

@@ -26,9 +26,9 @@ struct RateChange;
 // replaces it. The preset is listed first, then its adjustments among the entries, marked
 // "(adjustable)": they are expanded from the loan's rate, start and term of every result, so
 // they follow those inputs, and are no entries to remove; removing the preset's line removes
-// them all. An entry in an adjustment's month replaces it. Entries the schedule does not
-// apply are marked "(ignored)". The group starts collapsed while empty. Every change raises
-// changed().
+// them all. An entry in an adjustment's month takes its place; the adjustments step from the
+// rate in force, an entry's included. Entries the schedule does not apply are marked
+// "(ignored)". The group starts collapsed while empty. Every change raises changed().
 class RateChangesGroup : public CollapsibleGroup {
     Q_OBJECT
 public:
