@@ -478,7 +478,8 @@ TEST_F(LoanDocumentTest, ABadFileIsToldAndChangesNothing)
     std::string large = good;
     large.insert(large.size() - 2, kLoanFileMaxBytes + 1 - good.size(), ' ');
     const Case cases[] = {
-        {"newerVersion", file("newer.fendrel", WithValue(good, "version", std::to_string(kLoanFileVersion + 1))),
+        {"newerVersion",
+         file("newer.fendrel", WithValue(good, "version", std::to_string(kLoanFileVersion + 1))),
          "This loan was saved by a newer Fendrel"},
         {"truncated", file("truncated.fendrel", good.substr(0, good.size() / 2)),
          "it is not valid JSON (line"},
