@@ -73,14 +73,15 @@ AdjustableRateDialog::AdjustableRateDialog(QWidget* parent)
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->setObjectName(QStringLiteral("bbAdjustableRate"));
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("btnAdjustableRateOk"));
-    buttons->button(QDialogButtonBox::Ok)->setText(tr("Fill the list"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(chkWorstCase, &QCheckBox::toggled, this, &AdjustableRateDialog::worstCaseToggled);
 
     auto* layout = new QVBoxLayout(this);
     auto* note =
-        new QLabel(tr("Fills the rate changes from the loan's current rate, start date and term."), this);
+        new QLabel(tr("The adjustments are worked out from the loan's rate, start date and term, and follow "
+                      "them when they change."),
+                   this);
     note->setWordWrap(true);
     layout->addWidget(note);
     layout->addLayout(form);

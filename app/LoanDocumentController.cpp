@@ -137,10 +137,7 @@ QString LoanDocumentController::displayName() const
     return tr("Untitled");
 }
 
-LoanDocument LoanDocumentController::document() const
-{
-    return {name_, notes_, inputs_.read(), inputs_.readPreset()};
-}
+LoanDocument LoanDocumentController::document() const { return {name_, notes_, inputs_.read()}; }
 
 bool LoanDocumentController::maybeSave()
 {
@@ -208,7 +205,7 @@ void LoanDocumentController::load(const std::string& path)
     path_ = Canonical(path);
     name_ = std::move(loaded.name);
     notes_ = std::move(loaded.notes);
-    inputs_.apply(loaded.loan, loaded.adjustableRate);
+    inputs_.apply(loaded.loan);
     modified_ = false;
     rememberRecent(path_);
     updateTitle();

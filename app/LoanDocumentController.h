@@ -5,7 +5,6 @@
 
 #include <exception>
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,7 +16,6 @@ namespace fendrel {
 
 class DesktopServices;
 struct LoanDocument;
-struct AdjustableRate;
 struct LoanParameters;
 class SettingsStore;
 
@@ -37,9 +35,7 @@ public:
     // into them followed by one recalculation, and "New" (the initial values).
     struct Inputs {
         std::function<LoanParameters()> read;
-        // The adjustable-rate dialog's settings, kept in the file beside the entries.
-        std::function<std::optional<AdjustableRate>()> readPreset;
-        std::function<void(const LoanParameters&, const std::optional<AdjustableRate>&)> apply;
+        std::function<void(const LoanParameters&)> apply;
         std::function<void()> reset;
     };
 

@@ -104,7 +104,7 @@ void RateChangesGroup::buildInputs()
     btnAdjustableRate = new QPushButton(tr("Adjustable rate\u2026"), panel);
     btnAdjustableRate->setObjectName(QStringLiteral("btnAdjustableRate"));
     btnAdjustableRate->setAccessibleName(tr("Adjustable rate"));
-    btnAdjustableRate->setAccessibleDescription(tr("Fills the list from an adjustable-rate loan's terms"));
+    btnAdjustableRate->setAccessibleDescription(tr("Sets the adjustable-rate terms the rate changes follow"));
 
     auto* grid = new QGridLayout(panel);
     grid->setContentsMargins(6, 4, 6, 4);
@@ -153,8 +153,9 @@ void RateChangesGroup::setRateChanges(const std::vector<RateChange>& changes,
         insertChange(change);
     ignored_.assign(changes_.size(), false);
     preset_ = preset ? std::make_unique<AdjustableRate>(*preset) : nullptr;
+    expandSteps();
     refillList();
-    setExpanded(!changes_.empty());
+    setExpanded(!changes_.empty() || preset_);
 }
 
 void RateChangesGroup::reset() { setRateChanges({}, std::nullopt); }
@@ -164,20 +165,63 @@ void RateChangesGroup::addChange()
     const QDate date = editRateChangeDate->date();
     insertChange({date.year(), date.month(), editRateChangeRate->value()});
     ignored_.assign(changes_.size(), false);
+    expandSteps();
     refillList();
     emit changed();
 }
 
+// An entry goes, or the preset's line with all its adjustments; an adjustment alone is no
+// entry to remove.
 void RateChangesGroup::removeChange()
 {
     const int row = lstRateChanges->currentRow();
-    if (row < 0 || row >= static_cast<int>(changes_.size()))
+    if (row < 0 || row >= static_cast<int>(lines_.size()))
         return;
-    changes_.erase(changes_.begin() + row);
+    const Line line = lines_[static_cast<std::size_t>(row)];
+    if (line.kind == Line::Kind::Step)
+        return;
+    if (line.kind == Line::Kind::Preset)
+        preset_.reset();
+    else
+        changes_.erase(changes_.begin() + static_cast<std::ptrdiff_t>(line.index));
     ignored_.assign(changes_.size(), false);
+    expandSteps();
     refillList();
     lstRateChanges->setCurrentRow(std::min(row, lstRateChanges->count() - 1));
     emit changed();
+}
+
+// The preset's adjustments as the schedule applies them, from the loan's rate, start and
+// term as last seen and the entries: they come first in the loan's rate changes.
+void RateChangesGroup::expandSteps()
+{
+    steps_.clear();
+    if (!preset_)
+        return;
+    LoanParameters loan;
+    loan.annualRatePercent = loan_->ratePercent;
+    loan.startDate = loan_->start;
+    loan.termYears = loan_->termYears;
+    loan.rateChanges = changes_;
+    loan.adjustableRate = *preset_;
+    steps_ = EffectiveRateChanges(loan);
+    steps_.resize(steps_.size() - changes_.size());
+}
+
+QString RateChangesGroup::presetText() const
+{
+    const RegionalSettings settings = RegionalSettingsFromLocale(locale());
+    const auto number = [&settings](const std::string& plain) {
+        return QString::fromStdString(RegionalDigits(plain, settings));
+    };
+    const AdjustableRate& preset = *preset_;
+    const QString toward = preset.worstCase
+        ? tr("worst case")
+        : tr("to %1").arg(QString::fromStdString(FormatRatePercent(preset.assumedRatePercent, settings)));
+    return tr("Adjustable %1/%2, caps %3/%4/%5, %6")
+        .arg(number(std::to_string(preset.fixedYears)), number(std::to_string(preset.adjustEveryMonths)),
+             number(RateText(preset.firstCapPercent)), number(RateText(preset.periodicCapPercent)),
+             number(RateText(preset.lifetimeCapPercent)), toward);
 }
 
 void RateChangesGroup::refillList()
@@ -186,12 +230,35 @@ void RateChangesGroup::refillList()
     const RegionalSettings settings = RegionalSettingsFromLocale(locale());
     const int current = lstRateChanges->currentRow();
     lstRateChanges->clear();
-    for (std::size_t i = 0; i < changes_.size(); ++i) {
-        const RateChange& change = changes_[i];
+    lines_.clear();
+    if (preset_)
+        lines_.push_back({Line::Kind::Preset, 0});
+    // Entries and adjustments by month; never two for one month.
+    for (std::size_t entry = 0, step = 0; entry < changes_.size() || step < steps_.size();) {
+        if (step < steps_.size() && (entry == changes_.size() || Earlier(steps_[step], changes_[entry])))
+            lines_.push_back({Line::Kind::Step, step++});
+        else
+            lines_.push_back({Line::Kind::Entry, entry++});
+    }
+    for (const Line& line : lines_) {
+        auto* item = new QListWidgetItem(lstRateChanges);
+        if (line.kind == Line::Kind::Preset) {
+            item->setText(presetText());
+            item->setToolTip(tr("The adjustments below follow the loan's rate, start date and term. "
+                                "Delete removes the adjustable rate with them."));
+            continue;
+        }
+        const RateChange& change = line.kind == Line::Kind::Step ? steps_[line.index] : changes_[line.index];
         QString text = QString::fromStdString(FormatMonthYear({change.year, change.month, 1}, settings) + "  "
                                               + FormatRatePercent(change.annualRatePercent, settings));
-        auto* item = new QListWidgetItem(lstRateChanges);
-        if (i < ignored_.size() && ignored_[i]) {
+        if (line.kind == Line::Kind::Step) {
+            text += QStringLiteral("  ") + tr("(adjustable)");
+            QFont font = item->font();
+            font.setItalic(true);
+            item->setFont(font);
+            item->setToolTip(tr("Worked out from the adjustable rate; it follows the loan's rate, start "
+                                "date and term. An entry of your own for this month takes its place."));
+        } else if (line.index < ignored_.size() && ignored_[line.index]) {
             text += QStringLiteral("  ") + tr("(ignored)");
             item->setForeground(colours::CurrentLook().disabledText);
             item->setToolTip(
@@ -209,17 +276,22 @@ void RateChangesGroup::showResult(const LoanViewModel& viewModel)
     loan_->ratePercent = parameters.annualRatePercent;
     loan_->start = parameters.startDate;
     loan_->termYears = parameters.termYears;
-    const auto& periods = viewModel.schedule().rateChangePeriods;
+    std::vector<RateChange> steps = std::move(steps_);
+    expandSteps();
+    bool refill = steps != steps_;
     // The model may be of other entries than the list's (a recalculation refused).
-    if (parameters.rateChanges != changes_)
-        return;
-    std::vector<bool> ignored(changes_.size(), false);
-    for (std::size_t i = 0; i < changes_.size(); ++i)
-        ignored[i] = i >= periods.size() || periods[i] == 0;
-    if (ignored != ignored_) {
+    if (parameters.rateChanges == changes_ && parameters.adjustableRate == adjustableRate()) {
+        // The schedule's periods are of the preset's adjustments first, then of the entries.
+        const auto& periods = viewModel.schedule().rateChangePeriods;
+        const std::size_t first = steps_.size();
+        std::vector<bool> ignored(changes_.size(), false);
+        for (std::size_t i = 0; i < changes_.size(); ++i)
+            ignored[i] = first + i >= periods.size() || periods[first + i] == 0;
+        refill = refill || ignored != ignored_;
         ignored_ = std::move(ignored);
-        refillList();
     }
+    if (refill)
+        refillList();
 }
 
 void RateChangesGroup::openPreset()
@@ -235,15 +307,11 @@ void RateChangesGroup::openPreset()
     dialog_->open();
 }
 
-// The list is replaced by the preset's entries; it stays editable.
+// The preset joins the entries, which stay as they are.
 void RateChangesGroup::presetAccepted()
 {
-    const AdjustableRate preset = dialog_->settings();
-    const std::vector<RateChange> changes =
-        ExpandAdjustableRate(preset, loan_->ratePercent, loan_->start, loan_->termYears);
-    preset_ = std::make_unique<AdjustableRate>(preset);
-    changes_ = changes;
-    ignored_.assign(changes_.size(), false);
+    preset_ = std::make_unique<AdjustableRate>(dialog_->settings());
+    expandSteps();
     refillList();
     emit changed();
 }

@@ -6,6 +6,8 @@
 #include <optional>
 #include <vector>
 
+#include <QString>
+
 class QListWidget;
 class QPushButton;
 
@@ -19,10 +21,14 @@ struct AdjustableRate;
 struct RateChange;
 
 // The "Rate changes" group of the explorer bar: a list of (month, new annual rate) entries
-// in month order, added and removed by keyboard too, and "Adjustable rate…", which fills the
-// list from a preset. One entry per month: a new one for a month already listed replaces it.
-// Entries the schedule does not apply are marked "(ignored)". The group starts collapsed
-// while empty. Every change raises changed().
+// in month order, added and removed by keyboard too, and "Adjustable rate…", which sets the
+// loan's adjustable-rate preset. One entry per month: a new one for a month already listed
+// replaces it. The preset is listed first, then its adjustments among the entries, marked
+// "(adjustable)": they are expanded from the loan's rate, start and term of every result, so
+// they follow those inputs, and are no entries to remove; removing the preset's line removes
+// them all. An entry in an adjustment's month takes its place; the adjustments step from the
+// rate in force, an entry's included. Entries the schedule does not apply are marked
+// "(ignored)". The group starts collapsed while empty. Every change raises changed().
 class RateChangesGroup : public CollapsibleGroup {
     Q_OBJECT
 public:
@@ -31,16 +37,18 @@ public:
     explicit RateChangesGroup(QWidget* parent = nullptr);
     ~RateChangesGroup() override;
 
+    // The user's own entries, without the preset's adjustments.
     std::vector<RateChange> rateChanges() const;
-    // The preset's last settings (what the dialog reopens with); empty until it was used.
+    // The preset; empty until one was set, or after its line was removed.
     std::optional<AdjustableRate> adjustableRate() const;
-    // A loan's changes and preset, as a loan file keeps them: the later of two entries for
-    // one month wins. Expands the group when there is an entry. Raises no changed().
+    // A loan's entries and preset, as a loan file keeps them: the later of two entries for
+    // one month wins. Expands the group when there is an entry or a preset. Raises no
+    // changed().
     void setRateChanges(const std::vector<RateChange>& changes, const std::optional<AdjustableRate>& preset);
     // No entries, no preset; collapsed. Raises no changed().
     void reset();
-    // Marks the entries the schedule ignores; keeps the loan's rate, start and term for
-    // the preset.
+    // Lists the preset's adjustments from the loan's rate, start and term as the result has
+    // them, and marks the entries the schedule ignores.
     void showResult(const LoanViewModel& viewModel);
 
     // The last control in the tab order (the caption button comes first).
@@ -73,10 +81,21 @@ private:
     QPushButton* btnAdjustableRate = nullptr;
     AdjustableRateDialog* dialog_ = nullptr;
 
+    // What a line of the list shows, and the index into changes_ or steps_.
+    struct Line {
+        enum class Kind { Preset, Step, Entry } kind;
+        std::size_t index = 0;
+    };
+
+    void expandSteps();
+    QString presetText() const;
+
     std::vector<RateChange> changes_; // by month, one per month
     std::vector<bool> ignored_;       // per entry, from the last result
     std::unique_ptr<AdjustableRate> preset_;
-    std::unique_ptr<Loan> loan_; // rate, start and term of the last result
+    std::vector<RateChange> steps_; // the preset's adjustments not replaced by an entry
+    std::vector<Line> lines_;       // per line of the list
+    std::unique_ptr<Loan> loan_;    // rate, start and term of the last result
 };
 
 } // namespace fendrel

@@ -233,13 +233,10 @@ void TMainForm::buildMenu()
     QMenuBar* menu = menuBar();
     QMenu* file = menu->addMenu(tr("&File"));
     file->setObjectName(QStringLiteral("mnuFile"));
-    document_ = new LoanDocumentController(
-        *this, QString::fromLatin1(kCaption), desktop_, *settings_,
-        {[this] { return readParameters(); }, [this] { return grpRateChanges->adjustableRate(); },
-         [this](const LoanParameters& loan, const std::optional<AdjustableRate>& preset) {
-             applyParameters(loan, preset);
-         },
-         [this] { resetInputs(); }});
+    document_ = new LoanDocumentController(*this, QString::fromLatin1(kCaption), desktop_, *settings_,
+                                           {[this] { return readParameters(); },
+                                            [this](const LoanParameters& loan) { applyParameters(loan); },
+                                            [this] { resetInputs(); }});
     document_->addFileActions(file);
     file->addAction(actExportXLS);
     file->addAction(actExportHTML);
@@ -513,20 +510,16 @@ LoanParameters TMainForm::readParameters() const
     parameters.extras = grpExtras->extras();
     parameters.costs = grpCosts->costs();
     parameters.rateChanges = grpRateChanges->rateChanges();
+    parameters.adjustableRate = grpRateChanges->adjustableRate();
     return parameters;
 }
 
 void TMainForm::applyParameters(const LoanParameters& parameters)
 {
-    applyParameters(parameters, std::nullopt);
-}
-
-void TMainForm::applyParameters(const LoanParameters& parameters, const std::optional<AdjustableRate>& preset)
-{
     parameters_->setParameters(parameters);
     grpExtras->setExtras(parameters.extras);
     grpCosts->setCosts(parameters.costs);
-    grpRateChanges->setRateChanges(parameters.rateChanges, preset);
+    grpRateChanges->setRateChanges(parameters.rateChanges, parameters.adjustableRate);
     // The loan is in the window even when its figures cannot be worked out.
     try {
         btnCalculateClick();

@@ -9,7 +9,6 @@
 
 #include <array>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,7 +31,6 @@ class RateChangesGroup;
 class LoanDocumentController;
 class LoanViewModel;
 struct LoanParameters;
-struct AdjustableRate;
 class OnlineContent;
 class PageControl;
 class ParameterPanel;
@@ -88,8 +86,6 @@ public:
     // The one place a whole loan goes into the inputs (every group, the rate changes),
     // followed by one recalculation; no input raises its own.
     void applyParameters(const LoanParameters& parameters);
-    // The same with the adjustable-rate dialog's settings of an opened loan.
-    void applyParameters(const LoanParameters& parameters, const std::optional<AdjustableRate>& preset);
     // The loan as a document: its file, name and notes, and the File menu's commands.
     LoanDocumentController& loanDocument() const { return *document_; }
     // `fendrel FILE`: opens the loan; a file that cannot be read is told once the window

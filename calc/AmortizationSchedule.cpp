@@ -60,7 +60,11 @@ void ComputeTotals(const LoanParameters& parameters, AmortizationSchedule& s)
 // Both sequences reuse their storage; the lists are short, so plain insertion does.
 void ResolveRateChanges(const LoanParameters& parameters, AmortizationSchedule& s)
 {
-    const std::vector<RateChange>& changes = parameters.rateChanges;
+    // A preset's steps follow the current rate, start and term, so they are expanded here.
+    std::vector<RateChange> withPreset;
+    if (parameters.adjustableRate)
+        withPreset = EffectiveRateChanges(parameters);
+    const std::vector<RateChange>& changes = parameters.adjustableRate ? withPreset : parameters.rateChanges;
     s.rateChangePeriods.assign(changes.size(), 0);
     const int startMonths = parameters.startDate.year * 12 + (parameters.startDate.month - 1);
     for (std::size_t i = 0; i < changes.size(); ++i) {
@@ -321,6 +325,8 @@ void ComputeSchedule(const LoanParameters& parameters, AmortizationSchedule& sch
         throw Error("The loan amount must not be negative.");
     CheckExtras(parameters.extras);
     CheckRateChanges(parameters.rateChanges);
+    if (parameters.adjustableRate)
+        CheckAdjustableRate(*parameters.adjustableRate);
     Reset(schedule);
     ComputeTotals(parameters, schedule);
     ResolveRateChanges(parameters, schedule);

@@ -63,9 +63,9 @@ struct AmortizationSchedule {
     std::vector<int> oneTimePeriods;
     // The rate changes applied, by period; empty: one rate for the whole term.
     std::vector<RateStep> rateSteps;
-    // For each rate change, in input order, the period it takes effect in; 0 when it is
-    // ignored: dated in the first period or before it, after the last period, or followed
-    // by a later entry for the same month.
+    // For each rate change of EffectiveRateChanges(parameters), in its order, the period it
+    // takes effect in; 0 when it is ignored: dated in the first period or before it, after
+    // the last period, or followed by a later entry for the same month.
     std::vector<int> rateChangePeriods;
 };
 

@@ -2,7 +2,6 @@
 
 #include "LoanParameters.h"
 
-#include <optional>
 #include <string>
 
 namespace fendrel {
@@ -13,9 +12,6 @@ struct LoanDocument {
     std::string name;  // may be empty
     std::string notes; // may be empty
     LoanParameters loan;
-    // The adjustable-rate dialog's last settings: they filled loan.rateChanges once, and the
-    // dialog opens with them again. Not an input of the schedule.
-    std::optional<AdjustableRate> adjustableRate {};
 
     friend bool operator==(const LoanDocument&, const LoanDocument&) = default;
 };

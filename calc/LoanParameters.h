@@ -7,13 +7,14 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace fendrel {
 
 // The six inputs as read at the start of a recalculation, the optional extra payments, the
-// optional closing costs and the optional rate changes.
+// optional closing costs, the optional rate changes and adjustable-rate preset.
 struct LoanParameters {
     std::int64_t amount = 0;      // ten-thousandths of the currency unit; never negative
     double annualRatePercent = 0; // 0..50
@@ -24,6 +25,9 @@ struct LoanParameters {
     ExtraPayments extras;                // none by default: the plain level schedule
     LoanCosts costs;                     // none by default: no APR and closing-cost figures
     std::vector<RateChange> rateChanges; // none by default: one rate for the whole term
+    // The preset's steps are expanded from the rate, start and term on every recalculation
+    // (EffectiveRateChanges), never stored: they follow every edit of those inputs.
+    std::optional<AdjustableRate> adjustableRate; // none by default
 
     friend bool operator==(const LoanParameters&, const LoanParameters&) = default;
 };

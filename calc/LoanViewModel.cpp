@@ -169,8 +169,10 @@ void WriteExtraInputs(const LoanParameters& p, const AmortizationSchedule& s, Re
         lines.Add(kHomeValueCaption, ":").append(writer.Money(FromMoneyUnits(extras.homeValue)));
         lines.Add(kPmiEndsCaption, ":").append(PmiTerminationText(extras.pmiEnds));
     }
-    for (std::size_t i = 0; i < p.rateChanges.size(); ++i) {
-        const RateChange& change = p.rateChanges[i];
+    // The preset's steps as the schedule applied them, then the loan's own entries.
+    const std::vector<RateChange> changes = EffectiveRateChanges(p);
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        const RateChange& change = changes[i];
         std::string& text = lines.Add(kRateChangeCaption, ":");
         text.append(FormatRatePercent(change.annualRatePercent, settings))
             .append(" from ")

@@ -74,7 +74,7 @@ public:
     // The extra inputs in use, as the report lists them under the six inputs: the monthly
     // and yearly extras, each one-time payment (marked when the schedule ignores it), the
     // home value and with it the PMI termination rule, then each rate change (marked when
-    // the schedule ignores it).
+    // the schedule ignores it): the preset's adjustments, then the loan's own entries.
     const std::vector<CaptionedText>& extraInputs() const { return extraInputs_; }
 
     // With closing costs (LoanCosts::Used), the disclosure in whole cents; empty otherwise.

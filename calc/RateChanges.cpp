@@ -16,6 +16,8 @@ bool IsPercent(double x) { return x >= inputs::kMinPercent && x <= inputs::kMaxP
 // decimals is what a rate is typed with.
 double RoundedRate(double percent) { return std::round(percent * 10000) / 10000; }
 
+} // namespace
+
 void CheckAdjustableRate(const AdjustableRate& arm)
 {
     if (arm.fixedYears < 1 || arm.fixedYears > inputs::kMaxTermYears)
@@ -30,10 +32,18 @@ void CheckAdjustableRate(const AdjustableRate& arm)
         throw Error("The caps must be from 0 to 50 percent.");
 }
 
-} // namespace
+namespace {
 
-std::vector<RateChange> ExpandAdjustableRate(const AdjustableRate& arm, double initialRatePercent,
-                                             const Date& start, int termYears)
+// A loan's own entry as the schedule applies it: from period k on, this rate.
+struct EntryRate {
+    int period = 0;
+    double ratePercent = 0;
+};
+
+// The preset's adjustments; each steps from the rate in force before it, which `entries` (by
+// period, one per period) may have set. An entry in an adjustment's period takes its place.
+std::vector<RateChange> Expand(const AdjustableRate& arm, double initialRatePercent, const Date& start,
+                               int termYears, const std::vector<EntryRate>& entries)
 {
     CheckAdjustableRate(arm);
     if (!IsPercent(initialRatePercent))
@@ -45,9 +55,16 @@ std::vector<RateChange> ExpandAdjustableRate(const AdjustableRate& arm, double i
     const double target = arm.worstCase ? ceiling : arm.assumedRatePercent;
     std::vector<RateChange> changes;
     double rate = initialRatePercent;
+    auto entry = entries.begin();
     const int periods = 12 * termYears;
     for (int period = 12 * arm.fixedYears + 1, j = 0; period <= periods;
          period += arm.adjustEveryMonths, ++j) {
+        for (; entry != entries.end() && entry->period < period; ++entry)
+            rate = entry->ratePercent;
+        if (entry != entries.end() && entry->period == period) {
+            rate = entry->ratePercent;
+            continue;
+        }
         const double cap = j == 0 ? arm.firstCapPercent : arm.periodicCapPercent;
         double next = std::clamp(target, RoundedRate(rate - cap), RoundedRate(rate + cap));
         next = std::clamp(next, floor, ceiling);
@@ -57,6 +74,42 @@ std::vector<RateChange> ExpandAdjustableRate(const AdjustableRate& arm, double i
             rate = next;
         }
     }
+    return changes;
+}
+
+} // namespace
+
+std::vector<RateChange> ExpandAdjustableRate(const AdjustableRate& arm, double initialRatePercent,
+                                             const Date& start, int termYears)
+{
+    return Expand(arm, initialRatePercent, start, termYears, {});
+}
+
+std::vector<RateChange> EffectiveRateChanges(const LoanParameters& loan)
+{
+    if (!loan.adjustableRate)
+        return loan.rateChanges;
+    // The entries the schedule applies, by period, the later of a month winning, as it has them.
+    const Date& start = loan.startDate;
+    const int startMonths = start.year * 12 + (start.month - 1);
+    std::vector<EntryRate> entries;
+    for (const RateChange& change : loan.rateChanges) {
+        const int k = change.year * 12 + (change.month - 1) - startMonths;
+        if (k >= 2 && k <= 12 * loan.termYears)
+            entries.push_back({k, change.annualRatePercent});
+    }
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const EntryRate& a, const EntryRate& b) { return a.period < b.period; });
+    std::vector<EntryRate> latest;
+    for (const EntryRate& entry : entries) {
+        if (!latest.empty() && latest.back().period == entry.period)
+            latest.back() = entry;
+        else
+            latest.push_back(entry);
+    }
+    std::vector<RateChange> changes =
+        Expand(*loan.adjustableRate, loan.annualRatePercent, start, loan.termYears, latest);
+    changes.insert(changes.end(), loan.rateChanges.begin(), loan.rateChanges.end());
     return changes;
 }
 

@@ -30,11 +30,24 @@ struct AdjustableRate {
     friend bool operator==(const AdjustableRate&, const AdjustableRate&) = default;
 };
 
+struct LoanParameters;
+
+// Throws fendrel::Error with the user's sentence when a setting is out of its limits.
+void CheckAdjustableRate(const AdjustableRate& arm);
+
 // The rate changes an adjustable-rate loan makes within the term, in date order: adjustment
 // j = 0, 1, ... takes effect in period 12 F + 1 + j M (period k is dated k months after
 // `start`). Only adjustments that change the rate are listed; the rates stay from 0 to 50
 // and are rounded to four decimals, as typed rates are.
 std::vector<RateChange> ExpandAdjustableRate(const AdjustableRate& arm, double initialRatePercent,
                                              const Date& start, int termYears);
+
+// The rate changes a loan makes, as the schedule applies them and the reports list them:
+// the adjustments of its preset, expanded from the loan's current rate, start and term,
+// then the loan's own entries as entered. The entries take effect as entered; each
+// adjustment steps from the rate in force before it, an entry's included, within the caps
+// (the lifetime cap around the loan's own rate), and an entry in an adjustment's month
+// takes that adjustment's place. Without a preset, the entries alone.
+std::vector<RateChange> EffectiveRateChanges(const LoanParameters& loan);
 
 } // namespace fendrel

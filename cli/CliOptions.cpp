@@ -100,7 +100,6 @@ bool AddRateChange(CliOptions& options, std::string_view text)
     if (!month || !rate)
         return false;
     options.loan.rateChanges.push_back({month->year, month->month, *rate});
-    options.rateChangeGiven = true;
     return true;
 }
 
@@ -398,16 +397,15 @@ void CheckStandardOutput(const CliOptions& options)
                          + " -, which writes the report file to standard output");
 }
 
-// The adjustable-rate preset fills the rate changes, so it cannot be mixed with them.
-void ExpandArm(CliOptions& options)
+// The adjustable-rate preset is an input of the loan: the schedule expands its steps from the
+// loan's rate, start and term, so --rate, --start and --term after --loan move them too.
+void ApplyArmPreset(CliOptions& options)
 {
     if (!options.arm)
         return;
     const AdjustableRate& arm = *options.arm;
     if (!options.armGiven)
         throw UsageError("--arm-rate, --arm-caps and --arm-worst-case need --arm");
-    if (options.rateChangeGiven)
-        throw UsageError("--arm and --rate-change cannot be used together");
     if (arm.worstCase && options.armRateGiven)
         throw UsageError("--arm-rate and --arm-worst-case cannot be used together");
     if (!arm.worstCase && !options.armRateGiven)
@@ -415,11 +413,11 @@ void ExpandArm(CliOptions& options)
     if (!options.armCapsGiven)
         throw UsageError("--arm needs --arm-caps, such as 2/2/5");
     try {
-        options.loan.rateChanges = ExpandAdjustableRate(arm, options.loan.annualRatePercent,
-                                                        options.loan.startDate, options.loan.termYears);
+        CheckAdjustableRate(arm);
     } catch (const Error& e) {
         throw UsageError(e.what());
     }
+    options.loan.adjustableRate = arm;
 }
 
 } // namespace
@@ -503,7 +501,6 @@ CliOptions ParseCliOptions(const std::vector<std::string>& arguments, const Date
             options.loan = std::move(document.loan);
             options.loanName = std::move(document.name);
             options.loanNotes = std::move(document.notes);
-            options.loanAdjustableRate = std::move(document.adjustableRate);
             options.loanPath = *loanPath;
         } catch (const UsageError&) {
             throw;
@@ -517,7 +514,7 @@ CliOptions ParseCliOptions(const std::vector<std::string>& arguments, const Date
     if (options.refinance)
         CheckRefinance(options);
     CheckStandardOutput(options);
-    ExpandArm(options);
+    ApplyArmPreset(options);
     if (options.loan.costs.Used())
         CheckCosts(options, given);
     return options;
@@ -553,7 +550,9 @@ std::string CliUsage()
            "                    the annual rate from that month on, the payment recast on\n"
            "                    the balance; repeat for more changes\n"
            "  --arm F/M         adjustable rate: fixed for F years, then adjusting every M\n"
-           "                    months toward --arm-rate within --arm-caps\n"
+           "                    months toward --arm-rate within --arm-caps, from the\n"
+           "                    loan's rate, start and term; a --rate-change in an\n"
+           "                    adjustment's month takes its place\n"
            "  --arm-rate PERCENT  the assumed rate (index + margin)\n"
            "  --arm-caps C1/C2/CL  caps of the first adjustment, each later one, and over\n"
            "                    the life of the loan, in percentage points\n"

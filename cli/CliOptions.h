@@ -30,13 +30,12 @@ struct CliOptions {
     std::string savePath;                        // --save: write the loan file here
     std::vector<std::string> comparePaths;       // --compare: 2 to 4 loan files
     std::optional<std::pair<int, int>> payOffBy; // --pay-off-by: year and month
-    // --arm and its settings; expanded into loan.rateChanges once all options are read.
+    // --arm and its settings; they become loan.adjustableRate once all options are read,
+    // whatever the position of --loan.
     std::optional<AdjustableRate> arm;
-    std::optional<AdjustableRate> loanAdjustableRate; // the --loan file's preset, kept by --save
     bool armGiven = false;
     bool armRateGiven = false;
     bool armCapsGiven = false;
-    bool rateChangeGiven = false;
     // --refinance and the --refi-* options; checked together once all options are read.
     std::optional<RefinanceTerms> refinance;
     bool refinanceGiven = false; // --refinance itself
@@ -45,7 +44,7 @@ struct CliOptions {
     bool showHelp = false;
     bool showVersion = false;
 
-    LoanDocument Document() const { return {loanName, loanNotes, loan, armGiven ? arm : loanAdjustableRate}; }
+    LoanDocument Document() const { return {loanName, loanNotes, loan}; }
 };
 
 // Reads a loan file for --loan; throws fendrel::Error with the file's fault.

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -96,11 +97,30 @@ public:
         if (const Json* list = Find(root, "rate_changes"))
             ReadRateChanges(*list, loan.rateChanges);
         if (const Json* arm = Find(root, "adjustable_rate"))
-            document.adjustableRate = ReadAdjustableRate(Object(*arm, "adjustable_rate"));
+            loan.adjustableRate = ReadAdjustableRate(Object(*arm, "adjustable_rate"));
+        if (loan.adjustableRate && IsVersion1(root))
+            DropStoredExpansion(loan);
         return document;
     }
 
 private:
+    static bool IsVersion1(const Json& root)
+    {
+        const auto version = root.find("version");
+        return version != root.end() && version->is_number_unsigned() && version->get<std::uint64_t>() == 1;
+    }
+
+    // Version 1 stored the changes the preset had filled in, which may be stale by now: those
+    // equal to its expansion from the file's own inputs go, the user's own entries stay.
+    static void DropStoredExpansion(LoanParameters& loan)
+    {
+        const std::vector<RateChange> stored = ExpandAdjustableRate(
+            *loan.adjustableRate, loan.annualRatePercent, loan.startDate, loan.termYears);
+        std::erase_if(loan.rateChanges, [&stored](const RateChange& change) {
+            return std::find(stored.begin(), stored.end(), change) != stored.end();
+        });
+    }
+
     static std::string Key(const std::string& parent, std::string_view key)
     {
         return parent.empty() ? std::string(key) : parent + "." + std::string(key);
@@ -654,7 +674,8 @@ std::string LoanFileText(const LoanDocument& document)
     const LoanParameters& loan = document.loan;
     Json root = Json::object();
     root["format"] = kLoanFileFormat;
-    root["version"] = kLoanFileVersion;
+    // An earlier Fendrel would read a preset as no more than the dialog's settings.
+    root["version"] = loan.adjustableRate ? kLoanFileVersion : kLoanFileVersionWithoutPreset;
     root["name"] = document.name;
     if (!document.notes.empty())
         root["notes"] = document.notes;
@@ -675,8 +696,8 @@ std::string LoanFileText(const LoanDocument& document)
                          {"other_costs", FixedPointText(loan.costs.otherCosts, 4, 2)}};
     if (!loan.rateChanges.empty())
         root["rate_changes"] = RateChangesJson(loan.rateChanges);
-    if (document.adjustableRate)
-        root["adjustable_rate"] = AdjustableRateJson(*document.adjustableRate);
+    if (loan.adjustableRate)
+        root["adjustable_rate"] = AdjustableRateJson(*loan.adjustableRate);
     std::string text;
     try {
         text = root.dump(2) + "\n";

@@ -24,8 +24,17 @@ namespace fendrel {
 //
 // A reader ignores keys it does not know, so a later version may add some without breaking
 // an earlier reader that meets a file of the same version (the rate changes came so).
+//
+// Version 2 made the adjustable-rate preset an input: its steps are expanded from the loan's
+// rate, start and term, and "rate_changes" holds only the loan's own entries. A loan with a
+// preset is written as version 2, so that an earlier Fendrel refuses it rather than drop
+// its steps; any other loan as version 1. Version 1 kept the preset as the dialog's last
+// settings beside the changes it had filled in: reading one, the entries equal to the
+// preset's expansion from the file's own rate, start and term are that stored copy and are
+// dropped (the preset expands again); any other entry stays as the loan's own.
 inline constexpr std::string_view kLoanFileFormat = "fendrel-loan";
-inline constexpr int kLoanFileVersion = 1;
+inline constexpr int kLoanFileVersion = 2; // the newest this reader reads
+inline constexpr int kLoanFileVersionWithoutPreset = 1;
 inline constexpr std::size_t kLoanFileMaxBytes = 1024 * 1024;
 // The decimals a loan file keeps of a percentage (rate, property tax, PMI): as the inputs.
 inline constexpr int kLoanFilePercentDecimals = inputs::kPercentDecimals;

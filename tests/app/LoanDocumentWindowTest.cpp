@@ -57,7 +57,7 @@ LoanDocument RichLoan()
     loan.extras.pmiEnds = PmiTermination::BorrowerRequested;
     loan.costs = {1250, 15'000'000, 32'500'000};
     loan.rateChanges = {{2032, 4, 7.125}, {2033, 4, 8.125}};
-    document.adjustableRate = AdjustableRate {5, 12, 9.5, 1, 1, 5, false};
+    loan.adjustableRate = AdjustableRate {5, 12, 9.5, 1, 1, 5, false};
     return document;
 }
 
@@ -164,7 +164,7 @@ TEST_F(LoanDocumentTest, ALoanWithEveryFeatureRoundTripsThroughSaveAndOpen)
     EXPECT_TRUE(Find<ExtraPaymentsGroup>("grpExtras")->isExpanded());
     EXPECT_TRUE(Find<CostsGroup>("grpCosts")->isExpanded());
     EXPECT_TRUE(Find<RateChangesGroup>("grpRateChanges")->isExpanded());
-    EXPECT_EQ(Find<RateChangesGroup>("grpRateChanges")->adjustableRate(), RichLoan().adjustableRate);
+    EXPECT_EQ(Find<RateChangesGroup>("grpRateChanges")->adjustableRate(), RichLoan().loan.adjustableRate);
     EXPECT_FALSE(Document().isModified());
     const Shown opened = WhatIsShown();
 
@@ -235,6 +235,56 @@ TEST_F(LoanDocumentTest, RateChangesOfALoanStayWithIt)
     EXPECT_EQ(form->readParameters().rateChanges, loan.rateChanges);
     Trigger("mnuNew");
     EXPECT_TRUE(form->readParameters().rateChanges.empty());
+}
+
+// An adjustable-rate loan saved before its rate was typed down to 3 %: opened and given the
+// same rate, it shows what the window shows, whether this program saved it or an earlier
+// one (with the preset's changes beside it). Saved again, it keeps the preset alone.
+TEST_F(LoanDocumentTest, AnAdjustableRateLoanSavedBeforeAnEditShowsTheWindowsFigures)
+{
+    Open();
+    LoanParameters loan = inputs::Defaults({2027, 3, 15});
+    loan.adjustableRate = AdjustableRate {5, 12, 0, 2, 2, 5, true};
+    form->applyParameters(loan);
+    const std::string saved = File("arm.fendrel");
+    desktop.saveAnswers.push_back(saved);
+    Trigger("mnuSaveAs");
+    ASSERT_EQ(ReadLoanFile(saved).loan, loan);
+    LoanDocument earlier {"", "", loan};
+    earlier.loan.rateChanges = EffectiveRateChanges(loan);
+    std::string text = LoanFileText(earlier);
+    text.replace(text.find("\"version\": 2"), 12, "\"version\": 1");
+    const std::string legacy = File("legacy.fendrel");
+    WriteText(legacy, text);
+
+    const auto typeRate = [this] {
+        auto* rate = Find<QWidget>("editInterest");
+        rate->setFocus();
+        QTest::keyClick(rate, Qt::Key_A, Qt::ControlModifier);
+        TypeText(rate, QStringLiteral("3"));
+        QTest::keyClick(rate, Qt::Key_Tab);
+        ASSERT_EQ(form->readParameters().annualRatePercent, 3);
+    };
+    typeRate();
+    const Shown edited = WhatIsShown();
+    // 2 points at the first adjustment, 5 over the loan's life: 5 %, then 7 % and 8 %.
+    const AmortizationSchedule& schedule = form->currentViewModel()->schedule();
+    EXPECT_EQ(schedule.rows.at(59).annualRatePercent, 3);
+    EXPECT_EQ(schedule.rows.at(60).annualRatePercent, 5);
+    EXPECT_EQ(schedule.rows.back().annualRatePercent, 8);
+
+    for (const std::string& file : {saved, legacy}) {
+        SCOPED_TRACE(file);
+        desktop.saveChanges.push_back(SaveChoice::Discard);
+        ASSERT_TRUE(Document().openFile(file));
+        EXPECT_EQ(form->readParameters(), loan) << "the changes stored beside the preset are dropped";
+        typeRate();
+        EXPECT_EQ(WhatIsShown(), edited);
+    }
+    Trigger("mnuSave");
+    EXPECT_EQ(ReadLoanFile(legacy).loan, edited.inputs);
+    EXPECT_EQ(ReadText(legacy).find("rate_changes"), std::string::npos) << ReadText(legacy);
+    EXPECT_TRUE(ShownErrors().isEmpty()) << ShownErrors().join(QLatin1Char('\n')).toStdString();
 }
 
 // Each way of leaving the loan (New, Open, a recent loan, Exit, closing the window) with each answer to
@@ -433,7 +483,8 @@ TEST_F(LoanDocumentTest, ABadFileIsToldAndChangesNothing)
     std::string large = good;
     large.insert(large.size() - 2, kLoanFileMaxBytes + 1 - good.size(), ' ');
     const Case cases[] = {
-        {"newerVersion", file("newer.fendrel", WithValue(good, "version", "2")),
+        {"newerVersion",
+         file("newer.fendrel", WithValue(good, "version", std::to_string(kLoanFileVersion + 1))),
          "This loan was saved by a newer Fendrel"},
         {"truncated", file("truncated.fendrel", good.substr(0, good.size() / 2)),
          "it is not valid JSON (line"},

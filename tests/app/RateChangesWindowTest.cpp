@@ -67,6 +67,13 @@ protected:
         return texts;
     }
 
+    // A change to `rate` in the month `monthsAfterStart` months after the loan's start.
+    RateChange MonthAfterStart(int monthsAfterStart, double rate) const
+    {
+        const Date month = AddMonths(shown().startDate, monthsAfterStart);
+        return {month.year, month.month, rate};
+    }
+
     QString MonthText(int monthsAfterStart) const
     {
         const Date start = shown().startDate;
@@ -196,13 +203,14 @@ TEST_F(RateChangesWindowTest, SetterKeepsTheLaterOfAMonthAndNewEmpties)
     EXPECT_FALSE(group()->isExpanded());
 }
 
-// "Adjustable rate…" by keyboard: the dialog's settings fill the list as the preset expands
-// them from the loan's rate, start and term; the list stays editable; the dialog reopens
-// with the last settings, "Worst case" leaving the assumed rate out.
-TEST_F(RateChangesWindowTest, ThePresetDialogFillsTheList)
+// "Adjustable rate…" by keyboard: the dialog's settings become the loan's preset, listed
+// first, with its adjustments as the preset expands them from the loan's rate, start and
+// term, marked as such; the user's own entries stay. The dialog reopens with the last
+// settings, "Worst case" leaving the assumed rate out.
+TEST_F(RateChangesWindowTest, ThePresetDialogSetsThePreset)
 {
     OpenWithGroup();
-    AddByKeyboard(12, "5"); // replaced by the preset
+    AddByKeyboard(12, "5"); // an entry of the user's own: it stays
     QWidget* button = Find("btnAdjustableRate");
     button->setFocus(Qt::TabFocusReason);
     QTest::keyClick(button, Qt::Key_Space);
@@ -231,21 +239,18 @@ TEST_F(RateChangesWindowTest, ThePresetDialogFillsTheList)
     QTest::keyClick(dialog->findChild<QWidget*>("editLifetimeCap"), Qt::Key_Return);
     EXPECT_FALSE(dialog->isVisible());
 
-    const LoanParameters& loan = shown();
     const AdjustableRate preset {5, 12, 9.5, 2, 1, 5, false};
-    const std::vector<RateChange> expected =
-        ExpandAdjustableRate(preset, 6, loan.startDate, loan.termYears); // 8, 9, 9.5
-    ASSERT_EQ(expected.size(), 3u);
-    EXPECT_EQ(loan.rateChanges, expected);
-    EXPECT_EQ(list()->count(), 3);
+    EXPECT_EQ(shown().adjustableRate, preset);
+    ASSERT_EQ(shown().rateChanges.size(), 1u);
+    EXPECT_EQ(shown().rateChanges[0].annualRatePercent, 5);
     EXPECT_EQ(group()->adjustableRate(), preset);
+    // From the 5 % the entry set: 7, 8, 9, 9.5, from the 61st period on.
+    EXPECT_EQ(ListTexts(),
+              (QStringList {"Adjustable 5/12, caps 2/1/5, to 9.5%", MonthText(12) + "  5%",
+                            MonthText(61) + "  7%  (adjustable)", MonthText(73) + "  8%  (adjustable)",
+                            MonthText(85) + "  9%  (adjustable)", MonthText(97) + "  9.5%  (adjustable)"}));
+    EXPECT_TRUE(list()->item(2)->font().italic());
     EXPECT_EQ(ShownSummaryCaptions(), QStringList {"Highest payment:"});
-
-    // Still editable: one removed by keyboard.
-    list()->setFocus(Qt::TabFocusReason);
-    list()->setCurrentRow(2);
-    QTest::keyClick(list(), Qt::Key_Delete);
-    EXPECT_EQ(shown().rateChanges.size(), 2u);
 
     // Reopened with the last settings; the worst case disables the assumed rate.
     button->setFocus(Qt::TabFocusReason);
@@ -260,15 +265,120 @@ TEST_F(RateChangesWindowTest, ThePresetDialogFillsTheList)
     EXPECT_FALSE(dialog->isVisible());
     AdjustableRate worstCase = preset;
     worstCase.worstCase = true;
-    EXPECT_EQ(shown().rateChanges, ExpandAdjustableRate(worstCase, 6, loan.startDate, loan.termYears));
-    EXPECT_EQ(shown().rateChanges.back().annualRatePercent, 11);
+    EXPECT_EQ(shown().adjustableRate, worstCase);
+    EXPECT_EQ(ListTexts().at(0), "Adjustable 5/12, caps 2/1/5, worst case");
+    EXPECT_EQ(ListTexts().last(), MonthText(109) + "  11%  (adjustable)")
+        << "5 % + 2, then 1 a year, to 6 % + 5";
 
-    // Escape leaves the list as it was.
+    // Escape leaves the preset as it was.
     QTest::keyClick(button, Qt::Key_Space);
     ASSERT_TRUE(dialog->isVisible());
     QTest::keyClick(dialog, Qt::Key_Escape);
     EXPECT_FALSE(dialog->isVisible());
-    EXPECT_EQ(shown().rateChanges, ExpandAdjustableRate(worstCase, 6, loan.startDate, loan.termYears));
+    EXPECT_EQ(shown().adjustableRate, worstCase);
+    EXPECT_EQ(ShownErrors(), QStringList {});
+}
+
+// The preset's adjustments follow every edit of the loan's rate, start date and term, in the
+// list and in the schedule, as the same loan entered afresh has them: 2 points at first,
+// 5 over the life of the loan, never before the fixed period ends.
+TEST_F(RateChangesWindowTest, AdjustmentsFollowTheRateStartAndTerm)
+{
+    OpenWithGroup();
+    const AdjustableRate worst {5, 12, 0, 2, 2, 5, true};
+    group()->setRateChanges({}, worst);
+    Type("editInterest", "6.5"); // one recalculation with the preset in
+    ASSERT_EQ(shown().adjustableRate, worst);
+    auto* grid = Find<PaymentScheduleView>("PaymentSchedule");
+    const auto rateIn = [grid](int period) {
+        return grid->model()->index(period - 1, kRateColumn).data().toString();
+    };
+    const auto steps = [this] {
+        const LoanParameters& loan = shown();
+        return ExpandAdjustableRate(*loan.adjustableRate, loan.annualRatePercent, loan.startDate,
+                                    loan.termYears);
+    };
+    EXPECT_EQ(rateIn(60), "6.5%");
+    EXPECT_EQ(rateIn(61), "8.5%");
+    EXPECT_EQ(rateIn(85), "11.5%");
+
+    // The case: 3 % rises to 5 % at the first adjustment, 8 % at most.
+    Type("editInterest", "3");
+    ASSERT_EQ(shown().annualRatePercent, 3);
+    EXPECT_EQ(
+        steps(),
+        (std::vector<RateChange> {MonthAfterStart(61, 5), MonthAfterStart(73, 7), MonthAfterStart(85, 8)}));
+    EXPECT_EQ(ListTexts(),
+              (QStringList {"Adjustable 5/12, caps 2/2/5, worst case", MonthText(61) + "  5%  (adjustable)",
+                            MonthText(73) + "  7%  (adjustable)", MonthText(85) + "  8%  (adjustable)"}));
+    EXPECT_EQ(rateIn(60), "3%");
+    EXPECT_EQ(rateIn(61), "5%");
+    EXPECT_EQ(rateIn(360), "8%");
+
+    // A start 17 months earlier: the first adjustment is still the 61st period.
+    auto* date = Find<MonthYearDateEdit>("editDate");
+    date->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(date, Qt::Key_PageDown);
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClick(date, Qt::Key_Down);
+    ASSERT_EQ(ListTexts().at(1), MonthText(61) + "  5%  (adjustable)");
+    EXPECT_EQ(steps().front(), MonthAfterStart(61, 5));
+    EXPECT_EQ(rateIn(60), "3%");
+    EXPECT_EQ(rateIn(61), "5%");
+
+    // Six years: one adjustment is left.
+    Type("editTerm", "6");
+    QTest::keyClick(Find("editTerm"), Qt::Key_Tab);
+    ASSERT_EQ(shown().termYears, 6);
+    EXPECT_EQ(
+        ListTexts(),
+        (QStringList {"Adjustable 5/12, caps 2/2/5, worst case", MonthText(61) + "  5%  (adjustable)"}));
+    EXPECT_EQ(rateIn(72), "5%");
+
+    // Each state equals the same loan entered afresh.
+    LoanParameters fresh = inputs::Defaults(shown().startDate);
+    fresh.amount = shown().amount;
+    fresh.annualRatePercent = 3;
+    fresh.termYears = 6;
+    fresh.adjustableRate = worst;
+    EXPECT_EQ(shown(), fresh);
+    const LoanViewModel& window = *form->currentViewModel();
+    const LoanViewModel afresh(fresh, window.settings());
+    ASSERT_EQ(afresh.rowCount(), window.rowCount());
+    for (int row = 0; row < afresh.rowCount(); ++row)
+        for (int column = 0; column <= kRateColumn; ++column)
+            ASSERT_EQ(afresh.cellText(row, column), window.cellText(row, column)) << row << ", " << column;
+    EXPECT_EQ(ShownErrors(), QStringList {});
+}
+
+// An adjustment is no entry: Delete on it changes nothing. An entry in its month takes its
+// place and the next adjustment steps from the entry. Delete on the preset's line removes the
+// preset with its adjustments; the entries stay.
+TEST_F(RateChangesWindowTest, RemovingThePresetRemovesItsAdjustments)
+{
+    OpenWithGroup();
+    group()->setRateChanges({}, AdjustableRate {5, 12, 0, 2, 2, 5, true});
+    Type("editInterest", "6");
+    ASSERT_EQ(ListTexts().size(), 4); // 8, 10, 11
+    list()->setFocus(Qt::TabFocusReason);
+    list()->setCurrentRow(1);
+    QTest::keyClick(list(), Qt::Key_Delete);
+    EXPECT_EQ(ListTexts().size(), 4);
+    EXPECT_TRUE(shown().rateChanges.empty());
+
+    AddByKeyboard(61, "7");
+    EXPECT_EQ(ListTexts(),
+              (QStringList {"Adjustable 5/12, caps 2/2/5, worst case", MonthText(61) + "  7%",
+                            MonthText(73) + "  9%  (adjustable)", MonthText(85) + "  11%  (adjustable)"}));
+    EXPECT_EQ(shown().rateChanges.size(), 1u);
+
+    list()->setFocus(Qt::TabFocusReason);
+    list()->setCurrentRow(0);
+    QTest::keyClick(list(), Qt::Key_Delete);
+    EXPECT_EQ(ListTexts(), QStringList {MonthText(61) + "  7%"});
+    EXPECT_EQ(shown().adjustableRate, std::nullopt);
+    EXPECT_EQ(shown().rateChanges.size(), 1u);
+    EXPECT_EQ(EffectiveRateChanges(shown()), shown().rateChanges);
     EXPECT_EQ(ShownErrors(), QStringList {});
 }
 

@@ -462,6 +462,27 @@ TEST(LoanViewModel, TotalInterestPercentageIsTheSummarysInterestOverTheAmount)
         EXPECT_EQ(model.costSummary()[4].text, FormatPercentThousandths(thousandths, {}));
         EXPECT_EQ(model.costSummary()[4].text, c.percentage);
     }
+
+// The reports list the preset's adjustments as the loan's current rate makes them, then the
+// loan's own changes; after an edit of the rate they are listed anew.
+TEST(LoanViewModel, PresetAdjustmentLinesFollowTheRate)
+{
+    LoanParameters p = WithCosts({});
+    p.adjustableRate = AdjustableRate {5, 12, 0, 2, 2, 5, true};
+    p.rateChanges = {{2020, 1, 3}};
+    const LoanViewModel model(p, {});
+    EXPECT_EQ(Of(model.extraInputs()),
+              (Lines {{"Rate change:", "8% from Feb 2031"},
+                      {"Rate change:", "10% from Feb 2032"},
+                      {"Rate change:", "11% from Feb 2033"},
+                      {"Rate change:", "3% from Jan 2020 (ignored)"}}));
+    p.annualRatePercent = 3;
+    const LoanViewModel edited(p, {});
+    EXPECT_EQ(Of(edited.extraInputs()),
+              (Lines {{"Rate change:", "5% from Feb 2031"},
+                      {"Rate change:", "7% from Feb 2032"},
+                      {"Rate change:", "8% from Feb 2033"},
+                      {"Rate change:", "3% from Jan 2020 (ignored)"}}));
 }
 
 // With costs, the APR follows the recast payments: a rise after five years raises it.

@@ -7,7 +7,10 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
+#include <optional>
 #include <ostream>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -350,6 +353,145 @@ TEST(AdjustableRate, ExpandedChangesApplyInTheirPeriods)
     EXPECT_EQ(s.rateChangePeriods, (std::vector<int> {61, 73, 85}));
 }
 
+// The preset's steps, then the loan's own entries as entered. Each step moves from the rate in
+// force, an entry's included, within the caps; an entry in a step's month takes its place.
+// 6.5 % from Jan 2026, worst case 5/12 2/2/5: steps in Feb 2031, 2032, 2033, ...
+TEST(AdjustableRate, EffectiveChangesAreTheStepsThenTheOwnEntries)
+{
+    const AdjustableRate worst = Arm(5, 12, 0, 2, 2, 5, true);
+    const struct {
+        const char* name;
+        std::vector<RateChange> entries;
+        std::optional<AdjustableRate> preset;
+        std::vector<RateChange> expected;
+        double rateInFeb2032; // period 73
+    } cases[] = {
+        {"entriesAlone", {{2033, 2, 7}, {2031, 2, 8}}, std::nullopt, {{2033, 2, 7}, {2031, 2, 8}}, 8},
+        {"presetAlone", {}, worst, {{2031, 2, 8.5}, {2032, 2, 10.5}, {2033, 2, 11.5}}, 10.5},
+        {"entryBeforeTheFirstStep",
+         {{2029, 7, 6}},
+         worst,
+         {{2031, 2, 8}, {2032, 2, 10}, {2033, 2, 11.5}, {2029, 7, 6}},
+         10},
+        {"entryBetweenSteps",
+         {{2031, 8, 6}},
+         worst,
+         {{2031, 2, 8.5}, {2032, 2, 8}, {2033, 2, 10}, {2034, 2, 11.5}, {2031, 8, 6}},
+         8},
+        {"entryTakesTheStepsPlace",
+         {{2032, 2, 7}},
+         worst,
+         {{2031, 2, 8.5}, {2033, 2, 9}, {2034, 2, 11}, {2035, 2, 11.5}, {2032, 2, 7}},
+         7},
+        {"laterEntryOfAMonthWins",
+         {{2032, 2, 9}, {2032, 2, 7}},
+         worst,
+         {{2031, 2, 8.5}, {2033, 2, 9}, {2034, 2, 11}, {2035, 2, 11.5}, {2032, 2, 9}, {2032, 2, 7}},
+         7},
+        {"ignoredEntryChangesNothing",
+         {{2026, 1, 9}},
+         worst,
+         {{2031, 2, 8.5}, {2032, 2, 10.5}, {2033, 2, 11.5}, {2026, 1, 9}},
+         10.5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoanParameters p = Loan(c.entries, 6.5);
+        p.adjustableRate = c.preset;
+        EXPECT_EQ(EffectiveRateChanges(p), c.expected);
+        // The schedule applies exactly these, a period for each.
+        const AmortizationSchedule s = ComputeSchedule(p);
+        EXPECT_EQ(s.rateChangePeriods.size(), c.expected.size());
+        EXPECT_EQ(s.rows.at(72).annualRatePercent, c.rateInFeb2032);
+    }
+}
+
+// For random presets and random edits of the rate, start and term of a loan whose schedule
+// was already made, the steps the schedule applies obey the fixed period and the caps, and
+// are those of the same loan entered afresh.
+TEST(AdjustableRate, StepsFollowEveryEditOfRateStartAndTerm)
+{
+    std::mt19937 random(33);
+    const auto between = [&random](int low, int high) {
+        return std::uniform_int_distribution(low, high)(random);
+    };
+    // A rate as typed: up to four decimals.
+    const auto percent = [&between](int low, int high) {
+        return between(low * 10000, high * 10000) / 10000.0;
+    };
+    constexpr double kExact = 1e-9; // four-decimal sums are rounded back to four decimals
+    for (int i = 0; i < 300; ++i) {
+        SCOPED_TRACE(i);
+        AdjustableRate arm;
+        arm.fixedYears = between(1, 12);
+        arm.adjustEveryMonths = between(0, 3) == 0 ? between(1, 60) : 12 * between(1, 3);
+        arm.assumedRatePercent = percent(-2, 20);
+        arm.firstCapPercent = percent(0, 6);
+        arm.periodicCapPercent = percent(0, 3);
+        arm.lifetimeCapPercent = percent(0, 8);
+        arm.worstCase = between(0, 1) == 1;
+        LoanParameters loan = Loan({}, percent(0, 15));
+        loan.termYears = between(1, 40);
+        loan.adjustableRate = arm;
+        // Some loans have entries of their own too, some in an adjustment's month.
+        for (int entries = between(-2, 2); entries > 0; --entries) {
+            const Date month =
+                AddMonths(loan.startDate, between(0, 1) ? 12 * arm.fixedYears + 1 : between(-6, 500));
+            loan.rateChanges.push_back({month.year, month.month, percent(0, 15)});
+        }
+        AmortizationSchedule s = ComputeSchedule(loan);
+        // The edit, in place, as the window and `--loan` with options make it.
+        switch (between(0, 2)) {
+        case 0: loan.annualRatePercent = percent(0, 15); break;
+        case 1: loan.startDate = AddMonths(loan.startDate, between(-30, 30)); break;
+        default: loan.termYears = between(1, 40); break;
+        }
+        ComputeSchedule(loan, s);
+
+        LoanParameters fresh = Loan(loan.rateChanges, loan.annualRatePercent);
+        fresh.startDate = loan.startDate;
+        fresh.termYears = loan.termYears;
+        fresh.adjustableRate = arm;
+        const AmortizationSchedule afresh = ComputeSchedule(fresh);
+        ASSERT_EQ(s.rows.size(), afresh.rows.size());
+        ExpectSameRows(s, afresh, 1, s.periodCount);
+        if (loan.rateChanges.empty()) {
+            EXPECT_EQ(EffectiveRateChanges(loan),
+                      ExpandAdjustableRate(arm, loan.annualRatePercent, loan.startDate, loan.termYears));
+        }
+
+        // The rate an entry of the loan's own sets from a period on, the later of a month winning.
+        std::map<int, double> entryRates;
+        for (const RateChange& change : loan.rateChanges) {
+            const int k = (change.year - loan.startDate.year) * 12 + change.month - loan.startDate.month;
+            if (k >= 2 && k <= s.periodCount)
+                entryRates[k] = change.annualRatePercent;
+        }
+        const double initial = loan.annualRatePercent;
+        double before = initial;
+        for (const ScheduleRow& row : s.rows) {
+            const double rate = row.annualRatePercent;
+            const int sinceFixed = row.period - (12 * arm.fixedYears + 1);
+            if (const auto entry = entryRates.find(row.period); entry != entryRates.end()) {
+                ASSERT_EQ(rate, entry->second) << "period " << row.period << ": the entry's rate";
+            } else if (sinceFixed < 0 || sinceFixed % arm.adjustEveryMonths != 0) {
+                ASSERT_EQ(rate, before) << "period " << row.period << ": no adjustment here";
+            } else {
+                const double cap = sinceFixed == 0 ? arm.firstCapPercent : arm.periodicCapPercent;
+                const double lifetime = arm.lifetimeCapPercent + kExact;
+                // The lifetime cap wins over a step from an entry's rate outside it.
+                if (std::abs(before - initial) <= lifetime) {
+                    ASSERT_LE(std::abs(rate - before), cap + kExact) << "period " << row.period;
+                }
+                ASSERT_LE(std::abs(rate - initial), lifetime) << "period " << row.period;
+                ASSERT_GE(rate, 0);
+                ASSERT_LE(rate, 50);
+            }
+            before = rate;
+        }
+    }
+}
+
 TEST(AdjustableRate, RejectsBadSettings)
 {
     const struct {
@@ -367,6 +509,15 @@ TEST(AdjustableRate, RejectsBadSettings)
         try {
             ExpandAdjustableRate(c.arm, 6.5, {2026, 1, 15}, 30);
             ADD_FAILURE() << "no error";
+        } catch (const Error& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+        // A loan with such a preset has no schedule either.
+        LoanParameters p = Loan({});
+        p.adjustableRate = c.arm;
+        try {
+            ComputeSchedule(p);
+            ADD_FAILURE() << "no error from the schedule";
         } catch (const Error& e) {
             EXPECT_STREQ(e.what(), c.message);
         }

@@ -479,6 +479,10 @@ TEST(FendrelReport, RateChangeOptions)
         {"armWorstCase",
          {"--arm=7/6", "--arm-worst-case", "--arm-caps=5/2/5"},
          {{84, "6"}, {85, "11"}, {91, "11"}, {360, "11"}}},
+        // The entry takes the first adjustment's place; the next one steps from it.
+        {"armWithAnEntry",
+         {"--arm", "5/12", "--arm-rate", "9.5", "--arm-caps", "2/1/5", "--rate-change", "2031-02=6.5"},
+         {{60, "6"}, {61, "6.5"}, {73, "7.5"}, {85, "8.5"}, {97, "9.5"}, {360, "9.5"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -639,8 +643,6 @@ TEST(FendrelReport, RejectsBadInput)
         {{"--arm", "5/12", "--arm-rate", "7", "--arm-caps", "2/2/x"}, caps + "2/2/x'"},
         {{"--arm", "5/12", "--arm-rate", "51", "--arm-caps", "2/2/5"},
          "--arm-rate accepts a percentage from 0 to 50 with at most 4 decimals, such as 7.5; got '51'"},
-        {{"--arm", "5/12", "--arm-rate", "7", "--arm-caps", "2/2/5", "--rate-change", "2031-02=7"},
-         "--arm and --rate-change cannot be used together"},
         {{"--arm", "5/12", "--arm-rate", "7", "--arm-worst-case", "--arm-caps", "2/2/5"},
          "--arm-rate and --arm-worst-case cannot be used together"},
         {{"--arm", "5/12", "--arm-caps", "2/2/5"}, "--arm needs --arm-rate or --arm-worst-case"},
@@ -823,7 +825,7 @@ TEST(FendrelReportLoanFiles, SaveThenLoanGivesTheSameReport)
 }
 
 // The order of the options never matters for the file: a rate change before --loan counts
-// as one after it, with --arm too.
+// as one after it, with an adjustable-rate preset too.
 TEST(FendrelReportLoanFiles, ARateChangeBeforeTheLoanCountsAsAfterIt)
 {
     QTemporaryDir dir;
@@ -835,15 +837,16 @@ TEST(FendrelReportLoanFiles, ARateChangeBeforeTheLoanCountsAsAfterIt)
               RunReport({"--locale", "en_US", "--loan", file, "--rate-change", "2031-02=7.5"}).out);
     EXPECT_NE(before.out.find("7.5%"), std::string::npos);
     const std::vector<std::string> arm = {"--arm", "5/12", "--arm-rate", "7", "--arm-caps", "2/2/5"};
+    std::vector<Outcome> runs;
     for (const std::vector<std::string>& order :
          {std::vector<std::string> {"--rate-change", "2031-02=7.5", "--loan", file},
           std::vector<std::string> {"--loan", file, "--rate-change", "2031-02=7.5"}}) {
         std::vector<std::string> arguments = order;
         arguments.insert(arguments.end(), arm.begin(), arm.end());
-        const Outcome run = RunReport(arguments);
-        EXPECT_EQ(run.exitCode, 2);
-        EXPECT_EQ(run.err, "fendrel-report: --arm and --rate-change cannot be used together\n");
+        runs.push_back(RunReport(arguments));
+        EXPECT_EQ(runs.back().exitCode, 0) << runs.back().err;
     }
+    EXPECT_EQ(runs[0].out, runs[1].out);
 }
 
 // Everything that can refuse the command line is checked before a file is written: a
@@ -915,9 +918,8 @@ TEST(FendrelReportLoanFiles, ALargeSaveReadsBackOrIsRefused)
     EXPECT_FALSE(QFile::exists(QString::fromStdString(larger)));
 }
 
-// The preset's settings and the changes it made go into the file, and --loan then --save
-// keeps both.
-TEST(FendrelReportLoanFiles, SaveKeepsTheRateChangesAndThePreset)
+// The file keeps the preset, not the changes it makes; --loan then --save keeps it as it was.
+TEST(FendrelReportLoanFiles, SaveKeepsThePresetNotItsChanges)
 {
     QTemporaryDir dir;
     const std::string first = dir.filePath("arm.fendrel").toStdString();
@@ -927,7 +929,7 @@ TEST(FendrelReportLoanFiles, SaveKeepsTheRateChangesAndThePreset)
     ASSERT_EQ(RunReport(save).exitCode, 0);
     const std::string text = ReadFile(QString::fromStdString(first)).toStdString();
     EXPECT_NE(text.find("\"assumed_rate\": \"9.5\""), std::string::npos) << text;
-    EXPECT_NE(text.find("\"rate_changes\": ["), std::string::npos) << text;
+    EXPECT_EQ(text.find("\"rate_changes\""), std::string::npos) << text;
     const Outcome again = RunReport({"--locale", "en_US", "--loan", first, "--save", second});
     ASSERT_EQ(again.exitCode, 0) << again.err;
     EXPECT_EQ(ReadFile(QString::fromStdString(second)).toStdString(), text);
@@ -975,6 +977,59 @@ TEST(FendrelReportLoanFiles, ReadOnlyFilesAreRefusedAndHardLinksKept)
     EXPECT_NE(saved, earlier);
     EXPECT_NE(saved.find("\"term_years\": 20"), std::string::npos) << saved;
     EXPECT_EQ(ReadFile(QString::fromStdString(loan)).toStdString(), saved);
+
+// A loan saved with `--arm 5/12 --arm-caps 2/2/5 --arm-worst-case` (6.5 % from Jan 2025), opened
+// with other inputs: its adjustments are those of the same options given afresh, within the
+// caps and after the fixed period. The CSV's last column is each period's rate.
+TEST(FendrelReportLoanFiles, APresetFollowsTheOptionsAfterLoan)
+{
+    QTemporaryDir dir;
+    const std::string file = dir.filePath("arm.fendrel").toStdString();
+    const std::vector<std::string> loan = {"--locale", "en_US", "--start", "2025-01-15"};
+    const std::vector<std::string> arm = {"--arm", "5/12", "--arm-caps", "2/2/5", "--arm-worst-case"};
+    std::vector<std::string> save = loan;
+    save.insert(save.end(), arm.begin(), arm.end());
+    save.insert(save.end(), {"--save", file});
+    ASSERT_EQ(RunReport(save).exitCode, 0);
+
+    struct {
+        const char* name;
+        std::vector<std::string> edit;
+        std::vector<std::pair<int, std::string>> steps; // every period whose rate differs from the one before
+    } const cases[] = {
+        {"asSaved", {}, {{1, "6.5"}, {61, "8.5"}, {73, "10.5"}, {85, "11.5"}}},
+        // Not 8.5 % then 11.5 %: 2 points at first, 5 over the life of the loan.
+        {"lowerRate", {"--rate", "3"}, {{1, "3"}, {61, "5"}, {73, "7"}, {85, "8"}}},
+        // The first adjustment after the 60 fixed months, not in period 32.
+        {"laterStart", {"--start", "2027-06-01"}, {{1, "6.5"}, {61, "8.5"}, {73, "10.5"}, {85, "11.5"}}},
+        {"shorterTerm", {"--term", "6"}, {{1, "6.5"}, {61, "8.5"}}},
+        {"fixedForTheWholeTerm", {"--term", "5"}, {{1, "6.5"}}},
+        {"anotherPreset",
+         {"--rate", "3", "--arm", "7/6", "--arm-caps", "1/1/2", "--arm-worst-case"},
+         {{1, "3"}, {85, "4"}, {91, "5"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> opened = {"--locale", "en_US", "--loan", file};
+        opened.insert(opened.end(), c.edit.begin(), c.edit.end());
+        opened.insert(opened.end(), {"--format", "csv"});
+        const Outcome run = RunReport(opened);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        std::vector<std::pair<int, std::string>> steps;
+        const std::vector<std::string> lines = Lines(run.out, "\r\n");
+        for (std::size_t i = 1; i < lines.size(); ++i) {
+            const std::string rate = lines[i].substr(lines[i].rfind(',') + 1);
+            if (steps.empty() || steps.back().second != rate)
+                steps.emplace_back(static_cast<int>(i), rate);
+        }
+        EXPECT_EQ(steps, c.steps);
+
+        std::vector<std::string> afresh = loan;
+        afresh.insert(afresh.end(), arm.begin(), arm.end());
+        afresh.insert(afresh.end(), c.edit.begin(), c.edit.end());
+        afresh.insert(afresh.end(), {"--format", "csv"});
+        EXPECT_EQ(run.out, RunReport(afresh).out);
+    }
 }
 
 // A named loan's reports say its name and notes under the title, as the window's do; the

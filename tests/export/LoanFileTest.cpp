@@ -83,7 +83,7 @@ LoanDocument RandomLoan(std::mt19937_64& random)
                                     static_cast<int>(between(1, 12)),
                                     static_cast<double>(between(0, 500'000)) / 10'000});
     if (between(0, 1)) {
-        AdjustableRate& arm = document.adjustableRate.emplace();
+        AdjustableRate& arm = loan.adjustableRate.emplace();
         arm.fixedYears = static_cast<int>(between(1, 50));
         arm.adjustEveryMonths = static_cast<int>(between(1, 600));
         arm.assumedRatePercent = static_cast<double>(between(-500'000, 500'000)) / 10'000;
@@ -162,7 +162,7 @@ TEST(LoanFile, KeepsTheRateChangesAndTheAdjustableRatePreset)
     LoanDocument document;
     document.loan = inputs::Defaults({2027, 3, 15});
     document.loan.rateChanges = {{2032, 4, 7.125}, {2033, 4, 8}, {2033, 4, 7.5}, {2026, 1, 0}};
-    document.adjustableRate = AdjustableRate {5, 6, -0.25, 2, 1.5, 5.0001, true};
+    document.loan.adjustableRate = AdjustableRate {5, 6, -0.25, 2, 1.5, 5.0001, true};
     const std::string text = LoanFileText(document);
     EXPECT_NE(text.find(R"(  "rate_changes": [
     {
@@ -201,7 +201,7 @@ TEST(LoanFile, KeepsTheRateChangesAndTheAdjustableRatePreset)
 
     // Without either, neither key is written.
     document.loan.rateChanges.clear();
-    document.adjustableRate.reset();
+    document.loan.adjustableRate.reset();
     EXPECT_EQ(LoanFileText(document).find("adjustable"), std::string::npos);
     EXPECT_EQ(LoanFileText(document).find("rate_changes"), std::string::npos);
 
@@ -210,7 +210,7 @@ TEST(LoanFile, KeepsTheRateChangesAndTheAdjustableRatePreset)
     const std::string worst = With("adjustable_rate",
                                    R"({"fixed_years": 7, "adjust_every_months": 12, "worst_case": true,
                                        "first_cap": "5", "periodic_cap": "2", "lifetime_cap": "5"})");
-    EXPECT_EQ(ParseLoanFileText(worst, "x.fendrel").adjustableRate,
+    EXPECT_EQ(ParseLoanFileText(worst, "x.fendrel").loan.adjustableRate,
               (AdjustableRate {7, 12, 0, 5, 2, 5, true}));
 }
 
@@ -252,8 +252,8 @@ struct BadText {
     std::string message; // after `Cannot open the loan file "x.fendrel": `
 };
 
-// A loan file with one key's value replaced (the value given as JSON text).
-std::string With(const std::string& key, const std::string& value)
+// A loan file with keys' values replaced (the values given as JSON text; empty: left out).
+std::string With(const std::map<std::string, std::string>& values)
 {
     std::map<std::string, std::string> keys {{"format", "\"fendrel-loan\""},
                                              {"version", "1"},
@@ -263,13 +263,16 @@ std::string With(const std::string& key, const std::string& value)
                                              {"term_years", "30"},
                                              {"property_tax_percent", "\"1.25\""},
                                              {"pmi_percent", "\"0.5\""}};
-    keys[key] = value;
+    for (const auto& [key, value] : values)
+        keys[key] = value;
     std::string text = "{";
     for (const auto& [name, json] : keys)
         if (!json.empty())
             text += (text.size() > 1 ? ",\n\"" : "\"") + name + "\": " + json;
     return text + "}\n";
 }
+
+std::string With(const std::string& key, const std::string& value) { return With({{key, value}}); }
 
 const std::string kAmount = "must be an amount from 0 to 922337203685477.5807 with at most 4 decimals, as a "
                             "text such as \"250000.00\"";
@@ -421,13 +424,135 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(LoanFile, ANewerVersionSaysSo)
 {
     try {
-        ParseLoanFileText(With("version", "2"), "x.fendrel");
+        ParseLoanFileText(With("version", "3"), "x.fendrel");
         FAIL() << "read";
     } catch (const fendrel::Error& e) {
         EXPECT_EQ(std::string(e.what()),
-                  "This loan was saved by a newer Fendrel: \"x.fendrel\" is version 2, this Fendrel reads "
-                  "version 1");
+                  "This loan was saved by a newer Fendrel: \"x.fendrel\" is version 3, this Fendrel reads "
+                  "version 2");
     }
+}
+
+// The preset is the input: the file holds it and only the loan's own entries, as version 2;
+// a loan without a preset stays version 1, which an earlier Fendrel reads the same.
+TEST(LoanFile, WritesThePresetAndOnlyTheOwnEntries)
+{
+    LoanDocument document;
+    document.loan = inputs::Defaults({2027, 3, 1});
+    document.loan.rateChanges = {{2030, 1, 7}};
+    EXPECT_NE(LoanFileText(document).find("\"version\": 1\n"), std::string::npos);
+    document.loan.adjustableRate = AdjustableRate {5, 12, 0, 2, 2, 5, true};
+    const std::string text = LoanFileText(document);
+    EXPECT_NE(text.find("\"version\": 2\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(R"(  "rate_changes": [
+    {
+      "month": "2030-01",
+      "rate": "7"
+    }
+  ],
+)"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(ParseLoanFileText(text, "x.fendrel"), document);
+
+    // In version 2 an entry equal to an adjustment is the user's own and stays.
+    document.loan.rateChanges = {{2032, 4, 8.5}};
+    EXPECT_EQ(ParseLoanFileText(LoanFileText(document), "x.fendrel"), document);
+}
+
+// A file written before the preset became an input (version 1): the preset's settings and
+// the changes it filled in. 6.5 % from March 2027 for 30 years, 5/12 worst case 2/2/5: the
+// preset expands to 8.5 % in Apr 2032, 10.5 % in Apr 2033, 11.5 % in Apr 2034.
+TEST(LoanFile, AVersion1FileDropsTheStoredExpansion)
+{
+    const std::string preset = R"({"fixed_years": 5, "adjust_every_months": 12, "assumed_rate": "6.5",
+        "worst_case": true, "first_cap": "2", "periodic_cap": "2", "lifetime_cap": "5"})";
+    const std::string expansion =
+        R"({"month": "2032-04", "rate": "8.5"}, {"month": "2033-04", "rate": "10.5"},
+        {"month": "2034-04", "rate": "11.5"})";
+    const struct {
+        const char* name;
+        std::map<std::string, std::string> keys;
+        std::vector<RateChange> entries; // what stays as the loan's own
+    } cases[] = {
+        {"storedExpansion", {{"rate_changes", "[" + expansion + "]"}}, {}},
+        {"ownEntryAdded",
+         {{"rate_changes", R"([{"month": "2030-01", "rate": "7"}, )" + expansion + "]"}},
+         {{2030, 1, 7}}},
+        {"stepEditedByHand",
+         {{"rate_changes", R"([{"month": "2032-04", "rate": "9"}, {"month": "2033-04", "rate": "10.5"}])"}},
+         {{2032, 4, 9}}},
+        {"stepRemovedByHand", {{"rate_changes", R"([{"month": "2033-04", "rate": "10.5"}])"}}, {}},
+        // Expanded at 6.5 %, then the rate was edited: not the expansion of the file's own
+        // inputs, so the entries are taken as the user's.
+        {"expandedBeforeTheRateChanged",
+         {{"rate", "\"3\""}, {"rate_changes", "[" + expansion + "]"}},
+         {{2032, 4, 8.5}, {2033, 4, 10.5}, {2034, 4, 11.5}}},
+        {"version2KeepsEveryEntry",
+         {{"version", "2"}, {"rate_changes", "[" + expansion + "]"}},
+         {{2032, 4, 8.5}, {2033, 4, 10.5}, {2034, 4, 11.5}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::map<std::string, std::string> keys = c.keys;
+        keys["adjustable_rate"] = preset;
+        const LoanDocument opened = ParseLoanFileText(With(keys), "x.fendrel");
+        EXPECT_EQ(opened.loan.rateChanges, c.entries);
+        EXPECT_EQ(opened.loan.adjustableRate, (AdjustableRate {5, 12, 6.5, 2, 2, 5, true}));
+    }
+    // Without a preset, nothing is anybody's expansion.
+    EXPECT_EQ(ParseLoanFileText(With("rate_changes", "[" + expansion + "]"), "x.fendrel").loan.rateChanges,
+              (std::vector<RateChange> {{2032, 4, 8.5}, {2033, 4, 10.5}, {2034, 4, 11.5}}));
+}
+
+// A loan saved with a preset, opened and then edited in its rate, start or term, has the
+// figures of the same loan entered afresh: its adjustments follow the edit. So does one that
+// today's program saved with the expansion beside the preset.
+TEST(LoanFile, ALoanSavedBeforeAnEditHasTheFiguresOfTheEditedLoan)
+{
+    test::TempFolder folder;
+    LoanDocument saved;
+    saved.loan = inputs::Defaults({2027, 3, 1});
+    saved.loan.adjustableRate = AdjustableRate {5, 12, 0, 2, 2, 5, true};
+    const std::string path = folder.File("arm.fendrel");
+    WriteLoanFile(saved, path);
+    LoanDocument legacy = saved;
+    legacy.loan.rateChanges = EffectiveRateChanges(saved.loan);
+    const std::string legacyPath = folder.File("legacy.fendrel");
+    std::string legacyText = LoanFileText(legacy);
+    legacyText.replace(legacyText.find("\"version\": 2"), 12, "\"version\": 1");
+    WriteText(legacyPath, legacyText);
+
+    const struct {
+        const char* name;
+        void (*edit)(LoanParameters&);
+    } edits[] = {
+        {"rate", [](LoanParameters& loan) { loan.annualRatePercent = 3; }},
+        {"start",
+         [](LoanParameters& loan) {
+             loan.startDate = {2027, 6, 1};
+         }},
+        {"term", [](LoanParameters& loan) { loan.termYears = 7; }},
+    };
+    for (const auto& e : edits) {
+        SCOPED_TRACE(e.name);
+        LoanParameters fresh = inputs::Defaults({2027, 3, 1});
+        e.edit(fresh);
+        fresh.adjustableRate = saved.loan.adjustableRate;
+        for (const std::string& file : {path, legacyPath}) {
+            SCOPED_TRACE(file);
+            LoanParameters opened = ReadLoanFile(file).loan;
+            EXPECT_TRUE(opened.rateChanges.empty());
+            e.edit(opened);
+            EXPECT_EQ(opened, fresh);
+            EXPECT_EQ(Figures(opened), Figures(fresh));
+        }
+    }
+    // The issue's case: at 3 % the first adjustment rises by the 2-point cap, to 5 %.
+    LoanParameters atThree = ReadLoanFile(legacyPath).loan;
+    atThree.annualRatePercent = 3;
+    EXPECT_EQ(EffectiveRateChanges(atThree),
+              (std::vector<RateChange> {{2032, 4, 5}, {2033, 4, 7}, {2034, 4, 8}}));
 }
 
 std::string ReadError(const std::string& path)
@@ -506,8 +631,8 @@ TEST(LoanFile, WritingRefusesWhatWouldNotReadBackAndKeepsTheEarlierFile)
         }
         EXPECT_EQ(ReadAll(path), "earlier") << c.name;
     }
-    LoanDocument preset {"Offer", "", inputs::Defaults({2027, 1, 1}), AdjustableRate {}};
-    preset.adjustableRate->lifetimeCapPercent = 51;
+    LoanDocument preset {"Offer", "", inputs::Defaults({2027, 1, 1})};
+    preset.loan.adjustableRate.emplace().lifetimeCapPercent = 51;
     try {
         WriteLoanFile(preset, path);
         ADD_FAILURE() << "preset written";
