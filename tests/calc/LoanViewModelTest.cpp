@@ -462,6 +462,7 @@ TEST(LoanViewModel, TotalInterestPercentageIsTheSummarysInterestOverTheAmount)
         EXPECT_EQ(model.costSummary()[4].text, FormatPercentThousandths(thousandths, {}));
         EXPECT_EQ(model.costSummary()[4].text, c.percentage);
     }
+}
 
 // The reports list the preset's adjustments as the loan's current rate makes them, then the
 // loan's own changes; after an edit of the rate they are listed anew.

@@ -977,6 +977,7 @@ TEST(FendrelReportLoanFiles, ReadOnlyFilesAreRefusedAndHardLinksKept)
     EXPECT_NE(saved, earlier);
     EXPECT_NE(saved.find("\"term_years\": 20"), std::string::npos) << saved;
     EXPECT_EQ(ReadFile(QString::fromStdString(loan)).toStdString(), saved);
+}
 
 // A loan saved with `--arm 5/12 --arm-caps 2/2/5 --arm-worst-case` (6.5 % from Jan 2025), opened
 // with other inputs: its adjustments are those of the same options given afresh, within the
