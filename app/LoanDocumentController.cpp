@@ -6,6 +6,7 @@
 #include "GuardedConnect.h"
 #include "LoanDocument.h"
 #include "LoanFile.h"
+#include "LoanInputs.h"
 #include "LoanNameDialog.h"
 #include "SettingsStore.h"
 
@@ -47,15 +48,16 @@ std::string Canonical(const std::string& path)
 } // namespace
 
 LoanDocumentController::LoanDocumentController(QWidget& window, QString caption, DesktopServices& desktop,
-                                               SettingsStore& settings, Inputs inputs)
+                                               SettingsStore& settings, LoanInputs& inputs)
     : QObject(&window)
     , window_(window)
     , caption_(std::move(caption))
     , desktop_(desktop)
     , settings_(settings)
-    , inputs_(std::move(inputs))
+    , inputs_(inputs)
 {
     setObjectName(QStringLiteral("loanDocument"));
+    connect(&inputs_, &LoanInputs::changed, this, &LoanDocumentController::inputChanged);
 }
 
 LoanDocumentController::~LoanDocumentController() = default;
@@ -99,7 +101,7 @@ QString LoanDocumentController::displayName() const
 
 LoanDocument LoanDocumentController::document() const
 {
-    return {name_, notes_, inputs_.read(), inputs_.readPreset()};
+    return {name_, notes_, inputs_.read(), inputs_.adjustableRate()};
 }
 
 bool LoanDocumentController::maybeSave()

@@ -159,6 +159,23 @@ void RateChangesGroup::setRateChanges(const std::vector<RateChange>& changes,
 
 void RateChangesGroup::reset() { setRateChanges({}, std::nullopt); }
 
+void RateChangesGroup::readInto(LoanParameters& loan) const { loan.rateChanges = changes_; }
+
+void RateChangesGroup::apply(const LoanParameters& loan)
+{
+    setRateChanges(loan.rateChanges, adjustableRate());
+}
+
+void RateChangesGroup::readPresetInto(std::optional<AdjustableRate>& preset) const
+{
+    preset = adjustableRate();
+}
+
+void RateChangesGroup::applyPreset(const std::optional<AdjustableRate>& preset)
+{
+    preset_ = preset ? std::make_unique<AdjustableRate>(*preset) : nullptr;
+}
+
 void RateChangesGroup::addChange()
 {
     const QDate date = editRateChangeDate->date();

@@ -16,6 +16,7 @@ class DecimalSpinEdit;
 class LoanViewModel;
 class MonthYearDateEdit;
 struct AdjustableRate;
+struct LoanParameters;
 struct RateChange;
 
 // The "Rate changes" group of the explorer bar: a list of (month, new annual rate) entries
@@ -38,18 +39,21 @@ public:
     // one month wins. Expands the group when there is an entry. Raises no changed().
     void setRateChanges(const std::vector<RateChange>& changes, const std::optional<AdjustableRate>& preset);
     // No entries, no preset; collapsed. Raises no changed().
-    void reset();
+    void reset() override;
     // Marks the entries the schedule ignores; keeps the loan's rate, start and term for
     // the preset.
-    void showResult(const LoanViewModel& viewModel);
+    void showResult(const LoanViewModel& viewModel) override;
+
+    void readInto(LoanParameters& loan) const override;
+    // The loan's changes; the preset stays until applyPreset().
+    void apply(const LoanParameters& loan) override;
+    void readPresetInto(std::optional<AdjustableRate>& preset) const override;
+    void applyPreset(const std::optional<AdjustableRate>& preset) override;
 
     // The last control in the tab order (the caption button comes first).
-    QWidget* lastInTabOrder() const;
+    QWidget* lastInTabOrder() const override;
     // The preset's dialog while it is open; for tests and the tab order of the window.
     AdjustableRateDialog* dialog() const;
-
-signals:
-    void changed();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

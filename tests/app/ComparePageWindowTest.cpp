@@ -90,6 +90,25 @@ protected:
     }
 
     ComparePage* page() const { return Find<ComparePage>("ComparePage"); }
+    LoanDocumentController& Document() const { return form->loanDocument(); }
+
+    // The refinance dialog that "Refinance…" opened; none while it is closed.
+    static RefinanceDialog* shownRefinanceDialog()
+    {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* found = qobject_cast<RefinanceDialog*>(top); found && found->isVisible())
+                return found;
+        return nullptr;
+    }
+    // "Refinance…" clicked and `terms` given with OK.
+    void giveRefinanceTerms(const RefinanceTerms& terms) const
+    {
+        button("btnRefinance")->click();
+        RefinanceDialog* dialog = shownRefinanceDialog();
+        ASSERT_NE(dialog, nullptr);
+        dialog->setTerms(terms);
+        dialog->accept();
+    }
     QTableWidget* table() const { return Find<QTableWidget>("tblComparison"); }
     QAbstractButton* button(const char* name) const { return Find<QAbstractButton>(name); }
     void showPage() const { Find<QTabWidget>("ReportPages")->setCurrentWidget(Find("tabCompare")); }
@@ -623,6 +642,45 @@ TEST_F(ComparePageTest, RefinanceSetsKeepingAndRefinancingSideBySide)
     Find<LimitedSpinEdit>("editTerm")->setNumericValue(30);
     EXPECT_FALSE(section->problem()->isVisible());
     expectFigures();
+}
+
+// Refinancing terms belong to the loan they were given for: New and Open put another loan
+// into the window and drop them, and the section hides until new terms are given.
+TEST_F(ComparePageTest, NewAndOpenDropTheRefinancingTermsOfTheLoanBefore)
+{
+    const struct {
+        const char* command;
+        bool opensAFile;
+    } cases[] = {{"mnuNew", false}, {"mnuOpen", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        Open();
+        showPage();
+        auto* section = Find<RefinanceSection>("RefinanceSection");
+        const Date start = form->readParameters().startDate;
+        RefinanceTerms terms;
+        terms.year = start.year + 3;
+        terms.month = start.month;
+        terms.annualRatePercent = 5;
+        terms.termYears = 25;
+        giveRefinanceTerms(terms);
+        ASSERT_TRUE(section->isVisible());
+
+        if (c.opensAFile)
+            desktop.openAnswers.push_back(third);
+        Find<QAction>(c.command)->trigger();
+        EXPECT_EQ(ShownErrors(), QStringList {});
+        EXPECT_FALSE(section->terms().has_value());
+        EXPECT_FALSE(section->isVisible());
+        // The dialog opens with its own defaults, not the dropped terms.
+        button("btnRefinance")->click();
+        RefinanceDialog* dialog = shownRefinanceDialog();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_FALSE(dialog->terms() == terms);
+        dialog->reject();
+        EXPECT_FALSE(section->isVisible());
+        Close();
+    }
 }
 
 // The whole path without a mouse: the page by its shortcut, Tab to "Add loan…", Space, the

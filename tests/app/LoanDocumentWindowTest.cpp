@@ -6,6 +6,7 @@
 #include "Error.h"
 #include "EventLoopWait.h"
 #include "ExtraPaymentsGroup.h"
+#include "InputGroup.h"
 #include "LoanDocumentController.h"
 #include "LoanFile.h"
 #include "LoanNameDialog.h"
@@ -20,6 +21,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
@@ -27,6 +29,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <set>
 
 #include <sys/stat.h>
@@ -187,6 +190,32 @@ TEST_F(LoanDocumentTest, ALoanWithEveryFeatureRoundTripsThroughSaveAndOpen)
     EXPECT_EQ(form->currentViewModel()->summary()[0].text,
               LoanViewModel(RichLoan().loan, form->currentViewModel()->settings()).summary()[0].text);
     EXPECT_TRUE(ShownErrors().isEmpty());
+}
+
+// Every input group behind the one interface: a whole loan goes in (Open, New) without a
+// change raised by any group, and each stands in the bar at the height it asks for.
+TEST_F(LoanDocumentTest, EveryInputGroupTakesAWholeLoanQuietlyAtItsHeight)
+{
+    Open();
+    const QList<InputGroup*> groups = form->findChildren<InputGroup*>();
+    ASSERT_EQ(groups.size(), 4);
+    std::vector<std::unique_ptr<QSignalSpy>> spies;
+    for (InputGroup* group : groups)
+        spies.push_back(std::make_unique<QSignalSpy>(group, &InputGroup::changed));
+    const auto expectQuietAtTheirHeights = [&] {
+        for (qsizetype i = 0; i < groups.size(); ++i) {
+            SCOPED_TRACE(groups[i]->objectName().toStdString());
+            EXPECT_EQ(spies[static_cast<std::size_t>(i)]->count(), 0);
+            EXPECT_EQ(groups[i]->height(), groups[i]->wantedHeight());
+        }
+    };
+    OpenThroughMenu(Write("rich.fendrel", RichLoan()));
+    EXPECT_EQ(form->readParameters(), RichLoan().loan);
+    expectQuietAtTheirHeights();
+    Trigger("mnuNew");
+    EXPECT_EQ(form->readParameters(), inputs::Defaults(form->readParameters().startDate));
+    expectQuietAtTheirHeights();
+    EXPECT_FALSE(Document().isModified());
 }
 
 // The window counting its recalculations.
