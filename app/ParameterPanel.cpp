@@ -66,6 +66,7 @@ ParameterPanel::ParameterPanel(QWidget* parent)
 
     for (DecimalSpinEdit* rate : {editInterest, editTax, editPMI}) {
         rate->setLimits(inputs::kMinPercent, inputs::kMaxPercent);
+        rate->setDecimals(inputs::kPercentDecimals);
         rate->setSteps(inputs::kPercentStep, inputs::kPercentLargeStep);
     }
     editTerm->setLimits(inputs::kMinTermYears, inputs::kMaxTermYears);

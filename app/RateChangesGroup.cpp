@@ -72,7 +72,7 @@ void RateChangesGroup::buildInputs()
     editRateChangeRate = new DecimalSpinEdit(entry);
     editRateChangeRate->setObjectName(QStringLiteral("editRateChangeRate"));
     editRateChangeRate->setAccessibleName(tr("New annual interest rate"));
-    editRateChangeRate->setDecimals(4);
+    editRateChangeRate->setDecimals(inputs::kPercentDecimals);
     editRateChangeRate->setLimits(inputs::kMinPercent, inputs::kMaxPercent);
     editRateChangeRate->setSteps(inputs::kPercentStep, inputs::kPercentLargeStep);
     editRateChangeRate->setHint(tr("Enter a rate"));
