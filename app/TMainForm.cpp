@@ -422,9 +422,9 @@ void TMainForm::connectDocument()
 {
     // The Compare page calls the window's loan by the name the title shows.
     ConnectGuarded(document_, &LoanDocumentController::documentChanged, this, [this] {
-        if (viewModel_)
+        if (regional_)
             ReportPages->comparePage()->setCurrentLoan(
-                {document_->name(), document_->notes(), viewModel_->parameters()}, *regional_);
+                {document_->name(), document_->notes(), readParameters()}, *regional_);
     });
 }
 
@@ -476,6 +476,9 @@ void TMainForm::btnCalculateClick()
         viewModel_.reset();
         fitSummaryGroup(summary_->showNoFigures());
         ReportPages->showNoFigures(tr(kNothingFinancedMessage));
+        // The Compare page shows this loan as it is now, refused, never its figures of before.
+        ReportPages->comparePage()->setCurrentLoan({document_->name(), document_->notes(), parameters},
+                                                   *regional_);
         return;
     }
     viewModel_ = viewModels_.Make(parameters, *regional_);

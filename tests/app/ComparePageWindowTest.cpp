@@ -4,6 +4,7 @@
 #include "ComparisonDescription.h"
 #include "ComparisonReportBuilder.h"
 #include "Contrast.h"
+#include "CurrencyEdit.h"
 #include "DesignColours.h"
 #include "Error.h"
 #include "LimitedSpinEdit.h"
@@ -642,6 +643,55 @@ TEST_F(ComparePageTest, RefinanceSetsKeepingAndRefinancingSideBySide)
     Find<LimitedSpinEdit>("editTerm")->setNumericValue(30);
     EXPECT_FALSE(section->problem()->isVisible());
     expectFigures();
+}
+
+// A window's loan refused by its inputs (fees that leave nothing financed) stands on the page
+// refused, with the comparison's own sentence, never with the figures it had before; there is
+// nothing to export until the inputs are corrected.
+TEST_F(ComparePageTest, ARefusedWindowsLoanIsShownRefusedAndNotExported)
+{
+    std::filesystem::create_directory(reports);
+    Open();
+    showPage();
+    add(offerB);
+    ASSERT_TRUE(table()->isVisible());
+    // The window's loan under `name` beside the added one, as the page compares them.
+    const auto loans = [this](const std::string& name) {
+        LoanDocument added = ReadLoanFile(offerB);
+        added.name = "Offer B";
+        return std::vector<LoanDocument> {{name, "", form->readParameters()}, added};
+    };
+    const auto refusal = [&](const std::string& name) {
+        try {
+            CompareLoans(loans(name), RegionalSettings {});
+        } catch (const Error& error) {
+            return std::string(error.what());
+        }
+        return std::string("(compared)");
+    };
+    auto* fees = Find<CurrencyEdit>("editLenderFees");
+    fees->setValue(form->readParameters().amount);
+    ASSERT_EQ(form->currentViewModel(), nullptr) << "the window refuses the loan";
+
+    EXPECT_FALSE(table()->isVisible());
+    EXPECT_TRUE(page()->hint()->isVisible());
+    EXPECT_EQ(page()->hint()->text().toStdString(), refusal(""));
+    EXPECT_FALSE(button("btnExportComparison")->isEnabled());
+    try {
+        page()->exportComparison(ReportKind::Excel);
+        ADD_FAILURE() << "exported a refused loan";
+    } catch (const Error& error) {
+        EXPECT_EQ(error.what(), refusal(""));
+    }
+    EXPECT_FALSE(std::filesystem::exists(reports + "Comparison.xls"));
+    // A name given meanwhile reaches the page.
+    Document().setNameAndNotes("Mine", "");
+    EXPECT_EQ(page()->hint()->text().toStdString(), refusal("Mine"));
+
+    fees->setValue(0);
+    ASSERT_NE(form->currentViewModel(), nullptr);
+    expectTableShows(CompareLoans(loans("Mine"), form->currentViewModel()->settings()));
+    EXPECT_TRUE(button("btnExportComparison")->isEnabled());
 }
 
 // Refinancing terms belong to the loan they were given for: New and Open put another loan
