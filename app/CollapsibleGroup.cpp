@@ -8,7 +8,7 @@ namespace fendrel {
 
 CollapsibleGroup::CollapsibleGroup(const QString& caption, const QString& description, const char* toggleName,
                                    int expandedHeight, QWidget* parent)
-    : ExplorerGroup(caption, parent)
+    : InputGroup(caption, parent)
     , expandedHeight_(expandedHeight)
 {
     // The collapse button sits at the right end of the caption strip.
@@ -51,9 +51,32 @@ void CollapsibleGroup::setExpandedHeight(int height)
 
 QWidget* CollapsibleGroup::firstInTabOrder() const { return toggle_; }
 
+std::vector<QWidget*> CollapsibleGroup::tabStops() const
+{
+    const auto insideAStop = [this](const QWidget* widget) {
+        for (const QWidget* up = widget->parentWidget(); up && up != this; up = up->parentWidget())
+            if (up->focusPolicy() & Qt::TabFocus)
+                return true;
+        return false;
+    };
+    std::vector<QWidget*> stops;
+    QWidget* const first = firstInTabOrder();
+    QWidget* const last = lastInTabOrder();
+    for (QWidget* widget = first; widget;) {
+        if ((widget->focusPolicy() & Qt::TabFocus) && isAncestorOf(widget) && !insideAStop(widget))
+            stops.push_back(widget);
+        if (widget == last)
+            break;
+        widget = widget->nextInFocusChain();
+        if (widget == first)
+            break;
+    }
+    return stops;
+}
+
 void CollapsibleGroup::resizeEvent(QResizeEvent* event)
 {
-    ExplorerGroup::resizeEvent(event);
+    InputGroup::resizeEvent(event);
     toggle_->setGeometry(width() - kCaptionHeight, 0, kCaptionHeight, kCaptionHeight);
     toggle_->raise();
 }
@@ -68,7 +91,7 @@ bool CollapsibleGroup::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    return ExplorerGroup::eventFilter(watched, event);
+    return InputGroup::eventFilter(watched, event);
 }
 
 } // namespace fendrel

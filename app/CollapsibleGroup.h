@@ -1,14 +1,14 @@
 #pragma once
 
-#include "ExplorerGroup.h"
+#include "InputGroup.h"
 
 class QToolButton;
 
 namespace fendrel {
 
-// An explorer group whose caption carries a button that collapses and expands it (Space or
+// An input group whose caption carries a button that collapses and expands it (Space or
 // Enter), so that the bar gives it only its caption while it is closed. It starts collapsed.
-class CollapsibleGroup : public ExplorerGroup {
+class CollapsibleGroup : public InputGroup {
     Q_OBJECT
 public:
     // `toggleName` names the caption button; a screen reader hears `caption` and `description`.
@@ -17,14 +17,16 @@ public:
 
     bool isExpanded() const;
     void setExpanded(bool expanded);
-    // The height the explorer bar should give the group: the caption alone when collapsed.
-    int wantedHeight() const;
+    // The caption alone when collapsed.
+    int wantedHeight() const override;
 
     // The caption button, first of the group in the tab order.
     QWidget* firstInTabOrder() const;
-
-signals:
-    void heightChanged(int height);
+    // The last control of the group in the tab order.
+    virtual QWidget* lastInTabOrder() const = 0;
+    // The controls from the caption button to the last one in the focus chain; a control
+    // inside another stop (the line edit of a spin field) is reached through that stop.
+    std::vector<QWidget*> tabStops() const override;
 
 protected:
     // A line that opens below the inputs (a hint) makes the open group taller.

@@ -253,6 +253,9 @@ void ComparePage::removeSelectedLoan()
 
 std::string ComparePage::exportComparison(ReportKind kind)
 {
+    // A refused window's loan has no figures to export, and says why.
+    if (!loans_->failure.empty())
+        throw Error(loans_->failure);
     if (!loans_->comparison)
         throw Error(tr("Add a loan to compare before exporting the comparison.").toStdString());
     const QPointer<ComparePage> page(this);

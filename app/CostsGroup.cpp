@@ -5,7 +5,7 @@
 #include "CurrencyEdit.h"
 #include "DecimalSpinEdit.h"
 #include "DesignColours.h"
-#include "LoanCosts.h"
+#include "LoanParameters.h"
 #include "UiFont.h"
 
 #include <QGridLayout>
@@ -84,14 +84,13 @@ void CostsGroup::buildInputs()
     QWidget::setTabOrder(editLenderFees, editOtherCosts);
 }
 
-LoanCosts CostsGroup::costs() const
+void CostsGroup::readInto(LoanParameters& loan) const
 {
-    LoanCosts costs;
+    LoanCosts& costs = loan.costs;
     // The field takes three decimals at most: thousandths of a point are whole.
     costs.points = static_cast<std::int32_t>(std::llround(editPoints->value() * 1000));
     costs.lenderFees = editLenderFees->value();
     costs.otherCosts = editOtherCosts->value();
-    return costs;
 }
 
 void CostsGroup::reset()
@@ -103,11 +102,10 @@ void CostsGroup::reset()
     setExpanded(false);
 }
 
-bool CostsGroup::checkAmountFinanced(std::int64_t loanAmount)
+bool CostsGroup::accepts(const LoanParameters& loan)
 {
     // Without costs there is nothing to refuse, whatever the amount.
-    const LoanCosts entered = costs();
-    const bool financed = !entered.Used() || LeavesAmountFinanced(loanAmount, entered);
+    const bool financed = !loan.costs.Used() || LeavesAmountFinanced(loan.amount, loan.costs);
     const QString reason = financed ? QString() : hintFinanced_->text();
     editPoints->setRefusal(reason);
     editLenderFees->setRefusal(reason);
@@ -130,8 +128,9 @@ int CostsGroup::expandedHeight() const
     return kExpandedHeight + 2 * QFontMetrics(hintFinanced_->font()).lineSpacing() + spacing;
 }
 
-void CostsGroup::setCosts(const LoanCosts& costs)
+void CostsGroup::apply(const LoanParameters& loan)
 {
+    const LoanCosts& costs = loan.costs;
     {
         const QSignalBlocker points(editPoints), fees(editLenderFees), other(editOtherCosts);
         editPoints->setValue(static_cast<double>(costs.points) / 1000);

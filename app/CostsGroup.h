@@ -2,15 +2,12 @@
 
 #include "CollapsibleGroup.h"
 
-#include <cstdint>
-
 class QLabel;
 
 namespace fendrel {
 
 class CurrencyEdit;
 class DecimalSpinEdit;
-struct LoanCosts;
 
 // The "Costs" group of the explorer bar: points, lender fees and other closing costs. Like
 // "Extra payments", the caption is a button that collapses and expands the group (Space or
@@ -23,23 +20,20 @@ public:
     explicit CostsGroup(QWidget* parent = nullptr);
     ~CostsGroup() override;
 
-    LoanCosts costs() const;
-    // No costs; collapsed. Raises no changed().
-    void reset();
-    // Refuses points and lender fees that leave nothing financed of `loanAmount`
-    // (ten-thousandths) as an invalid input: both fields are marked and a line below them
-    // says why; the group opens to show it. Returns whether something is financed.
-    bool checkAmountFinanced(std::int64_t loanAmount);
+    void readInto(LoanParameters& loan) const override;
+    // The costs of a loan; expanded when any is given, collapsed otherwise.
+    void apply(const LoanParameters& loan) override;
+    // No costs; collapsed.
+    void reset() override;
+    // Refuses points and lender fees that leave nothing financed of the loan's amount as an
+    // invalid input: both fields are marked and a line below them says why; the group opens
+    // to show it. Returns whether something is financed.
+    bool accepts(const LoanParameters& loan) override;
     // The height of the open group, with the refusal's line while it shows.
     int expandedHeight() const;
-    // The costs of a loan; expanded when any is given, collapsed otherwise. Raises no changed().
-    void setCosts(const LoanCosts& costs);
 
     // The last control in the tab order (the caption button comes first).
-    QWidget* lastInTabOrder() const;
-
-signals:
-    void changed();
+    QWidget* lastInTabOrder() const override;
 
 private:
     void buildInputs();

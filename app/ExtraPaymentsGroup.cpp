@@ -130,10 +130,7 @@ void ExtraPaymentsGroup::buildPayOffBy(QGridLayout* grid, int row)
     connect(payOffBy_, &PayOffByRow::sentenceChanged, this, &ExtraPaymentsGroup::linesChanged);
 }
 
-void ExtraPaymentsGroup::setLoanSource(PayOffByRow::LoanSource source)
-{
-    payOffBy_->setLoanSource(std::move(source));
-}
+void ExtraPaymentsGroup::setLoanSource(LoanSource source) { payOffBy_->setLoanSource(std::move(source)); }
 
 // Month and amount of a new one-time payment, Add (or Enter in the amount) and Remove
 // (or Delete in the list).
@@ -182,16 +179,15 @@ QWidget* ExtraPaymentsGroup::buildOneTimeEntry()
     return entry;
 }
 
-ExtraPayments ExtraPaymentsGroup::extras() const
+void ExtraPaymentsGroup::readInto(LoanParameters& loan) const
 {
-    ExtraPayments extras;
+    ExtraPayments& extras = loan.extras;
     extras.monthly = editExtraMonthly->value();
     extras.yearly = editExtraYearly->value();
     extras.yearlyMonth = monthChosen_ ? cbExtraMonth->currentIndex() + 1 : 0;
     extras.oneTime = oneTime_;
     extras.homeValue = editHomeValue->value();
     extras.pmiEnds = static_cast<PmiTermination>(cbPmiEnds->currentData().toInt());
-    return extras;
 }
 
 void ExtraPaymentsGroup::addOneTime()
@@ -266,8 +262,9 @@ void ExtraPaymentsGroup::reset()
     setExpanded(false);
 }
 
-void ExtraPaymentsGroup::setExtras(const ExtraPayments& extras)
+void ExtraPaymentsGroup::apply(const LoanParameters& loan)
 {
+    const ExtraPayments& extras = loan.extras;
     {
         const QSignalBlocker monthly(editExtraMonthly), yearly(editExtraYearly), month(cbExtraMonth),
             home(editHomeValue), pmi(cbPmiEnds);

@@ -14,7 +14,6 @@ class QPushButton;
 namespace fendrel {
 
 class CurrencyEdit;
-struct ExtraPayments;
 class LoanViewModel;
 class MonthYearDateEdit;
 struct OneTimePayment;
@@ -35,25 +34,22 @@ public:
     explicit ExtraPaymentsGroup(QWidget* parent = nullptr);
     ~ExtraPaymentsGroup() override;
 
-    ExtraPayments extras() const;
-    // No extras, no home value; collapsed. Raises no changed().
-    void reset();
+    void readInto(LoanParameters& loan) const override;
     // The extras, the home value and the PMI rule of a loan; expanded when any is used,
-    // collapsed otherwise. Raises no changed().
-    void setExtras(const ExtraPayments& extras);
+    // collapsed otherwise.
+    void apply(const LoanParameters& loan) override;
+    // No extras, no home value; collapsed.
+    void reset() override;
     // Marks the one-time payments the schedule ignores and shows the yearly extra's month
     // (the start month until one is chosen).
-    void showResult(const LoanViewModel& viewModel);
+    void showResult(const LoanViewModel& viewModel) override;
+    // Where "Pay off by" takes the loan the window shows.
+    void setLoanSource(LoanSource source) override;
 
     // The last control in the tab order (the caption button comes first).
-    QWidget* lastInTabOrder() const;
-    // Where "Pay off by" takes the loan the window shows.
-    void setLoanSource(PayOffByRow::LoanSource source);
+    QWidget* lastInTabOrder() const override;
     // The height of the open group, with the lines that show below its fields.
     int expandedHeight() const;
-
-signals:
-    void changed();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

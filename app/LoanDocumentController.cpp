@@ -8,6 +8,7 @@
 #include "GuardedConnect.h"
 #include "LoanDocument.h"
 #include "LoanFile.h"
+#include "LoanInputs.h"
 #include "LoanNameDialog.h"
 #include "SettingsStore.h"
 
@@ -87,15 +88,16 @@ std::vector<std::string> Merged(const std::string& path,
 } // namespace
 
 LoanDocumentController::LoanDocumentController(QWidget& window, QString caption, DesktopServices& desktop,
-                                               SettingsStore& settings, Inputs inputs)
+                                               SettingsStore& settings, LoanInputs& inputs)
     : QObject(&window)
     , window_(window)
     , caption_(std::move(caption))
     , desktop_(desktop)
     , settings_(settings)
-    , inputs_(std::move(inputs))
+    , inputs_(inputs)
 {
     setObjectName(QStringLiteral("loanDocument"));
+    connect(&inputs_, &LoanInputs::changed, this, &LoanDocumentController::inputChanged);
 }
 
 LoanDocumentController::~LoanDocumentController() = default;

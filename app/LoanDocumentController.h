@@ -4,7 +4,6 @@
 #include <QString>
 
 #include <exception>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,7 +15,7 @@ namespace fendrel {
 
 class DesktopServices;
 struct LoanDocument;
-struct LoanParameters;
+class LoanInputs;
 class SettingsStore;
 
 // The loan the window shows as a document: its file, name, notes and whether it changed
@@ -31,21 +30,15 @@ class SettingsStore;
 class LoanDocumentController : public QObject {
     Q_OBJECT
 public:
-    // How the controller reaches the window's inputs: what they hold, putting a whole loan
-    // into them followed by one recalculation, and "New" (the initial values).
-    struct Inputs {
-        std::function<LoanParameters()> read;
-        std::function<void(const LoanParameters&)> apply;
-        std::function<void()> reset;
-    };
-
     static constexpr int kMaxRecent = 8;
     static constexpr const char* kRecentValue = "RecentLoans";
     static constexpr const char* kFilter = "Fendrel loan (*.fendrel)";
 
     // `window` gets the title and owns the dialogs; `caption` is its title without a document.
+    // `inputs` hold the loan: read to save, filled by Open, reset by New; any change of
+    // theirs makes the document differ from its file.
     LoanDocumentController(QWidget& window, QString caption, DesktopServices& desktop,
-                           SettingsStore& settings, Inputs inputs);
+                           SettingsStore& settings, LoanInputs& inputs);
     ~LoanDocumentController() override;
 
     // Adds New, Open…, Save, Save As…, the recent loans and "Loan name and notes…" to `menu`.
@@ -104,7 +97,7 @@ private:
     QString caption_;
     DesktopServices& desktop_;
     SettingsStore& settings_;
-    Inputs inputs_;
+    LoanInputs& inputs_;
     std::string path_;
     std::string name_;
     std::string notes_;

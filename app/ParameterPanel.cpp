@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QSignalBlocker>
 
+#include <array>
 #include <utility>
 
 namespace fendrel {
@@ -33,20 +34,20 @@ void SetTextColour(QLabel* label, bool entered)
 } // namespace
 
 ParameterPanel::ParameterPanel(QWidget* parent)
-    : QWidget(parent)
+    : InputGroup(tr("Mortgage parameters"), parent)
 {
-    setObjectName(QStringLiteral("parameterPanel"));
-    auto* grid = new QGridLayout(this);
+    setObjectName(QStringLiteral("grpParameters"));
+    auto* grid = new QGridLayout(content());
     grid->setContentsMargins(6, 6, 6, 6);
     grid->setHorizontalSpacing(8);
     grid->setColumnStretch(1, 1);
 
-    editAmount = new CurrencyEdit(this);
-    editInterest = new DecimalSpinEdit(this);
-    editDate = new MonthYearDateEdit(this);
-    editTerm = new WholeSpinEdit(this);
-    editTax = new DecimalSpinEdit(this);
-    editPMI = new DecimalSpinEdit(this);
+    editAmount = new CurrencyEdit(content());
+    editInterest = new DecimalSpinEdit(content());
+    editDate = new MonthYearDateEdit(content());
+    editTerm = new WholeSpinEdit(content());
+    editTax = new DecimalSpinEdit(content());
+    editPMI = new DecimalSpinEdit(content());
     // The captions the report repeats; one list keeps the window and the CLI's report alike.
     const QString percent = QStringLiteral("%");
     // Each input's row is followed by the row of its hint, empty while the hint is hidden.
@@ -65,11 +66,13 @@ ParameterPanel::ParameterPanel(QWidget* parent)
 
     for (DecimalSpinEdit* rate : {editInterest, editTax, editPMI}) {
         rate->setLimits(inputs::kMinPercent, inputs::kMaxPercent);
+        rate->setDecimals(inputs::kPercentDecimals);
         rate->setSteps(inputs::kPercentStep, inputs::kPercentLargeStep);
     }
     editTerm->setLimits(inputs::kMinTermYears, inputs::kMaxTermYears);
     editTerm->setSteps(1, inputs::kTermLargeStep);
-    resetInputs();
+    editAmount->setCalculatorFonts(QFont(UiFontFamily(), 10), UiFontFamily());
+    ParameterPanel::reset();
     setInputTabOrder();
     connectInputs();
 }
@@ -77,12 +80,12 @@ ParameterPanel::ParameterPanel(QWidget* parent)
 QLabel* ParameterPanel::addRow(int row, QWidget* input, const char* name, const std::string& caption,
                                const char* unitName, const QString& unit)
 {
-    auto* grid = static_cast<QGridLayout*>(layout());
+    auto* grid = static_cast<QGridLayout*>(content()->layout());
     const QString text = tr(caption.c_str());
     input->setObjectName(QString::fromLatin1(name));
     input->setFont(UiFont(13));
     input->setAccessibleName(text);
-    auto* label = new QLabel(text, this);
+    auto* label = new QLabel(text, content());
     label->setObjectName(QStringLiteral("lbl") + QString::fromLatin1(name).mid(4));
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setBuddy(input);
@@ -91,7 +94,7 @@ QLabel* ParameterPanel::addRow(int row, QWidget* input, const char* name, const 
     grid->addWidget(label, row, 0);
     grid->addWidget(input, row, 1);
     if (unitName) {
-        auto* unitLabel = new QLabel(unit, this);
+        auto* unitLabel = new QLabel(unit, content());
         unitLabel->setObjectName(QString::fromLatin1(unitName));
         // A screen reader reads the unit with the field.
         input->setAccessibleDescription(unit);
@@ -105,7 +108,7 @@ QLabel* ParameterPanel::addRow(int row, QWidget* input, const char* name, const 
 void ParameterPanel::addHint(int row, ValidatingSpinBox* field, const QString& hint)
 {
     field->setHint(hint);
-    auto* label = new QLabel(hint, this);
+    auto* label = new QLabel(hint, content());
     label->setObjectName(QStringLiteral("hint") + field->objectName().mid(4));
     label->setFont(UiFont(11));
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -115,7 +118,7 @@ void ParameterPanel::addHint(int row, ValidatingSpinBox* field, const QString& h
         label->setPalette(palette);
     });
     label->hide();
-    static_cast<QGridLayout*>(layout())->addWidget(label, row, 0, 1, 3);
+    static_cast<QGridLayout*>(content()->layout())->addWidget(label, row, 0, 1, 3);
     hints_.emplace_back(field, label);
     connect(field, &ValidatingSpinBox::invalidChanged, this, &ParameterPanel::showHints);
 }
@@ -131,12 +134,12 @@ void ParameterPanel::showHints()
         }
     }
     if (moved)
-        emit hintsChanged();
+        emit heightChanged(wantedHeight());
 }
 
 int ParameterPanel::hintsHeight() const
 {
-    const int spacing = static_cast<QGridLayout*>(layout())->verticalSpacing();
+    const int spacing = static_cast<QGridLayout*>(content()->layout())->verticalSpacing();
     int height = 0;
     for (const auto& [field, label] : hints_)
         if (!label->isHidden())
@@ -144,7 +147,7 @@ int ParameterPanel::hintsHeight() const
     return height;
 }
 
-void ParameterPanel::resetInputs()
+void ParameterPanel::reset()
 {
     {
         const QSignalBlocker amount(editAmount), interest(editInterest), date(editDate), term(editTerm),
@@ -160,7 +163,7 @@ void ParameterPanel::resetInputs()
     showHints();
 }
 
-void ParameterPanel::setParameters(const LoanParameters& parameters)
+void ParameterPanel::apply(const LoanParameters& parameters)
 {
     {
         const QSignalBlocker amount(editAmount), interest(editInterest), date(editDate), term(editTerm),
@@ -176,9 +179,10 @@ void ParameterPanel::setParameters(const LoanParameters& parameters)
     showHints();
 }
 
-LoanParameters ParameterPanel::readParameters() const
+int ParameterPanel::wantedHeight() const { return kHeight + hintsHeight(); }
+
+void ParameterPanel::readInto(LoanParameters& parameters) const
 {
-    LoanParameters parameters;
     parameters.amount = editAmount->value();
     parameters.annualRatePercent = editInterest->value();
     parameters.termYears = editTerm->value();
@@ -186,23 +190,16 @@ LoanParameters ParameterPanel::readParameters() const
     parameters.startDate = Date {start.year(), start.month(), start.day()};
     parameters.taxRatePercent = editTax->value();
     parameters.pmiRatePercent = editPMI->value();
-    return parameters;
 }
 
-std::array<std::string, 6> ParameterPanel::captions() const
-{
-    return {lblAmount->text().toStdString(), lblInterest->text().toStdString(), lblDate->text().toStdString(),
-            lblTerm->text().toStdString(),   lblTax->text().toStdString(),      lblPMI->text().toStdString()};
-}
-
-std::vector<QWidget*> ParameterPanel::inputsInTabOrder() const
+std::vector<QWidget*> ParameterPanel::tabStops() const
 {
     return {editAmount, editTerm, editInterest, editDate, editTax, editPMI};
 }
 
 void ParameterPanel::setInputTabOrder()
 {
-    const std::vector<QWidget*> order = inputsInTabOrder();
+    const std::vector<QWidget*> order = tabStops();
     for (std::size_t i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
 }

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <QWidget>
+#include "InputGroup.h"
 
-#include <array>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,37 +20,31 @@ class WholeSpinEdit;
 // The "Mortgage parameters" group: the six loan inputs with their caption labels and units.
 // The caption of the input that has the focus is drawn in blue. changed() is raised for
 // every change of any input's value. Below a field whose text stands for no value (an
-// emptied rate, a date not yet typed in full) a hint says what it wants; the panel is then
-// hintsHeight() taller and says so with hintsChanged().
-class ParameterPanel : public QWidget {
+// emptied rate, a date not yet typed in full) a hint says what it wants; the group then
+// grows by the hint's line.
+class ParameterPanel : public InputGroup {
     Q_OBJECT
 public:
+    static constexpr int kHeight = 202;
+
     explicit ParameterPanel(QWidget* parent = nullptr);
 
-    LoanParameters readParameters() const;
-    // Back to the initial values (today as the start date) without raising changed().
-    void resetInputs();
-    // The six inputs of `parameters` (the rest is other groups'), without raising changed().
-    void setParameters(const LoanParameters& parameters);
-    // The caption texts in input order, as the report repeats them.
-    std::array<std::string, 6> captions() const;
-
-    CurrencyEdit* amountEdit() const { return editAmount; }
+    // The six inputs (the rest of the loan is other groups').
+    void readInto(LoanParameters& loan) const override;
+    void apply(const LoanParameters& loan) override;
+    // The initial values, today as the start date.
+    void reset() override;
     // The term comes second although it stands fourth on screen.
-    std::vector<QWidget*> inputsInTabOrder() const;
-
-    // What the shown hints add to the panel's height.
-    int hintsHeight() const;
-
-signals:
-    void changed();
-    void hintsChanged();
+    std::vector<QWidget*> tabStops() const override;
+    int wantedHeight() const override;
 
 private:
     QLabel* addRow(int row, QWidget* input, const char* name, const std::string& caption,
                    const char* unitName = nullptr, const QString& unit = {});
     void addHint(int row, ValidatingSpinBox* field, const QString& hint);
     void showHints();
+    // What the shown hints add to the group's height.
+    int hintsHeight() const;
     void setInputTabOrder();
     void connectInputs();
     void editEnter(QWidget* sender);

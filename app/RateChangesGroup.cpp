@@ -72,7 +72,7 @@ void RateChangesGroup::buildInputs()
     editRateChangeRate = new DecimalSpinEdit(entry);
     editRateChangeRate->setObjectName(QStringLiteral("editRateChangeRate"));
     editRateChangeRate->setAccessibleName(tr("New annual interest rate"));
-    editRateChangeRate->setDecimals(4);
+    editRateChangeRate->setDecimals(inputs::kPercentDecimals);
     editRateChangeRate->setLimits(inputs::kMinPercent, inputs::kMaxPercent);
     editRateChangeRate->setSteps(inputs::kPercentStep, inputs::kPercentLargeStep);
     editRateChangeRate->setHint(tr("Enter a rate"));
@@ -159,6 +159,14 @@ void RateChangesGroup::setRateChanges(const std::vector<RateChange>& changes,
 }
 
 void RateChangesGroup::reset() { setRateChanges({}, std::nullopt); }
+
+void RateChangesGroup::readInto(LoanParameters& loan) const
+{
+    loan.rateChanges = changes_;
+    loan.adjustableRate = adjustableRate();
+}
+
+void RateChangesGroup::apply(const LoanParameters& loan) { setRateChanges(loan.rateChanges, loan.adjustableRate); }
 
 void RateChangesGroup::addChange()
 {

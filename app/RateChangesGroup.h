@@ -18,6 +18,7 @@ class DecimalSpinEdit;
 class LoanViewModel;
 class MonthYearDateEdit;
 struct AdjustableRate;
+struct LoanParameters;
 struct RateChange;
 
 // The "Rate changes" group of the explorer bar: a list of (month, new annual rate) entries
@@ -46,18 +47,19 @@ public:
     // changed().
     void setRateChanges(const std::vector<RateChange>& changes, const std::optional<AdjustableRate>& preset);
     // No entries, no preset; collapsed. Raises no changed().
-    void reset();
+    void reset() override;
     // Lists the preset's adjustments from the loan's rate, start and term as the result has
     // them, and marks the entries the schedule ignores.
-    void showResult(const LoanViewModel& viewModel);
+    void showResult(const LoanViewModel& viewModel) override;
+
+    // The user's own entries and the preset.
+    void readInto(LoanParameters& loan) const override;
+    void apply(const LoanParameters& loan) override;
 
     // The last control in the tab order (the caption button comes first).
-    QWidget* lastInTabOrder() const;
+    QWidget* lastInTabOrder() const override;
     // The preset's dialog while it is open; for tests and the tab order of the window.
     AdjustableRateDialog* dialog() const;
-
-signals:
-    void changed();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

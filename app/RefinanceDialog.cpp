@@ -57,6 +57,7 @@ void RefinanceDialog::buildInputs()
     editMonth = new MonthYearDateEdit(this);
     editMonth->setHint(tr("Enter a month and year"));
     editRate = new DecimalSpinEdit(this);
+    editRate->setDecimals(inputs::kPercentDecimals);
     editRate->setLimits(inputs::kMinPercent, inputs::kMaxPercent);
     editRate->setSteps(inputs::kPercentStep, inputs::kPercentLargeStep);
     editRate->setHint(tr("Enter a rate"));

@@ -64,6 +64,12 @@ std::optional<RefinanceTerms> RefinanceSection::terms() const
     return *terms_;
 }
 
+void RefinanceSection::clearTerms()
+{
+    terms_.reset();
+    refresh();
+}
+
 void RefinanceSection::askTerms()
 {
     if (!model_)

@@ -34,6 +34,8 @@ public:
     // The terms as the dialog's OK gives them; the figures are computed at once.
     void setTerms(const RefinanceTerms& terms);
     std::optional<RefinanceTerms> terms() const;
+    // No terms (another loan came into the window): hidden, and the dialog opens afresh.
+    void clearTerms();
     // Opens the dialog (window-modal) with the last terms; OK shows their figures.
     void askTerms();
 

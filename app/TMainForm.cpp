@@ -7,27 +7,25 @@
 #include "WebPane.h"
 
 #include "ComparePage.h"
-#include "CostsGroup.h"
-#include "CurrencyEdit.h"
 #include "DesignColours.h"
 #include "DesktopAppearance.h"
 #include "DesktopServices.h"
 #include "ExplorerBar.h"
 #include "ExplorerGroup.h"
-#include "ExtraPaymentsGroup.h"
 #include "FendrelApplication.h"
 #include "GradientBackground.h"
 #include "GuardedConnect.h"
 #include "LinkLabel.h"
 #include "LoanDocument.h"
 #include "LoanDocumentController.h"
+#include "LoanInputs.h"
+#include "LoanParameters.h"
 #include "LoanViewModel.h"
 #include "LocaleSettings.h"
 #include "PageControl.h"
-#include "ParameterPanel.h"
 #include "PaymentScheduleView.h"
 #include "ProgramVersion.h"
-#include "RateChangesGroup.h"
+#include "RefinanceSection.h"
 #include "ReportExport.h"
 #include "ReportPageControl.h"
 #include "SchedulePane.h"
@@ -153,7 +151,7 @@ void TMainForm::buildWindow()
     column->addWidget(buildStatusBar());
     buildMenu();
     buildPageShortcuts();
-    connectInputs();
+    connectDocument();
 }
 
 void TMainForm::buildActions()
@@ -233,10 +231,8 @@ void TMainForm::buildMenu()
     QMenuBar* menu = menuBar();
     QMenu* file = menu->addMenu(tr("&File"));
     file->setObjectName(QStringLiteral("mnuFile"));
-    document_ = new LoanDocumentController(*this, QString::fromLatin1(kCaption), desktop_, *settings_,
-                                           {[this] { return readParameters(); },
-                                            [this](const LoanParameters& loan) { applyParameters(loan); },
-                                            [this] { resetInputs(); }});
+    document_ =
+        new LoanDocumentController(*this, QString::fromLatin1(kCaption), desktop_, *settings_, *inputs_);
     document_->addFileActions(file);
     file->addAction(actExportXLS);
     file->addAction(actExportHTML);
@@ -273,11 +269,7 @@ void TMainForm::buildPageShortcuts()
 // allowed, the pages of other tabs) are passed over.
 std::vector<QWidget*> TMainForm::focusRing() const
 {
-    std::vector<QWidget*> ring = parameters_->inputsInTabOrder();
-    appendGroupStops(ring, grpExtras, grpExtras->firstInTabOrder(), grpExtras->lastInTabOrder());
-    appendGroupStops(ring, grpCosts, grpCosts->firstInTabOrder(), grpCosts->lastInTabOrder());
-    appendGroupStops(ring, grpRateChanges, grpRateChanges->firstInTabOrder(),
-                     grpRateChanges->lastInTabOrder());
+    std::vector<QWidget*> ring = inputs_->tabStops();
     ring.push_back(ReportPages->schedulePane()->PaymentSchedule());
     // The pages show one at a time: only the shown page's stops are visible.
     for (QWidget* stop : ReportPages->comparePage()->tabStops())
@@ -299,28 +291,6 @@ void TMainForm::appendWebViewStops(std::vector<QWidget*>& ring) const
     for (const WebPane* pane : {wbTools, wbArticles, wbLenders, wbInfo})
         if (pane && pane->HasView() && pane->UnavailableReason().isEmpty())
             ring.push_back(pane->ViewWidget());
-}
-
-// A collapsible group's controls in their own order; a control inside another stop (the line
-// edit of a spin field) is reached through that stop.
-void TMainForm::appendGroupStops(std::vector<QWidget*>& ring, const QWidget* group, QWidget* first,
-                                 QWidget* last)
-{
-    const auto insideAStop = [group](const QWidget* widget) {
-        for (const QWidget* up = widget->parentWidget(); up && up != group; up = up->parentWidget())
-            if (up->focusPolicy() & Qt::TabFocus)
-                return true;
-        return false;
-    };
-    for (QWidget* widget = first; widget;) {
-        if ((widget->focusPolicy() & Qt::TabFocus) && group->isAncestorOf(widget) && !insideAStop(widget))
-            ring.push_back(widget);
-        if (widget == last)
-            break;
-        widget = widget->nextInFocusChain();
-        if (widget == first)
-            break;
-    }
 }
 
 bool TMainForm::focusNextPrevChild(bool next)
@@ -372,42 +342,20 @@ ExplorerBar* TMainForm::buildExplorerBar()
 {
     barControl = new ExplorerBar(300);
     barControl->setObjectName(QStringLiteral("barControl"));
-    grpParameters =
-        barControl->addGroup(QStringLiteral("grpParameters"), tr("Mortgage parameters"), kGroupHeight);
-    grpExtras = new ExtraPaymentsGroup;
-    barControl->addGroup(grpExtras, grpExtras->wantedHeight());
-    grpCosts = new CostsGroup;
-    barControl->addGroup(grpCosts, grpCosts->wantedHeight());
-    grpRateChanges = new RateChangesGroup;
-    barControl->addGroup(grpRateChanges, grpRateChanges->wantedHeight());
+    inputs_ = new LoanInputs(*barControl, this);
+    // Connected before the document controller connects its own: an edit recalculates first.
+    ConnectGuarded(inputs_, &LoanInputs::changed, this, &TMainForm::btnCalculateClick);
+    connect(inputs_, &LoanInputs::replaced, this, &TMainForm::loanReplaced);
     grpSummary = barControl->addGroup(QStringLiteral("grpSummary"), tr("Mortgage summary"), kGroupHeight);
     // The content group takes what the others leave.
     grpContent = barControl->addFillingGroup(QStringLiteral("grpContent"), tr("Online content"),
                                              kContentMinimumHeight);
-    buildParameters();
     buildSummary();
     buildContent();
     return barControl;
 }
 
-void TMainForm::buildParameters()
-{
-    parameters_ = new ParameterPanel;
-    editAmount = parameters_->amountEdit();
-    auto* layout = new QVBoxLayout(grpParameters->content());
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(parameters_);
-}
-
-void TMainForm::resetInputs()
-{
-    parameters_->resetInputs();
-    grpExtras->reset();
-    grpCosts->reset();
-    grpRateChanges->reset();
-    btnCalculateClick();
-    editAmount->setFocus(Qt::OtherFocusReason);
-}
+void TMainForm::resetInputs() { inputs_->reset(); }
 
 void TMainForm::buildSummary()
 {
@@ -470,62 +418,33 @@ QWidget* TMainForm::buildReportPages()
     return pnlClient;
 }
 
-void TMainForm::connectInputs()
+void TMainForm::connectDocument()
 {
-    ConnectGuarded(parameters_, &ParameterPanel::changed, this, &TMainForm::btnCalculateClick);
-    ConnectGuarded(grpExtras, &ExtraPaymentsGroup::changed, this, &TMainForm::btnCalculateClick);
-    grpExtras->setLoanSource([this] { return readParameters(); });
-    connect(grpExtras, &ExtraPaymentsGroup::heightChanged, this, &TMainForm::extrasHeightChanged);
-    // A field's hint opens a line below it.
-    connect(parameters_, &ParameterPanel::hintsChanged, this,
-            [this] { barControl->setGroupHeight(grpParameters, kGroupHeight + parameters_->hintsHeight()); });
-    ConnectGuarded(grpCosts, &CostsGroup::changed, this, &TMainForm::btnCalculateClick);
-    // Any change of an input makes the loan differ from its file.
-    connect(parameters_, &ParameterPanel::changed, document_, &LoanDocumentController::inputChanged);
-    connect(grpExtras, &ExtraPaymentsGroup::changed, document_, &LoanDocumentController::inputChanged);
-    connect(grpCosts, &CostsGroup::changed, document_, &LoanDocumentController::inputChanged);
-    connect(grpRateChanges, &RateChangesGroup::changed, document_, &LoanDocumentController::inputChanged);
     // The Compare page calls the window's loan by the name the title shows.
     ConnectGuarded(document_, &LoanDocumentController::documentChanged, this, [this] {
-        if (viewModel_)
+        if (regional_)
             ReportPages->comparePage()->setCurrentLoan(
-                {document_->name(), document_->notes(), viewModel_->parameters()}, *regional_);
+                {document_->name(), document_->notes(), readParameters()}, *regional_);
     });
-    connect(grpCosts, &CostsGroup::heightChanged, this,
-            [this](int height) { barControl->setGroupHeight(grpCosts, height); });
-    extrasHeightChanged(grpExtras->wantedHeight());
-    barControl->setGroupHeight(grpCosts, grpCosts->wantedHeight());
-    ConnectGuarded(grpRateChanges, &RateChangesGroup::changed, this, &TMainForm::btnCalculateClick);
-    connect(grpRateChanges, &RateChangesGroup::heightChanged, this,
-            [this](int height) { barControl->setGroupHeight(grpRateChanges, height); });
-    barControl->setGroupHeight(grpRateChanges, grpRateChanges->wantedHeight());
 }
 
-// The bar scrolls when its groups outgrow it; the window keeps its size.
-void TMainForm::extrasHeightChanged(int height) { barControl->setGroupHeight(grpExtras, height); }
-
-LoanParameters TMainForm::readParameters() const
+// New or Open: the refinancing was of the loan before.
+void TMainForm::loanReplaced()
 {
-    LoanParameters parameters = parameters_->readParameters();
-    parameters.extras = grpExtras->extras();
-    parameters.costs = grpCosts->costs();
-    parameters.rateChanges = grpRateChanges->rateChanges();
-    parameters.adjustableRate = grpRateChanges->adjustableRate();
-    return parameters;
-}
-
-void TMainForm::applyParameters(const LoanParameters& parameters)
-{
-    parameters_->setParameters(parameters);
-    grpExtras->setExtras(parameters.extras);
-    grpCosts->setCosts(parameters.costs);
-    grpRateChanges->setRateChanges(parameters.rateChanges, parameters.adjustableRate);
+    ReportPages->refinanceSection()->clearTerms();
     // The loan is in the window even when its figures cannot be worked out.
     try {
         btnCalculateClick();
     } catch (...) {
         FendrelApplication::ShowExceptionOwnedBy(std::current_exception(), this);
     }
+}
+
+LoanParameters TMainForm::readParameters() const { return inputs_->read(); }
+
+void TMainForm::applyParameters(const LoanParameters& parameters)
+{
+    inputs_->apply(parameters);
 }
 
 void TMainForm::openAtStart(const std::string& path)
@@ -543,20 +462,23 @@ void TMainForm::btnCalculateClick()
     if (!regional_)
         regional_ = std::make_shared<const RegionalSettings>(RegionalSettingsFromLocale(locale()));
     const LoanParameters parameters = readParameters();
-    // Costs that leave nothing financed are an invalid input: marked there, no figures.
-    const bool valid = grpCosts->checkAmountFinanced(parameters.amount);
+    // An input group may refuse the loan (costs that leave nothing financed): marked there,
+    // no figures.
+    const bool valid = inputs_->accepts(parameters);
     for (QAction* action : {actExportXLS, actExportHTML})
         action->setEnabled(valid);
     if (!valid) {
         viewModel_.reset();
         fitSummaryGroup(summary_->showNoFigures());
         ReportPages->showNoFigures(tr(kNothingFinancedMessage));
+        // The Compare page shows this loan as it is now, refused, never its figures of before.
+        ReportPages->comparePage()->setCurrentLoan({document_->name(), document_->notes(), parameters},
+                                                   *regional_);
         return;
     }
     viewModel_ = viewModels_.Make(parameters, *regional_);
     fitSummaryGroup(summary_->publish(*viewModel_));
-    grpExtras->showResult(*viewModel_);
-    grpRateChanges->showResult(*viewModel_);
+    inputs_->showResult(*viewModel_);
     ReportPages->publish(viewModel_);
     // The loan the Compare page sets beside the loans opened into it.
     // The inputs just read, not read again on every keystroke.
@@ -592,7 +514,6 @@ void TMainForm::FormCreate()
     // remaining steps are skipped and the window opens all the same.
     try {
         btnCalculateClick();
-        editAmount->setCalculatorFonts(QFont(UiFontFamily(), 10), UiFontFamily());
         PrepareWebPanes();
         const bool opened = openSettings();
         document_->loadRecent();
@@ -710,7 +631,7 @@ void TMainForm::showEvent(QShowEvent* event)
 
 void TMainForm::FormShow()
 {
-    editAmount->setFocus(Qt::OtherFocusReason);
+    inputs_->firstInput()->setFocus(Qt::OtherFocusReason);
     FormResize();
     if (consentPending_) {
         consentPending_ = false;

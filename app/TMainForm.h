@@ -20,20 +20,16 @@ class QToolBar;
 
 namespace fendrel {
 
-class CurrencyEdit;
 class DesktopServices;
 class ExplorerBar;
 class ExplorerGroup;
 class LinkLabel;
-class CostsGroup;
-class ExtraPaymentsGroup;
-class RateChangesGroup;
 class LoanDocumentController;
+class LoanInputs;
 class LoanViewModel;
 struct LoanParameters;
 class OnlineContent;
 class PageControl;
-class ParameterPanel;
 struct RegionalSettings;
 class ReportPageControl;
 class SchemeFollower;
@@ -55,6 +51,7 @@ public:
     // At most; a smaller screen lowers it (ScreenFit). The bar scrolls instead of growing it.
     static constexpr int kMinimumWidth = 640;
     static constexpr int kMinimumHeight = 540;
+    // The summary's height without lines for extras and costs.
     static constexpr int kGroupHeight = 202;
     // The summary group grows by this much for each extra-payment line it shows.
     static constexpr int kSummaryLineHeight = 20;
@@ -83,8 +80,8 @@ public:
     // The view model of the last recalculation.
     std::shared_ptr<const LoanViewModel> currentViewModel() const { return viewModel_; }
     LoanParameters readParameters() const;
-    // The one place a whole loan goes into the inputs (every group, the rate changes),
-    // followed by one recalculation; no input raises its own.
+    // A whole loan into the inputs (LoanInputs), followed by one recalculation; no input
+    // raises its own.
     void applyParameters(const LoanParameters& parameters);
     // The loan as a document: its file, name and notes, and the File menu's commands.
     LoanDocumentController& loanDocument() const { return *document_; }
@@ -129,17 +126,14 @@ private:
     void buildMenu();
     void buildPageShortcuts();
     std::vector<QWidget*> focusRing() const;
-    static void appendGroupStops(std::vector<QWidget*>& ring, const QWidget* group, QWidget* first,
-                                 QWidget* last);
     void appendWebViewStops(std::vector<QWidget*>& ring) const;
     QWidget* buildStatusBar();
     ExplorerBar* buildExplorerBar();
-    void buildParameters();
     void buildSummary();
     void buildContent();
     QWidget* buildReportPages();
-    void connectInputs();
-    void extrasHeightChanged(int height);
+    void connectDocument();
+    void loanReplaced();
     void fitSummaryGroup(int extraLines);
 
     void FormCreate();
@@ -198,10 +192,7 @@ private:
     QLabel* Site = nullptr;
     StatusStrip* StatusBar = nullptr;
     ExplorerBar* barControl = nullptr;
-    ExplorerGroup* grpParameters = nullptr;
-    ExtraPaymentsGroup* grpExtras = nullptr;
-    CostsGroup* grpCosts = nullptr;
-    RateChangesGroup* grpRateChanges = nullptr;
+    LoanInputs* inputs_ = nullptr;
     ExplorerGroup* grpSummary = nullptr;
     ExplorerGroup* grpContent = nullptr;
     LinkLabel* lblAllowContent = nullptr;
@@ -213,10 +204,6 @@ private:
     OnlineContent* online_ = nullptr;
     SchemeFollower* scheme_ = nullptr;
     LoanDocumentController* document_ = nullptr;
-    // Kept from an opened loan until the window has inputs of its own for them.
-
-    ParameterPanel* parameters_ = nullptr;
-    CurrencyEdit* editAmount = nullptr;
     SummaryPanel* summary_ = nullptr;
     QFrame* pnlClient = nullptr;
     ReportPageControl* ReportPages = nullptr;

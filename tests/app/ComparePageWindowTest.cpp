@@ -4,6 +4,7 @@
 #include "ComparisonDescription.h"
 #include "ComparisonReportBuilder.h"
 #include "Contrast.h"
+#include "CurrencyEdit.h"
 #include "DesignColours.h"
 #include "Error.h"
 #include "LimitedSpinEdit.h"
@@ -90,6 +91,25 @@ protected:
     }
 
     ComparePage* page() const { return Find<ComparePage>("ComparePage"); }
+    LoanDocumentController& Document() const { return form->loanDocument(); }
+
+    // The refinance dialog that "Refinance…" opened; none while it is closed.
+    static RefinanceDialog* shownRefinanceDialog()
+    {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* found = qobject_cast<RefinanceDialog*>(top); found && found->isVisible())
+                return found;
+        return nullptr;
+    }
+    // "Refinance…" clicked and `terms` given with OK.
+    void giveRefinanceTerms(const RefinanceTerms& terms) const
+    {
+        button("btnRefinance")->click();
+        RefinanceDialog* dialog = shownRefinanceDialog();
+        ASSERT_NE(dialog, nullptr);
+        dialog->setTerms(terms);
+        dialog->accept();
+    }
     QTableWidget* table() const { return Find<QTableWidget>("tblComparison"); }
     QAbstractButton* button(const char* name) const { return Find<QAbstractButton>(name); }
     void showPage() const { Find<QTabWidget>("ReportPages")->setCurrentWidget(Find("tabCompare")); }
@@ -623,6 +643,94 @@ TEST_F(ComparePageTest, RefinanceSetsKeepingAndRefinancingSideBySide)
     Find<LimitedSpinEdit>("editTerm")->setNumericValue(30);
     EXPECT_FALSE(section->problem()->isVisible());
     expectFigures();
+}
+
+// A window's loan refused by its inputs (fees that leave nothing financed) stands on the page
+// refused, with the comparison's own sentence, never with the figures it had before; there is
+// nothing to export until the inputs are corrected.
+TEST_F(ComparePageTest, ARefusedWindowsLoanIsShownRefusedAndNotExported)
+{
+    std::filesystem::create_directory(reports);
+    Open();
+    showPage();
+    add(offerB);
+    ASSERT_TRUE(table()->isVisible());
+    // The window's loan under `name` beside the added one, as the page compares them.
+    const auto loans = [this](const std::string& name) {
+        LoanDocument added = ReadLoanFile(offerB);
+        added.name = "Offer B";
+        return std::vector<LoanDocument> {{name, "", form->readParameters()}, added};
+    };
+    const auto refusal = [&](const std::string& name) {
+        try {
+            CompareLoans(loans(name), RegionalSettings {});
+        } catch (const Error& error) {
+            return std::string(error.what());
+        }
+        return std::string("(compared)");
+    };
+    auto* fees = Find<CurrencyEdit>("editLenderFees");
+    fees->setValue(form->readParameters().amount);
+    ASSERT_EQ(form->currentViewModel(), nullptr) << "the window refuses the loan";
+
+    EXPECT_FALSE(table()->isVisible());
+    EXPECT_TRUE(page()->hint()->isVisible());
+    EXPECT_EQ(page()->hint()->text().toStdString(), refusal(""));
+    EXPECT_FALSE(button("btnExportComparison")->isEnabled());
+    try {
+        page()->exportComparison(ReportKind::Excel);
+        ADD_FAILURE() << "exported a refused loan";
+    } catch (const Error& error) {
+        EXPECT_EQ(error.what(), refusal(""));
+    }
+    EXPECT_FALSE(std::filesystem::exists(reports + "Comparison.xls"));
+    // A name given meanwhile reaches the page.
+    Document().setNameAndNotes("Mine", "");
+    EXPECT_EQ(page()->hint()->text().toStdString(), refusal("Mine"));
+
+    fees->setValue(0);
+    ASSERT_NE(form->currentViewModel(), nullptr);
+    expectTableShows(CompareLoans(loans("Mine"), form->currentViewModel()->settings()));
+    EXPECT_TRUE(button("btnExportComparison")->isEnabled());
+}
+
+// Refinancing terms belong to the loan they were given for: New and Open put another loan
+// into the window and drop them, and the section hides until new terms are given.
+TEST_F(ComparePageTest, NewAndOpenDropTheRefinancingTermsOfTheLoanBefore)
+{
+    const struct {
+        const char* command;
+        bool opensAFile;
+    } cases[] = {{"mnuNew", false}, {"mnuOpen", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        Open();
+        showPage();
+        auto* section = Find<RefinanceSection>("RefinanceSection");
+        const Date start = form->readParameters().startDate;
+        RefinanceTerms terms;
+        terms.year = start.year + 3;
+        terms.month = start.month;
+        terms.annualRatePercent = 5;
+        terms.termYears = 25;
+        giveRefinanceTerms(terms);
+        ASSERT_TRUE(section->isVisible());
+
+        if (c.opensAFile)
+            desktop.openAnswers.push_back(third);
+        Find<QAction>(c.command)->trigger();
+        EXPECT_EQ(ShownErrors(), QStringList {});
+        EXPECT_FALSE(section->terms().has_value());
+        EXPECT_FALSE(section->isVisible());
+        // The dialog opens with its own defaults, not the dropped terms.
+        button("btnRefinance")->click();
+        RefinanceDialog* dialog = shownRefinanceDialog();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_FALSE(dialog->terms() == terms);
+        dialog->reject();
+        EXPECT_FALSE(section->isVisible());
+        Close();
+    }
 }
 
 // The whole path without a mouse: the page by its shortcut, Tab to "Add loan…", Space, the

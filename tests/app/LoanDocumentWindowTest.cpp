@@ -7,6 +7,7 @@
 #include "Error.h"
 #include "EventLoopWait.h"
 #include "ExtraPaymentsGroup.h"
+#include "InputGroup.h"
 #include "LoanDocumentController.h"
 #include "LoanFile.h"
 #include "LoanNameDialog.h"
@@ -14,6 +15,7 @@
 #include "RateChangesGroup.h"
 #include "SettingsStore.h"
 
+#include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
@@ -21,6 +23,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
@@ -29,6 +32,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <set>
 
 #include <sys/stat.h>
@@ -189,6 +193,64 @@ TEST_F(LoanDocumentTest, ALoanWithEveryFeatureRoundTripsThroughSaveAndOpen)
     EXPECT_EQ(form->currentViewModel()->summary()[0].text,
               LoanViewModel(RichLoan().loan, form->currentViewModel()->settings()).summary()[0].text);
     EXPECT_TRUE(ShownErrors().isEmpty());
+}
+
+// Every input group behind the one interface: a whole loan goes in (Open, New) without a
+// change raised by any group, and each stands in the bar at the height it asks for.
+TEST_F(LoanDocumentTest, EveryInputGroupTakesAWholeLoanQuietlyAtItsHeight)
+{
+    Open();
+    const QList<InputGroup*> groups = form->findChildren<InputGroup*>();
+    ASSERT_EQ(groups.size(), 4);
+    std::vector<std::unique_ptr<QSignalSpy>> spies;
+    for (InputGroup* group : groups)
+        spies.push_back(std::make_unique<QSignalSpy>(group, &InputGroup::changed));
+    const auto expectQuietAtTheirHeights = [&] {
+        for (qsizetype i = 0; i < groups.size(); ++i) {
+            SCOPED_TRACE(groups[i]->objectName().toStdString());
+            EXPECT_EQ(spies[static_cast<std::size_t>(i)]->count(), 0);
+            EXPECT_EQ(groups[i]->height(), groups[i]->wantedHeight());
+        }
+    };
+    OpenThroughMenu(Write("rich.fendrel", RichLoan()));
+    EXPECT_EQ(form->readParameters(), RichLoan().loan);
+    expectQuietAtTheirHeights();
+    Trigger("mnuNew");
+    EXPECT_EQ(form->readParameters(), inputs::Defaults(form->readParameters().startDate));
+    expectQuietAtTheirHeights();
+    EXPECT_FALSE(Document().isModified());
+}
+
+// A percentage takes as many decimals as the loan file keeps (4): a fifth typed is refused as
+// the keystroke comes, as any other character the field does not take, so that every loan
+// the window shows can be saved and opens with the same figures.
+TEST_F(LoanDocumentTest, PercentagesTakeNoMoreDecimalsThanTheFileKeeps)
+{
+    const struct {
+        const char* field;
+        double LoanParameters::*percent;
+    } cases[] = {{"editInterest", &LoanParameters::annualRatePercent},
+                 {"editTax", &LoanParameters::taxRatePercent},
+                 {"editPMI", &LoanParameters::pmiRatePercent}};
+    Open();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        auto* field = Find<QAbstractSpinBox>(c.field);
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        TypeText(field, QStringLiteral("1.23456"));
+        EXPECT_EQ(field->text(), QStringLiteral("1.2345"));
+        EXPECT_EQ(form->readParameters().*c.percent, 1.2345);
+    }
+    const std::string path = File("decimals.fendrel");
+    desktop.saveAnswers.push_back(path);
+    Trigger("mnuSaveAs");
+    EXPECT_EQ(ShownErrors(), QStringList {});
+    const Shown typed = WhatIsShown();
+    Trigger("mnuNew");
+    OpenThroughMenu(path);
+    EXPECT_EQ(ShownErrors(), QStringList {});
+    EXPECT_EQ(WhatIsShown(), typed);
 }
 
 // The window counting its recalculations.
@@ -557,13 +619,13 @@ TEST_F(LoanDocumentTest, AFailedSaveKeepsTheEarlierFileAndSaysWhy)
         EXPECT_EQ(ReadText(path), before);
         EXPECT_TRUE(form->isWindowModified());
     }
-    // A value the file cannot keep exactly is refused before anything is written.
+    // A value the file cannot keep exactly is refused before anything is written. The rate
+    // field no longer takes one typed, so it goes in as a program would put it.
     ClearShownErrors();
-    auto* rate = Find<QWidget>("editInterest");
-    rate->setFocus();
-    QTest::keyClick(rate, Qt::Key_A, Qt::ControlModifier);
-    TypeText(rate, QStringLiteral("6.123456"));
-    QTest::keyClick(rate, Qt::Key_Tab);
+    LoanParameters tooPrecise = form->readParameters();
+    tooPrecise.annualRatePercent = 6.123456;
+    form->applyParameters(tooPrecise);
+    ChangeTerm(19);
     const std::string kept = ReadText(path);
     Trigger("mnuSave");
     ASSERT_EQ(ShownErrors().size(), 1);
