@@ -1,6 +1,8 @@
 #include "ComparisonReportBuilder.h"
+#include "CompoundFileReader.h"
 #include "ReaderSupport.h"
 #include "ReportDump.h"
+#include "RowBlockWalk.h"
 
 #include "Error.h"
 
@@ -149,8 +151,35 @@ TEST_F(ComparisonFiles, XlrdReadsEveryFigureAndMark)
                                          "width 1 5120", "width 2 5120", "width 3 5120", "width 4 5120"}));
 }
 
-// LibreOffice reads the HTML comparison in its places, German money texts and marks included.
-TEST_F(ComparisonFiles, LibreOfficeReadsTheHtmlComparison)
+// The comparison workbook as a reader that seeks by the row blocks walks it: each DBCELL
+// entry leads to the first cell of its row. The gap row above the note once had a ROW
+// record whose entry led to the note's cell.
+TEST_F(ComparisonFiles, RowBlocksLeadToEachRowsFirstCell)
+{
+    struct Case {
+        const char* name;
+        std::vector<LoanDocument> loans;
+    };
+    LoanDocument extras = Offer("Extras", 6.5, 0, 0);
+    extras.loan.extras.monthly = 2'000'000;
+    const std::vector<Case> cases = {
+        {"twoLoans", {Offer("", 6.5, 0, 0), Offer("Offer B", 6.0, 1000, 15'000'000)}},
+        {"fourLoans",
+         {Offer("", 6.5, 0, 0), Offer("Offer B", 6.0, 1000, 15'000'000), extras,
+          Offer("Offer D", 7.0, 0, 0)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LoanComparison comparison = CompareLoans(c.loans, RegionalSettings {});
+        const std::vector<std::uint8_t> file = ReadBytes(Write(ReportKind::Excel, comparison));
+        for (const std::string& fault : RowBlockFaults(CompoundFileReader(file).Stream(u"Workbook")))
+            ADD_FAILURE() << fault;
+    }
+}
+
+// LibreOffice reads both comparison files with every text in its place, German money texts
+// and marks included.
+TEST_F(ComparisonFiles, LibreOfficeReadsBothComparisons)
 {
     RegionalSettings german;
     german.positiveCurrencyPattern = "# \xC2\xA4";
@@ -160,33 +189,37 @@ TEST_F(ComparisonFiles, LibreOfficeReadsTheHtmlComparison)
     german.decimalSeparator = ",";
     const LoanComparison comparison = TwoOffers(german);
     std::filesystem::create_directories(dir.path() / "scratch");
-    const CommandResult r =
-        RunPythonScript("html_cells.py", {Write(ReportKind::Html, comparison), dir.File("scratch")});
-    ASSERT_EQ(r.status, 0) << r.output;
-    std::map<std::pair<int, int>, std::string> cells;
-    std::istringstream lines(r.output);
-    for (std::string line; std::getline(lines, line);) {
-        int row = 0;
-        int column = 0;
-        int used = 0;
-        if (std::sscanf(line.c_str(), "R%dC%d=%n", &row, &column, &used) == 2 && used > 0)
-            cells[{row, column}] = line.substr(static_cast<std::size_t>(used));
-    }
-    EXPECT_EQ((cells[{1, 1}]), "Loan Comparison");
-    EXPECT_EQ((cells[{2, 2}]), "Loan 1");
-    EXPECT_EQ((cells[{2, 3}]), "Offer B");
-    for (std::size_t r = 1; r < comparison.rows.size(); ++r) {
-        const ComparisonRow& row = comparison.rows[r];
-        SCOPED_TRACE(row.caption);
-        const int sheetRow = static_cast<int>(r) + 2;
-        EXPECT_EQ((cells[{sheetRow, 1}]), row.caption);
-        for (int c = 0; c < 2; ++c)
-            EXPECT_EQ((cells[{sheetRow, c + 2}]), MarkedText(row.cells[static_cast<std::size_t>(c)]));
+    for (const ReportKind kind : {ReportKind::Excel, ReportKind::Html}) {
+        SCOPED_TRACE(ComparisonFileName(kind));
+        const CommandResult r =
+            RunPythonScript("html_cells.py", {Write(kind, comparison), dir.File("scratch")});
+        ASSERT_EQ(r.status, 0) << r.output;
+        std::map<std::pair<int, int>, std::string> cells;
+        std::istringstream lines(r.output);
+        for (std::string line; std::getline(lines, line);) {
+            int row = 0;
+            int column = 0;
+            int used = 0;
+            if (std::sscanf(line.c_str(), "R%dC%d=%n", &row, &column, &used) == 2 && used > 0)
+                cells[{row, column}] = line.substr(static_cast<std::size_t>(used));
+        }
+        EXPECT_EQ((cells[{1, 1}]), "Loan Comparison");
+        EXPECT_EQ((cells[{2, 2}]), "Loan 1");
+        EXPECT_EQ((cells[{2, 3}]), "Offer B");
+        for (std::size_t r = 1; r < comparison.rows.size(); ++r) {
+            const ComparisonRow& row = comparison.rows[r];
+            SCOPED_TRACE(row.caption);
+            const int sheetRow = static_cast<int>(r) + 2;
+            EXPECT_EQ((cells[{sheetRow, 1}]), row.caption);
+            for (int c = 0; c < 2; ++c)
+                EXPECT_EQ((cells[{sheetRow, c + 2}]), MarkedText(row.cells[static_cast<std::size_t>(c)]));
+        }
+        const int noteRow = static_cast<int>(comparison.rows.size()) + 3;
+        EXPECT_EQ((cells[{noteRow, 1}]), "(best): the lowest value of its row");
+        EXPECT_EQ(cells.size(), 3 + 3 * (comparison.rows.size() - 1) + 1);
     }
     const ComparisonRow& payment = RowOf(comparison, ComparisonFigure::MonthlyPayment);
     EXPECT_NE(payment.cells[1].text.find(','), std::string::npos);
-    EXPECT_EQ((cells[{static_cast<int>(comparison.rows.size()) + 3, 1}]),
-              "(best): the lowest value of its row");
 }
 
 } // namespace
