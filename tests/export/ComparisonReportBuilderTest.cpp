@@ -5,6 +5,7 @@
 #include "RowBlockWalk.h"
 
 #include "Error.h"
+#include "LoanViewModel.h"
 
 #include <gtest/gtest.h>
 
@@ -175,6 +176,76 @@ TEST_F(ComparisonFiles, RowBlocksLeadToEachRowsFirstCell)
         for (const std::string& fault : RowBlockFaults(CompoundFileReader(file).Stream(u"Workbook")))
             ADD_FAILURE() << fault;
     }
+}
+
+// What html_table.py printed: "row column" -> "tag scope align family size weight|text",
+// and how many PRE elements there were.
+std::map<std::string, std::string> TableCells(const std::string& dump, int& pre)
+{
+    std::map<std::string, std::string> cells;
+    std::istringstream lines(dump);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("pre ", 0) == 0)
+            pre = std::stoi(line.substr(4));
+        if (line.rfind("cell ", 0) != 0)
+            continue;
+        const std::size_t row = line.find(' ', 5);
+        const std::size_t column = line.find(' ', row + 1);
+        cells[line.substr(5, column - 5)] = line.substr(column + 1);
+    }
+    return cells;
+}
+
+// The HTML comparison is one table a browser and a screen reader take as such: the names are
+// column headers, the captions row headers, the values right-aligned in the report's own
+// font, with no preformatted (monospace) text anywhere.
+TEST_F(ComparisonFiles, HtmlIsATableWithHeaderCells)
+{
+    LoanDocument extras = Offer("Extras", 6.5, 0, 0);
+    extras.loan.extras.monthly = 2'000'000;
+    const LoanComparison comparison = CompareLoans(
+        {Offer("", 6.5, 0, 0), Offer("Offer B & C", 6.0, 1000, 15'000'000), extras}, RegionalSettings {});
+    const CommandResult r = RunPythonScript("html_table.py", {Write(ReportKind::Html, comparison)});
+    ASSERT_EQ(r.status, 0) << r.output;
+    int pre = -1;
+    auto cells = TableCells(r.output, pre);
+    EXPECT_EQ(pre, 0);
+
+    // The report's value cells give the font: family and size.
+    const LoanViewModel model(inputs::Defaults({2027, 3, 1}), RegionalSettings {});
+    ReportSource source;
+    source.viewModel = &model;
+    source.gridColumns = DefaultReportGridColumns();
+    const std::string report = dir.File("Report.html");
+    WriteReport(source, ReportKind::Html, report);
+    const CommandResult reportDump = RunPythonScript("html_table.py", {report});
+    ASSERT_EQ(reportDump.status, 0) << reportDump.output;
+    int reportPre = 0;
+    const std::string reportAmount = TableCells(reportDump.output, reportPre)["2 2"]; // "$250,000.00"
+    ASSERT_NE(reportAmount.find("|$250,000.00"), std::string::npos) << reportAmount;
+    std::istringstream fields(reportAmount);
+    std::string tag, scope, align, family, size;
+    fields >> tag >> scope >> align >> family >> size;
+    const std::string font = family + " " + size;
+    EXPECT_EQ(font, "'Arial' 10pt");
+
+    EXPECT_EQ(cells["1 1"], "td - - 'Arial' 14pt bold|Loan Comparison");
+    EXPECT_EQ(cells["2 1"], "td - - - - -|");
+    const std::vector<std::string> names {"Loan 1", "Offer B & C", "Extras"};
+    for (std::size_t c = 0; c < names.size(); ++c)
+        EXPECT_EQ(cells["2 " + std::to_string(c + 2)], "th col right " + font + " bold|" + names[c]);
+    for (std::size_t f = 1; f < comparison.rows.size(); ++f) {
+        const ComparisonRow& row = comparison.rows[f];
+        SCOPED_TRACE(row.caption);
+        const std::string at = std::to_string(f + 2) + " ";
+        EXPECT_EQ(cells[at + "1"], "th row left " + font + " normal|" + row.caption);
+        for (std::size_t c = 0; c < names.size(); ++c)
+            EXPECT_EQ(cells[at + std::to_string(c + 2)],
+                      "td - right " + font + " " + (row.cells[c].best ? "bold" : "normal") + "|"
+                          + MarkedText(row.cells[c]));
+    }
+    EXPECT_EQ(cells[std::to_string(comparison.rows.size() + 3) + " 1"],
+              "td - - " + font + " normal|(best): the lowest value of its row");
 }
 
 // LibreOffice reads both comparison files with every text in its place, German money texts
