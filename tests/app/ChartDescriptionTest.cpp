@@ -87,7 +87,9 @@ TEST(RepaymentChartDescription, PaymentStepsWhileRatesChange)
     const Case cases[] = {
         {"none", {}, "total principal $250,000.00"},
         {"same rate", {{2011, 2, 6.5}}, "; the principal and interest payment stays $1,580.17"},
-        {"once", {{2011, 2, 8}}, "; the principal and interest payment changes once, from $1,580.17 to $1,806.26 at most"},
+        {"once",
+         {{2011, 2, 8}},
+         "; the principal and interest payment changes once, from $1,580.17 to $1,806.26 at most"},
         {"down again",
          {{2011, 2, 8}, {2016, 2, 8}, {2026, 2, 5}},
          "; the principal and interest payment changes 2 times, from $1,580.17 to $1,806.26 at most"},
