@@ -39,9 +39,9 @@ std::string RepaymentChartDescription(const LoanViewModel& viewModel)
         }
         const std::string first = FormatMoney(schedule.rows.front().levelPayment, settings);
         if (changes == 0)
-            text += "; the monthly payment stays " + first;
+            text += "; the principal and interest payment stays " + first;
         else
-            text += "; the monthly payment changes "
+            text += "; the principal and interest payment changes "
                 + (changes == 1 ? std::string("once")
                                 : RegionalDigits(std::to_string(changes), settings) + " times")
                 + ", from " + first + " to " + FormatMoney(highest, settings) + " at most";

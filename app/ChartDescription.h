@@ -12,8 +12,10 @@ namespace fendrel {
 // and principal end, e.g. "Balance from $250,000.00 in Jan 2006 to $0.00 in Jan 2036;
 // total interest $318,861.22; total principal $250,000.00". With extra payments the end of
 // the dashed line follows: "; interest without extra payments $…"; with a rate change
-// applied, the stepped payment line: "; the monthly payment changes 3 times, from $1,580.17
-// to $2,012.40 at most" ("changes once", or "stays $…" when no step moves it).
+// applied, the stepped line of principal and interest (tax and PMI, which the summary's
+// "Monthly payment" adds, are not on it): "; the principal and interest payment changes 3
+// times, from $1,580.17 to $2,012.40 at most" ("changes once", or "stays $…" when no step
+// moves it).
 std::string RepaymentChartDescription(const LoanViewModel& viewModel);
 
 // One slice of the summary pie as the pie shows it.

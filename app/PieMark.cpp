@@ -2,16 +2,18 @@
 
 #include "DisplayFormat.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace fendrel {
 
 std::string FormatPieMark(double percent, const RegionalSettings& settings)
 {
-    char digits[64];
-    std::snprintf(digits, sizeof digits, "%.2f", percent);
-    std::string text(digits);
+    // Not printf: it writes the C library's decimal point, a comma under a German or French
+    // LC_NUMERIC, which the trimming below would keep ("1,%").
+    char digits[400];
+    const auto end = std::to_chars(digits, digits + sizeof digits, percent, std::chars_format::fixed, 2).ptr;
+    std::string text(digits, end);
     text.erase(text.find_last_not_of('0') + 1);
     if (text.back() == '.')
         text.pop_back();

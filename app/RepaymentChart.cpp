@@ -24,7 +24,7 @@ RepaymentChart::RepaymentChart(QWidget* parent)
     , balance_(addSeries(QStringLiteral("Balance"), colours::Silver()))
     , plainInterest_(addSeries(QStringLiteral("Interest without extra payments"),
                                colours::CurrentLook().plainInterestLine))
-    , payment_(addSeries(QStringLiteral("Monthly payment"), colours::CurrentLook().principalLine))
+    , payment_(addSeries(QStringLiteral("Principal and interest"), colours::CurrentLook().principalLine))
     , bottom_(new QCategoryAxis(chart()))
     , left_(new QCategoryAxis(chart()))
     , right_(new QCategoryAxis(chart()))
@@ -125,7 +125,7 @@ void RepaymentChart::configureAxes()
         axis->setLinePen(silverLine);
         axis->setMin(0);
     }
-    right_->setTitleText(QStringLiteral("Monthly payment"));
+    right_->setTitleText(QStringLiteral("Principal and interest"));
     right_->setGridLineVisible(false);
     right_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     right_->setLinePen(silverLine);

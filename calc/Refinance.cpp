@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 namespace fendrel {
 namespace {
@@ -142,6 +143,23 @@ ComparisonCell Rate(double percent, const RegionalSettings& settings)
     return {FormatRatePercent(percent, settings), RateText(percent), false};
 }
 
+// A difference in words, since brackets or a minus sign on a saving or a lower payment read
+// the wrong way round: `below` for an amount below 0, `above` for one above, each with "%"
+// where the amount goes ("lower by %": "lower by $228.68"); "none" for 0. The plain value
+// keeps its sign.
+ComparisonCell Difference(std::int64_t cents, std::string_view below, std::string_view above,
+                          const RegionalSettings& settings)
+{
+    if (cents == 0)
+        return {"none", PlainCents(cents), false};
+    const std::string_view words = cents < 0 ? below : above;
+    const std::size_t at = words.find('%');
+    std::string text(words.substr(0, at));
+    text += FormatCents(cents < 0 ? -cents : cents, settings);
+    text += words.substr(at + 1);
+    return {text, PlainCents(cents), false};
+}
+
 // The lower of two different amounts is the better one.
 void MarkLower(RefinanceRow& row, std::int64_t keep, std::int64_t refinance)
 {
@@ -230,7 +248,7 @@ std::vector<RefinanceRow> RefinanceRows(const RefinanceFigures& f, const Regiona
                     Money(f.newPayment, settings)});
     MarkLower(rows.back(), f.currentPayment, f.newPayment);
     rows.push_back({RefinanceFigure::MonthlyDifference, "Monthly difference", None(),
-                    Money(f.monthlyDifference, settings)});
+                    Difference(f.monthlyDifference, "lower by %", "higher by %", settings)});
     rows.push_back({RefinanceFigure::ClosingCosts, "Closing costs", None(), Money(f.closingCosts, settings)});
     rows.push_back({RefinanceFigure::CashCosts, "Costs paid in cash", None(), Money(f.cashCosts, settings)});
     rows.push_back(
@@ -244,7 +262,8 @@ std::vector<RefinanceRow> RefinanceRows(const RefinanceFigures& f, const Regiona
     rows.push_back({RefinanceFigure::TotalCost, "Total cost", Money(f.keepTotal, settings),
                     Money(f.refinanceTotal, settings)});
     MarkLower(rows.back(), f.keepTotal, f.refinanceTotal);
-    rows.push_back({RefinanceFigure::Savings, "Savings", None(), Money(f.savings, settings)});
+    rows.push_back({RefinanceFigure::Savings, "Savings", None(),
+                    Difference(f.savings, "costs % more", "saves %", settings)});
     return rows;
 }
 

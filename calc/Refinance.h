@@ -117,7 +117,9 @@ inline constexpr const char* kKeepCaption = "Keep current loan";
 inline constexpr const char* kRefinanceCaption = "Refinance";
 
 // The rows in the regional format; `plain` is ASCII for CSV. The lower total cost, total
-// interest and monthly payment are marked best.
+// interest and monthly payment are marked best. The monthly difference and the savings are
+// said in words, never with brackets or a sign: "lower by $228.68", "higher by $228.68";
+// "saves $12,486.68", "costs $12,486.68 more"; "none". Their `plain` keeps the sign.
 std::vector<RefinanceRow> RefinanceRows(const RefinanceFigures& figures, const RegionalSettings& settings);
 
 // The verdict in a sentence, the savings in whole regional money:

@@ -52,7 +52,8 @@ std::string RefinanceReportText(const std::vector<RefinanceRow>& rows, const std
         text.erase(text.find_last_not_of(' ') + 1);
         return text + '\n';
     };
-    std::string out = line("", {kKeepCaption, "", false}, {kRefinanceCaption, "", false}, false);
+    // The headers stand over the right-aligned figures, as wide as the words can make them.
+    std::string out = line("", {kKeepCaption, "", false}, {kRefinanceCaption, "", false}, true);
     for (const RefinanceRow& row : rows)
         out += line(row.caption, row.keep, row.refinance, true);
     out += "* the lower of its row\n\n";

@@ -8,8 +8,9 @@
 namespace fendrel {
 
 // Keeping and refinancing side by side as text: a column of captions, then "Keep current loan"
-// and "Refinance", aligned by the width a terminal gives each text, the lower of a row marked
-// "*"; then the sentence that says whether refinancing pays for itself.
+// and "Refinance" over their figures, right-aligned by the width a terminal gives each text,
+// the lower of a row marked "*"; then the sentence that says whether refinancing pays for
+// itself. The monthly difference and the savings read in words, as RefinanceRows gives them.
 std::string RefinanceReportText(const std::vector<RefinanceRow>& rows, const std::string& sentence);
 
 // The same as RFC 4180 CSV (CRLF line ends), the same in every locale: a header

@@ -57,6 +57,8 @@ std::unique_ptr<TvteXLSWorkbook> BuildComparisonWorkbook(const LoanComparison& c
         if (!names) {
             TvteXLSRange& caption = Cell(sheet, 0, row);
             caption.SetValue(figure.caption);
+            if (kind == ReportKind::Html) // a header cell is centred unless told
+                caption.SetHorizontalAlignment(vtexlHAlignLeft);
         }
         for (int i = 0; i < loans; ++i) {
             const ComparisonCell& cell = figure.cells[static_cast<std::size_t>(i)];
@@ -66,8 +68,7 @@ std::unique_ptr<TvteXLSWorkbook> BuildComparisonWorkbook(const LoanComparison& c
                 AddBold(value);
             if (cell.best)
                 value.Font().Color = kBestColour;
-            if (kind == ReportKind::Excel)
-                value.SetHorizontalAlignment(vtexlHAlignRight);
+            value.SetHorizontalAlignment(vtexlHAlignRight);
         }
         if (names && kind == ReportKind::Excel) {
             for (int column = 0; column <= loans; ++column) {
@@ -78,6 +79,8 @@ std::unique_ptr<TvteXLSWorkbook> BuildComparisonWorkbook(const LoanComparison& c
         }
         ++row;
     }
+    // Names head the columns and captions the rows, for a screen reader reading the HTML.
+    sheet.HtmlTable().Headed = {0, kNameRow, loans, row - 1};
     Cell(sheet, 0, row + 1).SetValue(std::string(kBestMarkNote));
     return workbook;
 }

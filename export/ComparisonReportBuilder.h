@@ -20,8 +20,9 @@ inline constexpr std::string_view kBestMarkNote = "(best): the lowest value of i
 std::string MarkedText(const ComparisonCell& cell);
 
 // The comparison sheet: a title, the loans' names over their columns, then one row per
-// figure with its caption in the first column; the best value of a row in bold with its
-// mark; the note below. Nothing is computed here: the sheet shows what CompareLoans gave.
+// figure with its caption in the first column; values right-aligned, the best of a row in
+// bold with its mark; the note below. In HTML the names and captions are the header cells
+// of a table. Nothing is computed here: the sheet shows what CompareLoans gave.
 std::unique_ptr<TvteXLSWorkbook> BuildComparisonWorkbook(const LoanComparison& comparison, ReportKind kind);
 
 // Builds the sheet and writes it to `path` (Excel as a workbook, HTML as one document)

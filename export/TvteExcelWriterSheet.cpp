@@ -307,6 +307,8 @@ void TvteExcelWriter::WriteDIMENSIONS(ByteStream& s, const TvteXLSWorksheet& she
 
 // Rows Top..Bottom in blocks of 32: the ROW records, then the block's cell records, then
 // a DBCELL pointing back at them. Returns the DBCELL offsets for the INDEX record.
+// A row without cells gets a ROW record only for a height of its own: each DBCELL entry
+// leads to the first cell of its row, and an empty row has none to lead to.
 std::vector<std::uint32_t> TvteExcelWriter::WriteRowBlocks(ByteStream& s, const TvteXLSWorksheet& sheet)
 {
     const CellRect& d = sheet.Dimensions();
@@ -317,19 +319,25 @@ std::vector<std::uint32_t> TvteExcelWriter::WriteRowBlocks(ByteStream& s, const 
     MemoryStream block;
     std::size_t firstRowPos = 0, previousCellStart = 0;
     for (std::int32_t r = d.Top; r <= d.Bottom; ++r) {
-        const bool first = (r - d.Top) % kRowsPerBlock == 0;
         buckets.Collect(r, cells);
-        if (first)
-            firstRowPos = s.Position();
-        WriteROW(s, sheet, r, cells);
-        // One offset per row: the first from the end of the first ROW record to the block's
-        // cells, each further one from the previous row's first cell record.
-        offsets.push_back(first ? 0 : static_cast<std::uint16_t>(block.Position() - previousCellStart));
-        previousCellStart = block.Position();
-        for (const rXLSSavedCell& cell : cells)
-            WriteRangeToStream(block, *cell.Range, *cell.Rec, r);
+        if (!cells.empty() || sheet.FindRow(r)) {
+            const bool first = offsets.empty();
+            if (first)
+                firstRowPos = s.Position();
+            WriteROW(s, sheet, r, cells);
+            // One offset per ROW record: the first from the end of the first ROW record to
+            // the block's cells, each further one from the previous row's first cell record.
+            offsets.push_back(first ? 0 : static_cast<std::uint16_t>(block.Position() - previousCellStart));
+            previousCellStart = block.Position();
+            for (const rXLSSavedCell& cell : cells)
+                WriteRangeToStream(block, *cell.Range, *cell.Rec, r);
+        }
         if ((r - d.Top) % kRowsPerBlock == kRowsPerBlock - 1 || r == d.Bottom) {
-            offsets[0] = static_cast<std::uint16_t>(s.Position() - (firstRowPos + kRowRecordSize));
+            // A block of empty rows keeps its DBCELL for the INDEX, with nothing to point at.
+            if (offsets.empty())
+                firstRowPos = s.Position();
+            else
+                offsets[0] = static_cast<std::uint16_t>(s.Position() - (firstRowPos + kRowRecordSize));
             s.Write(block.Data(), block.Size());
             block.Clear();
             dbcells.push_back(
@@ -364,7 +372,7 @@ void TvteExcelWriter::WriteDBCELL(ByteStream& s, std::size_t firstRowPos,
                                   const std::vector<std::uint16_t>& offsets)
 {
     BiffRecordData data(4 + 2 * offsets.size());
-    data.U32(static_cast<std::uint32_t>(s.Position() - firstRowPos)); // back to the first ROW
+    data.U32(static_cast<std::uint32_t>(s.Position() - firstRowPos)); // back to the first ROW, 0 without
     for (std::uint16_t offset : offsets)
         data.U16(offset);
     WriteRecord(s, RecordType::DBCell, data);

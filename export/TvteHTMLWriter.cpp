@@ -184,6 +184,19 @@ std::string TvteHTMLWriter::HtmlEscape(std::string_view text)
     return out;
 }
 
+std::string TvteHTMLWriter::HtmlText(std::string_view text)
+{
+    std::string out;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string_view::npos; start = end + 1) {
+        std::string_view line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        out += HtmlEscape(line) + "<BR>";
+    }
+    return out + HtmlEscape(text.substr(start));
+}
+
 std::string TvteHTMLWriter::ColorToHtml(CellColor color)
 {
     static constexpr char kHex[] = "0123456789ABCDEF";
@@ -294,10 +307,16 @@ void TvteHTMLWriter::WriteRowTag(const TvteXLSWorksheet& sheet, std::int32_t row
         OpenTag("TR", indent);
 }
 
-void TvteHTMLWriter::WriteCellTag(const TvteXLSWorksheet& sheet, std::int32_t row, int indent,
-                                  std::int32_t col)
+std::string_view TvteHTMLWriter::WriteCellTag(const TvteXLSWorksheet& sheet, std::int32_t row, int indent,
+                                              std::int32_t col)
 {
+    const CellRect& headed = sheet.HtmlTable().Headed;
+    const bool inTable = sheet.HtmlTable().IsTable() && PointInRect(col, row, headed);
     std::string tag = "<TD";
+    if (inTable && row == headed.Top && col > headed.Left)
+        tag = "<TH scope=\"col\"";
+    else if (inTable && col == headed.Left && row > headed.Top)
+        tag = "<TH scope=\"row\"";
     if (row == FirstIndex && col >= 0) {
         if (const TvteXLSCol* column = sheet.FindCol(col))
             tag += " style=\"width:" + std::to_string(column->Width / 256) + "em\"";
@@ -309,6 +328,7 @@ void TvteHTMLWriter::WriteCellTag(const TvteXLSWorksheet& sheet, std::int32_t ro
     }
     tag += '>';
     WriteLine(tag, indent);
+    return tag.compare(0, 3, "<TH") == 0 ? "TH" : "TD";
 }
 
 // ---- one sheet
@@ -343,18 +363,22 @@ void TvteHTMLWriter::WriteDocumentHead(std::string_view title)
 
 void TvteHTMLWriter::WriteRows(const TvteXLSWorksheet& sheet)
 {
+    const bool table = sheet.HtmlTable().IsTable();
     for (std::int32_t r = FirstIndex; r < RowCount; ++r) {
         WriteRowTag(sheet, r, 1);
         for (std::int32_t c = FirstIndex; c < ColCount; ++c) {
             const GridCell* cell = CellAt(r, c);
             if (cell && cell->Covered)
                 continue;
-            WriteCellTag(sheet, r, 2, c);
+            const std::string_view tag = WriteCellTag(sheet, r, 2, c);
             if (cell && cell->Range != 0) {
                 const auto& range = sheet.GetXLSRange(static_cast<int>(cell->Range - 1));
-                WriteLine("<PRE>" + HtmlEscape(range.Value().AsText()) + "</PRE>", 2);
+                if (table)
+                    WriteLine(HtmlText(range.Value().AsText()), 2);
+                else
+                    WriteLine("<PRE>" + HtmlEscape(range.Value().AsText()) + "</PRE>", 2);
             }
-            CloseTag("TD", 1);
+            CloseTag(tag, 1);
         }
         CloseTag("TR", 1);
     }

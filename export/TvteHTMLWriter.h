@@ -18,7 +18,7 @@ class TvteXLSWorkbook;
 class TvteXLSWorksheet;
 
 // Renders the workbook model as HTML 4.0: one table per sheet whose spans, fonts, colours,
-// alignment and borders follow the ranges. Lines end in CR LF. Text is written as the
+// alignment and borders follow the ranges; a sheet's HtmlTable adds header cells. Lines end in CR LF. Text is written as the
 // model holds it, UTF-8, and every document says so in its HEAD.
 //
 // Every document is written beside its target under a temporary name and renamed over it
@@ -44,6 +44,8 @@ public:
     // " rowspan=n" and " colspan=n" for a range of more than one row or column.
     static std::string GetCellTagString(const TvteXLSRange& range);
     static std::string HtmlEscape(std::string_view text);
+    // Escaped, each line break a <BR>: a table's text, which no <PRE> keeps in lines.
+    static std::string HtmlText(std::string_view text);
     // "#RRGGBB"; the top byte, a system colour's mark, is ignored.
     static std::string ColorToHtml(CellColor color);
 
@@ -66,7 +68,9 @@ private:
     void WriteStyles();
     void WriteRows(const TvteXLSWorksheet& sheet);
     void WriteRowTag(const TvteXLSWorksheet& sheet, std::int32_t row, int indent);
-    void WriteCellTag(const TvteXLSWorksheet& sheet, std::int32_t row, int indent, std::int32_t col);
+    // Opens the cell; answers its element, "TD" or "TH".
+    std::string_view WriteCellTag(const TvteXLSWorksheet& sheet, std::int32_t row, int indent,
+                                  std::int32_t col);
     void AddRange(const TvteXLSRange& range, std::uint32_t number);
     std::uint32_t StyleIndexOf(std::string style);
     GridCell* CellAt(std::int32_t row, std::int32_t col);

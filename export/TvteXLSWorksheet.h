@@ -3,6 +3,7 @@
 #include "CellRangeIndex.h"
 #include "RangeStore.h"
 #include "TvteXLSCol.h"
+#include "TvteXLSHtmlTable.h"
 #include "TvteXLSPageSetup.h"
 #include "TvteXLSRange.h"
 #include "TvteXLSRow.h"
@@ -42,6 +43,9 @@ public:
 
     const TvteXLSPageSetup& PageSetup() const { return pageSetup_; }
     TvteXLSPageSetup& PageSetup() { return pageSetup_; }
+
+    const TvteXLSHtmlTable& HtmlTable() const { return htmlTable_; }
+    TvteXLSHtmlTable& HtmlTable() { return htmlTable_; }
 
     // Smallest and largest column and row any record or range has touched; -1 for none.
     // It never shrinks, also not when ranges are discarded.
@@ -101,6 +105,7 @@ private:
     std::string title_;
     CellRect dimensions_;
     TvteXLSPageSetup pageSetup_;
+    TvteXLSHtmlTable htmlTable_;
     std::vector<std::unique_ptr<TvteXLSRow>> rows_;
     std::unordered_map<std::int32_t, TvteXLSRow*> firstRow_;
     std::vector<std::unique_ptr<TvteXLSCol>> cols_;

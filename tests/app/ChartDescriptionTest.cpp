@@ -1,11 +1,15 @@
 #include "ChartDescription.h"
 #include "GridTestSupport.h"
 #include "LocaleSettings.h"
+#include "PieMark.h"
+#include "TempFolder.h"
 
 #include <QLocale>
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -82,11 +86,13 @@ TEST(RepaymentChartDescription, PaymentStepsWhileRatesChange)
     };
     const Case cases[] = {
         {"none", {}, "total principal $250,000.00"},
-        {"same rate", {{2011, 2, 6.5}}, "; the monthly payment stays $1,580.17"},
-        {"once", {{2011, 2, 8}}, "; the monthly payment changes once, from $1,580.17 to $1,806.26 at most"},
+        {"same rate", {{2011, 2, 6.5}}, "; the principal and interest payment stays $1,580.17"},
+        {"once",
+         {{2011, 2, 8}},
+         "; the principal and interest payment changes once, from $1,580.17 to $1,806.26 at most"},
         {"down again",
          {{2011, 2, 8}, {2016, 2, 8}, {2026, 2, 5}},
-         "; the monthly payment changes 2 times, from $1,580.17 to $1,806.26 at most"},
+         "; the principal and interest payment changes 2 times, from $1,580.17 to $1,806.26 at most"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -135,6 +141,80 @@ TEST(SummaryPieDescription, EachSliceWithItsAmountAndShare)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(SummaryPieDescription(c.slices, c.settings), c.text);
+    }
+}
+
+} // namespace
+} // namespace fendrel
+
+namespace fendrel {
+namespace {
+
+// The C library's locale set, as QApplication sets it from the desktop's, for one scope; the
+// locale is compiled from the system's sources into a folder of its own (LOCPATH), so the test
+// needs none installed.
+class CLocale {
+public:
+    explicit CLocale(const std::string& name)
+    {
+        const std::string target = folder_.File(name + ".UTF-8");
+        const std::string command = "localedef -c -i " + name + " -f UTF-8 '" + target + "' >/dev/null 2>&1";
+        [[maybe_unused]] const int status = std::system(command.c_str()); // warnings give a status
+        previousPath_ = std::getenv("LOCPATH") ? std::getenv("LOCPATH") : "";
+        ::setenv("LOCPATH", folder_.path().c_str(), 1);
+        previous_ = std::setlocale(LC_ALL, nullptr);
+        set_ = std::setlocale(LC_ALL, (name + ".UTF-8").c_str()) != nullptr;
+    }
+    ~CLocale()
+    {
+        std::setlocale(LC_ALL, previous_.c_str());
+        if (previousPath_.empty())
+            ::unsetenv("LOCPATH");
+        else
+            ::setenv("LOCPATH", previousPath_.c_str(), 1);
+    }
+    CLocale(const CLocale&) = delete;
+    CLocale& operator=(const CLocale&) = delete;
+
+    bool set() const { return set_; }
+
+private:
+    test::TempFolder folder_;
+    std::string previous_;
+    std::string previousPath_;
+    bool set_ = false;
+};
+
+// A German desktop heard "Costs 10.750,00 €, 1,%": the share was printed with the C library's
+// decimal comma, which the trimming of zeros kept. Each locale's shares read the same whatever
+// the C library's locale is.
+TEST(SummaryPieDescription, SharesUnderTheDesktopsOwnCLocale)
+{
+    struct Case {
+        const char* locale;
+        const char* whole;      // 75 %
+        const char* one;        // 1 %
+        const char* fractional; // 35.708245 %
+    };
+    const Case cases[] = {
+        {"en_US", "75%", "1%", "35.71%"},
+        {"de_DE", "75%", "1%", "35,71%"},
+        {"fr_FR", "75%", "1%", "35,71%"},
+        {"ar_EG", "\u0667\u0665%", "\u0661%", "\u0663\u0665\u066b\u0667\u0661%"},
+    };
+    const std::vector<PieSliceFigure> slices {{"Principal", 750000}, {"Interest", 240000}, {"Costs", 10000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale);
+        const CLocale cLocale(c.locale);
+        if (!cLocale.set())
+            GTEST_SKIP() << "localedef could not build " << c.locale;
+        const RegionalSettings settings = SettingsOf(c.locale);
+        const std::string text = SummaryPieDescription(slices, settings);
+        EXPECT_TRUE(text.starts_with("Principal ")) << text;
+        EXPECT_NE(text.find(", " + std::string(c.whole) + "; Interest"), std::string::npos) << text;
+        EXPECT_TRUE(text.ends_with(", " + std::string(c.one))) << text;
+        EXPECT_EQ(FormatPieMark(35.708245, settings), c.fractional);
+        EXPECT_EQ(FormatPieMark(0, settings), settings.digits[0] + "%");
     }
 }
 

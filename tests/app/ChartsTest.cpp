@@ -39,7 +39,9 @@ TEST(RepaymentChart, SeriesTitlesColoursAndTheHiddenBalance)
     EXPECT_EQ(series[2], chart.seBalance());
     EXPECT_EQ(series[3], chart.seInterestWithoutExtras());
     EXPECT_EQ(series[4], chart.sePayment());
-    EXPECT_EQ(chart.sePayment()->name(), "Monthly payment");
+    // Named for what it shows: the summary's "Monthly payment" adds tax and PMI.
+    EXPECT_EQ(chart.sePayment()->name(), "Principal and interest");
+    EXPECT_EQ(chart.rightAxis()->titleText(), "Principal and interest");
     EXPECT_FALSE(chart.sePayment()->isVisible());
     EXPECT_FALSE(chart.rightAxis()->isVisible());
     EXPECT_FALSE(chart.seInterestWithoutExtras()->isVisible());
@@ -128,7 +130,7 @@ TEST(RepaymentChart, PaymentStepsWhileRatesChange)
     const auto markers = chart.chart()->legend()->markers(chart.sePayment());
     ASSERT_EQ(markers.size(), 1);
     EXPECT_TRUE(markers[0]->isVisible());
-    EXPECT_EQ(markers[0]->label(), "Monthly payment");
+    EXPECT_EQ(markers[0]->label(), "Principal and interest");
 
     chart.publish(*ViewModelOf({}));
     EXPECT_FALSE(chart.sePayment()->isVisible());

@@ -146,7 +146,7 @@ TEST_F(RateChangesWindowTest, EntriesAddReplaceMarkAndRemoveByKeyboard)
     EXPECT_TRUE(chart->sePayment()->isVisible());
     EXPECT_TRUE(QAccessible::queryAccessibleInterface(chart)
                     ->text(QAccessible::Description)
-                    .contains(QStringLiteral("; the monthly payment changes once, from ")));
+                    .contains(QStringLiteral("; the principal and interest payment changes once, from ")));
     ASSERT_EQ(shown().rateChanges.size(), 1u);
     EXPECT_EQ(shown().rateChanges[0].annualRatePercent, 8);
     EXPECT_EQ(Text("lblPaymentValue"), plainPayment) << "the first period's payment";

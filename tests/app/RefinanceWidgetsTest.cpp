@@ -1,6 +1,8 @@
 #include "AccessibleHeaders.h"
 #include "CurrencyEdit.h"
+#include "DisplayFormat.h"
 #include "LoanParameters.h"
+#include "LocaleSettings.h"
 #include "MonthYearDateEdit.h"
 #include "QtTestApplication.h"
 #include "Refinance.h"
@@ -18,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <vector>
 
 namespace fendrel::test {
@@ -264,6 +267,40 @@ TEST_F(RefinanceViewTest, ATableWithHeadersAndTheSentence)
     view.clear();
     EXPECT_EQ(view.table()->model()->rowCount(), 0);
     EXPECT_FALSE(view.sentence()->isVisible());
+}
+
+// The monthly difference and the savings read in words in the window, also in a locale
+// that brackets negative amounts: "($261.76)" would say a lower payment is a loss.
+TEST_F(RefinanceViewTest, DifferencesReadInWords)
+{
+    struct Case {
+        double rate;
+        const char* difference;
+        const char* savings;
+    };
+    const RegionalSettings accounting =
+        RegionalSettingsFromLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    ASSERT_EQ(FormatCents(-26'176, accounting), "($261.76)");
+    RefinanceView view;
+    view.show();
+    for (const Case& c : {Case {5.5, "lower by $261.76", "saves $74,526.96"},
+                          Case {7.5, "higher by $90.96", "costs $31,289.48 more"}}) {
+        SCOPED_TRACE(c.rate);
+        view.setFigures(Figures(c.rate), accounting);
+        QAccessibleTableInterface* cells =
+            QAccessible::queryAccessibleInterface(view.table())->tableInterface();
+        ASSERT_NE(cells, nullptr);
+        std::map<std::string, std::string> refinance;
+        for (int r = 0; r < cells->rowCount(); ++r) {
+            QAccessibleInterface* cell = cells->cellAt(r, 1);
+            const QStringList header = HeaderNames(cell->tableCellInterface()->rowHeaderCells());
+            ASSERT_EQ(header.size(), 1);
+            refinance[header.front().toStdString()] = cell->text(QAccessible::Name).toStdString();
+            EXPECT_FALSE(cell->text(QAccessible::Name).contains('(')) << header.front().toStdString();
+        }
+        EXPECT_EQ(refinance["Monthly difference"], c.difference);
+        EXPECT_EQ(refinance["Savings"], c.savings);
+    }
 }
 
 // The lower of a row stands out in bold.

@@ -214,6 +214,65 @@ TEST(Refinance, Sentences)
               "Refinancing pays for itself after ٣١ months and saves $١ over the remaining term.");
 }
 
+// The monthly difference and the savings in words, which way each goes, in a locale that
+// brackets negative amounts: a lower payment or a loss never reads as a bracketed figure.
+TEST(Refinance, DifferencesInWords)
+{
+    struct Case {
+        const char* name;
+        std::int64_t monthlyDifference;
+        std::int64_t savings;
+        const char* difference;
+        const char* saved;
+        const char* plainDifference;
+        const char* plainSavings;
+    };
+    const std::vector<Case> cases = {
+        {"lowerPaymentAndSaves", -22'868, 1'248'668, "lower by $228.68", "saves $12,486.68", "-228.68",
+         "12486.68"},
+        {"higherPaymentAndCostsMore", 22'868, -1'248'668, "higher by $228.68", "costs $12,486.68 more",
+         "228.68", "-12486.68"},
+        {"nothingEitherWay", 0, 0, "none", "none", "0.00", "0.00"},
+        {"aCent", -1, -1, "lower by $0.01", "costs $0.01 more", "-0.01", "-0.01"},
+    };
+    RegionalSettings accounting;
+    accounting.negativeCurrencyPattern = "(\xC2\xA4#)";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RefinanceFigures f;
+        f.monthlyDifference = c.monthlyDifference;
+        f.savings = c.savings;
+        const std::vector<RefinanceRow> rows = RefinanceRows(f, accounting);
+        for (const RefinanceRow& row : rows) {
+            if (row.figure == RefinanceFigure::MonthlyDifference) {
+                EXPECT_EQ(row.refinance.text, c.difference);
+                EXPECT_EQ(row.refinance.plain, c.plainDifference);
+            } else if (row.figure == RefinanceFigure::Savings) {
+                EXPECT_EQ(row.refinance.text, c.saved);
+                EXPECT_EQ(row.refinance.plain, c.plainSavings);
+            } else {
+                continue;
+            }
+            EXPECT_EQ(row.refinance.text.find('('), std::string::npos);
+            EXPECT_EQ(row.keep.text, "\u2014");
+            EXPECT_FALSE(row.refinance.best);
+        }
+    }
+    // The regional money inside the words.
+    RegionalSettings german;
+    german.positiveCurrencyPattern = "# \xC2\xA4";
+    german.negativeCurrencyPattern = "-# \xC2\xA4";
+    german.currencySymbol = "\xE2\x82\xAC";
+    german.thousandSeparator = ".";
+    german.decimalSeparator = ",";
+    RefinanceFigures f;
+    f.monthlyDifference = -22'868;
+    f.savings = -1'248'668;
+    const std::vector<RefinanceRow> rows = RefinanceRows(f, german);
+    EXPECT_EQ(rows[4].refinance.text, "lower by 228,68 \xE2\x82\xAC");
+    EXPECT_EQ(rows[11].refinance.text, "costs 12.486,68 \xE2\x82\xAC more");
+}
+
 // A new loan at 0 % charges no interest: the payment is the balance spread evenly.
 TEST(Refinance, ANewLoanAtZeroPercent)
 {

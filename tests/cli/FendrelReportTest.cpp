@@ -1301,11 +1301,14 @@ TEST(FendrelReportRefinance, SideBySideAsTextAndCsv)
     EXPECT_EQ(text.err, "");
     const std::vector<std::string> lines = Lines(text.out);
     ASSERT_EQ(lines.size(), 16u) << text.out;
-    EXPECT_EQ(lines[0], "                      Keep current loan   Refinance");
-    EXPECT_EQ(lines[1], "Loan amount                 $282,394.77   $282,394.77");
-    EXPECT_EQ(lines[4], "Monthly payment               $1,995.91     $1,734.15*");
-    EXPECT_EQ(lines[8], "Break-even month                      \u2014      Jan 2032");
-    EXPECT_EQ(lines[11], "Total cost                  $598,772.25   $524,245.29*");
+    // The headers stand right-aligned over columns as wide as the words in them.
+    EXPECT_EQ(lines[0], "                      Keep current loan          Refinance");
+    EXPECT_EQ(lines[1], "Loan amount                 $282,394.77        $282,394.77");
+    EXPECT_EQ(lines[4], "Monthly payment               $1,995.91          $1,734.15*");
+    EXPECT_EQ(lines[5], "Monthly difference                    \u2014   lower by $261.76");
+    EXPECT_EQ(lines[8], "Break-even month                      \u2014           Jan 2032");
+    EXPECT_EQ(lines[11], "Total cost                  $598,772.25        $524,245.29*");
+    EXPECT_EQ(lines[12], "Savings                               \u2014   saves $74,526.96");
     EXPECT_EQ(lines[13], "* the lower of its row");
     EXPECT_EQ(lines[15],
               "Refinancing pays for itself after 12 months and saves $74,527 over the remaining term.");
@@ -1338,6 +1341,9 @@ TEST(FendrelReportRefinance, AHigherRateNeverPaysForItself)
     const std::vector<std::string> lines = Lines(run.out);
     ASSERT_EQ(lines.size(), 16u) << run.out;
     EXPECT_NE(lines[8].find("Never"), std::string::npos) << lines[8];
+    // A higher payment and a loss in words, not as brackets or signs.
+    EXPECT_EQ(lines[5], "Monthly difference                    \u2014        higher by 90,96\u00a0\u20ac");
+    EXPECT_EQ(lines[12], "Savings                               \u2014   costs 29.789,48\u00a0\u20ac more");
     EXPECT_EQ(lines[15],
               "Refinancing never pays for itself and costs 29.789\u00a0\u20ac more over the remaining term.");
 }

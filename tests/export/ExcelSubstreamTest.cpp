@@ -4,6 +4,7 @@
 #include "Error.h"
 #include "MemoryStream.h"
 #include "NamedCases.h"
+#include "RowBlockWalk.h"
 #include "TvteExcelWriter.h"
 #include "TvteXLSWorkbook.h"
 
@@ -274,7 +275,7 @@ TEST(ExcelSheet, RowBlocksIndexAndDbcells)
     TvteXLSWorkbook book;
     TvteXLSWorksheet& sheet = book.AddSheet();
     for (int r = 2; r <= 36; ++r)
-        if (r != 5) // a row inside the span without cells still gets a ROW record
+        if (r != 5) // a row inside the span without cells gets no ROW record
             Text(sheet, 1, r, r % 3 == 0 ? 2 : 1, r, "r" + std::to_string(r));
     const auto records = Write(book);
     const auto sheetRecords = Substream(records, 1);
@@ -288,9 +289,8 @@ TEST(ExcelSheet, RowBlocksIndexAndDbcells)
     EXPECT_EQ(head.at("rwMac"), 37u);
     ASSERT_EQ(index.data.size(), 16u + 4 * 2);
     const auto rows = OfId(sheetRecords, RecordType::Row);
-    ASSERT_EQ(rows.size(), 35u);
-    EXPECT_EQ(Decode(rows[3], layouts::ROW).at("colMic"), 0u);
-    EXPECT_EQ(Decode(rows[3], layouts::ROW).at("colMac"), 0u);
+    ASSERT_EQ(rows.size(), 34u);
+    EXPECT_EQ(Decode(rows[3], layouts::ROW).at("rw"), 6u);
 
     std::size_t firstRowOfBlock = 0;
     for (std::size_t b = 0; b < 2; ++b) {
@@ -298,21 +298,18 @@ TEST(ExcelSheet, RowBlocksIndexAndDbcells)
         ASSERT_TRUE(at.count(dbPos)) << "INDEX entry " << b << " is no record start";
         const BiffRecord& db = *at[dbPos];
         ASSERT_EQ(db.id, RecordType::DBCell);
-        const std::size_t rowsInBlock = b == 0 ? 32 : 3;
+        const std::size_t rowsInBlock = b == 0 ? 31 : 3; // rows 2..33 but 5, then 34..36
         ASSERT_EQ(db.data.size(), 4 + 2 * rowsInBlock);
         const std::size_t firstRowPos = db.offset - db.U32(0);
         ASSERT_TRUE(at.count(firstRowPos));
         EXPECT_EQ(at[firstRowPos]->id, RecordType::Row);
         EXPECT_EQ(firstRowPos, rows[firstRowOfBlock].offset);
-        // Walk the offsets: each lands on the first cell record of its row (or where it
-        // would be, for a row without cells).
+        // Walk the offsets: each lands on the first cell record of its row.
         std::size_t cellPos = firstRowPos + 20 + db.U16(4);
         for (std::size_t k = 0; k < rowsInBlock; ++k) {
             if (k > 0)
                 cellPos += db.U16(4 + 2 * k);
-            const std::uint32_t row = 2 + static_cast<std::uint32_t>(firstRowOfBlock + k);
-            if (row == 5)
-                continue;
+            const std::uint32_t row = Decode(rows[firstRowOfBlock + k], layouts::ROW).at("rw");
             ASSERT_TRUE(at.count(cellPos)) << "row " << row;
             EXPECT_EQ(Decode(*at[cellPos], layouts::CELL).at("rw"), row);
         }
@@ -320,6 +317,73 @@ TEST(ExcelSheet, RowBlocksIndexAndDbcells)
     }
     EXPECT_EQ(OfId(sheetRecords, RecordType::DBCell).at(1).U16(4), 40u); // 20 bytes per later ROW
 }
+
+// Sheets with gaps, tall ranges and rows of their own height, walked as a reader that seeks
+// by the row blocks walks them (RowBlockWalk.h): every entry leads to its row's first cell.
+struct RowBlockCase {
+    const char* name;
+    std::function<void(TvteXLSWorksheet&)> fill;
+    std::size_t rowRecords;
+    std::size_t dbcells;
+};
+
+class ExcelRowBlocks : public testing::TestWithParam<RowBlockCase> { };
+
+TEST_P(ExcelRowBlocks, EveryEntryLeadsToItsRowsFirstCell)
+{
+    TvteXLSWorkbook book;
+    GetParam().fill(book.AddSheet());
+    MemoryStream stream;
+    TvteExcelWriter().SaveAsBIFFToStream(book, stream);
+    for (const std::string& fault : RowBlockFaults(stream.Bytes()))
+        ADD_FAILURE() << fault;
+    const auto sheet = Substream(ParseRecords(stream.Bytes()), 1);
+    EXPECT_EQ(OfId(sheet, RecordType::Row).size(), GetParam().rowRecords);
+    EXPECT_EQ(OfId(sheet, RecordType::DBCell).size(), GetParam().dbcells);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ExcelRowBlocks,
+    testing::Values(RowBlockCase {"gapBeforeTheLastRow", // a table, a blank line, a note
+                                  [](TvteXLSWorksheet& s) {
+                                      for (int r = 0; r < 14; ++r)
+                                          Text(s, 0, r, 0, r, "t");
+                                      Text(s, 0, 15, 0, 15, "note");
+                                  },
+                                  15, 1},
+                    RowBlockCase {"gapAcrossABlockEdge",
+                                  [](TvteXLSWorksheet& s) {
+                                      Text(s, 0, 30, 0, 30, "a");
+                                      Text(s, 2, 33, 2, 33, "b");
+                                  },
+                                  2, 1},
+                    RowBlockCase {"wholeBlockWithoutCells", // rows 0 and 70: the block of 32..63 is empty
+                                  [](TvteXLSWorksheet& s) {
+                                      Text(s, 0, 0, 0, 0, "a");
+                                      Text(s, 0, 70, 0, 70, "b");
+                                  },
+                                  2, 3},
+                    RowBlockCase {"emptyRowOfItsOwnHeight",
+                                  [](TvteXLSWorksheet& s) {
+                                      Text(s, 0, 0, 0, 0, "a");
+                                      s.GetRow(1).Height = 30;
+                                      Text(s, 1, 2, 1, 2, "b");
+                                  },
+                                  3, 1},
+                    RowBlockCase {"tallMergedRangeAndAGap",
+                                  [](TvteXLSWorksheet& s) {
+                                      Text(s, 1, 0, 2, 3, "tall");
+                                      Text(s, 0, 5, 0, 5, "below");
+                                  },
+                                  5, 1},
+                    RowBlockCase {"rowsGivenBottomUp",
+                                  [](TvteXLSWorksheet& s) {
+                                      Text(s, 0, 40, 0, 40, "late");
+                                      Text(s, 3, 2, 3, 2, "early");
+                                      Text(s, 0, 2, 0, 2, "left");
+                                  },
+                                  2, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ExcelSheet, ThirtyThreeRowsLastBlockHasOneRow)
 {

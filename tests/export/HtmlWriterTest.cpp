@@ -156,6 +156,21 @@ void TallSpans(TvteXLSWorksheet& sheet)
     sheet.GetRange(2, 0, 2, 0).SetValue("C1");
 }
 
+// A table of figures: header cells for the names and captions, texts without <PRE> (line
+// breaks as <BR>); the title above and the note below stay plain cells.
+void HeadedTable(TvteXLSWorksheet& sheet)
+{
+    sheet.GetRange(0, 0, 0, 0).SetValue("Title");
+    sheet.GetRange(1, 1, 1, 1).SetValue("Loan 1");
+    sheet.GetRange(2, 1, 2, 1).SetValue("Loan <2>");
+    sheet.GetRange(0, 2, 0, 2).SetValue("Rate");
+    sheet.GetRange(1, 2, 1, 2).SetValue("6.5%");
+    sheet.GetRange(2, 2, 2, 2).SetValue("first\r\nsecond");
+    sheet.GetRange(0, 3, 0, 3).SetValue("Term");
+    sheet.GetRange(0, 5, 0, 5).SetValue("note");
+    sheet.HtmlTable().Headed = {0, 1, 2, 3};
+}
+
 struct SheetCase {
     const char* fixture;
     std::function<void(TvteXLSWorksheet&)> build;
@@ -185,6 +200,7 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, SheetDocument,
                              {"escaping.html", Escaping},
                              {"formats.html", Formats},
                              {"tall_spans.html", TallSpans},
+                             {"headed_table.html", HeadedTable},
                          }),
                          [](const auto& info) {
                              std::string name = info.param.fixture;

@@ -1,6 +1,8 @@
 #include "ReportBuilder.h"
+#include "CompoundFileReader.h"
 #include "ReaderSupport.h"
 #include "ReportDump.h"
+#include "RowBlockWalk.h"
 
 #include "DisplayFormat.h"
 #include "Error.h"
@@ -291,6 +293,18 @@ LoanParameters WithExtras()
     p.extras.oneTime = {{2030, 6, 100'000'000}, {2020, 1, 10'000}}; // the second one is ignored
     p.extras.homeValue = 3'000'000'000;                             // 300,000.00
     return p;
+}
+
+// The report workbook as a reader that seeks by the row blocks walks it: the schedule runs
+// over many blocks, the extra rows move it down.
+TEST_F(ReportFiles, RowBlocksLeadToEachRowsFirstCell)
+{
+    for (const LoanParameters& parameters : {DefaultParameters(), WithExtras()}) {
+        const LoanViewModel m(parameters, RegionalSettings {});
+        const std::vector<std::uint8_t> file = ReadBytes(Write(ReportKind::Excel, m));
+        for (const std::string& fault : RowBlockFaults(CompoundFileReader(file).Stream(u"Workbook")))
+            ADD_FAILURE() << fault;
+    }
 }
 
 // The extra inputs follow the six inputs and the new summary lines the six summary lines;
