@@ -52,8 +52,6 @@ inline constexpr double kMaxPercent = 50;
 inline constexpr int kPercentDecimals = 4;
 inline constexpr double kPercentStep = 0.25;
 inline constexpr double kPercentLargeStep = 10;
-// The decimals a rate, tax or PMI percentage takes: as many as a loan file keeps.
-inline constexpr int kPercentDecimals = 4;
 inline constexpr std::int32_t kMinTermYears = 1;
 inline constexpr std::int32_t kMaxTermYears = 50;
 inline constexpr std::int32_t kTermLargeStep = 10;
