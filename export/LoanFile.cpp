@@ -3,6 +3,7 @@
 #include "AtomicFile.h"
 #include "DecimalText.h"
 #include "Error.h"
+#include "FileDescriptor.h"
 
 #include <nlohmann/json.hpp>
 
@@ -488,24 +489,6 @@ std::pair<std::size_t, std::size_t> LineAndColumn(std::string_view text, std::si
     }
     return {line, column};
 }
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd)
-        : fd_(fd)
-    { }
-    ~FileDescriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 // The whole file, if it is a regular file of at most 1 MiB. O_NONBLOCK: opening a FIFO
 // does not wait for a writer.

@@ -2,6 +2,7 @@
 
 #include "AtomicFile.h"
 #include "Error.h"
+#include "FileDescriptor.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -22,25 +23,6 @@ namespace {
 constexpr char kUserHive[] = "HKEY_CURRENT_USER\\";
 // Far beyond three values.
 constexpr off_t kMaxFileSize = off_t(RegistryFileStore::kMaxFileSize);
-
-// A POSIX descriptor closed with its scope.
-class Descriptor {
-public:
-    explicit Descriptor(int fd)
-        : fd_(fd)
-    { }
-    ~Descriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 // Serialises the read-change-replace cycle of every process that writes the file, waiting
 // for another holder at most `wait`.
@@ -78,7 +60,7 @@ public:
     int error() const { return error_; }
 
 private:
-    Descriptor fd_;
+    FileDescriptor fd_;
     State state_ = State::Failed;
     int error_ = 0;
 };
@@ -93,7 +75,7 @@ struct FileText {
 FileText ReadFileText(const std::string& path)
 {
     FileText result;
-    Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     struct stat info { };
     if (fd.get() < 0) {
         result.missing = errno == ENOENT;

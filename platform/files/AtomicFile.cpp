@@ -1,6 +1,7 @@
 #include "AtomicFile.h"
 
 #include "EscapedText.h"
+#include "FileDescriptor.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -178,25 +179,6 @@ bool CopyWhole(int from, int to, off_t size, bool flush)
 {
     return CopyBytes(from, to, size) && ::ftruncate(to, size) == 0 && (!flush || ::fsync(to) == 0);
 }
-
-// An open file that closes with its scope.
-class Descriptor {
-public:
-    explicit Descriptor(int fd)
-        : fd_(fd)
-    { }
-    ~Descriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 // An anonymous file in `folder` for the earlier content of a linked target: unnamed where
 // the system allows, else named for the moment it takes to remove the name again.
@@ -387,13 +369,13 @@ void AtomicFile::CopyIntoLinkedTarget()
     struct stat written { };
     if (::fstat(fd_, &written) != 0)
         Fail(errno);
-    const Descriptor target(::open(target_.c_str(), O_RDWR | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
+    const FileDescriptor target(::open(target_.c_str(), O_RDWR | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
     struct stat earlier { };
     if (target.get() < 0 || ::fstat(target.get(), &earlier) != 0)
         Fail(errno);
     if (!S_ISREG(earlier.st_mode))
         Fail(EISDIR);
-    const Descriptor saved(OpenScratch(FolderOf(target_), NameOf(target_)));
+    const FileDescriptor saved(OpenScratch(FolderOf(target_), NameOf(target_)));
     if (saved.get() < 0 || !CopyBytes(target.get(), saved.get(), earlier.st_size))
         Fail(errno);
     // Room for the new content before the first byte changes, where the file system can
