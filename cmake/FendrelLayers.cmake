@@ -10,7 +10,11 @@ set(FENDREL_LAYER_RULES
   "export:calc platform/files"
   "platform:calc export"
   "online:calc export platform"
-  "app:calc export platform online"
+  "app/widgets:calc export platform online"
+  "app/accessibility:calc export platform online"
+  "app/pages:calc export platform online app/widgets app/accessibility"
+  "app/inputs:calc export platform online app/widgets app/accessibility"
+  "app:calc export platform online app/widgets app/accessibility app/pages app/inputs"
   "cli:calc export platform"
 )
 
