@@ -6,6 +6,7 @@
 #include "DisplayFormat.h"
 #include "LoanViewModel.h"
 #include "LocaleSettings.h"
+#include "MoneyUnit.h"
 #include "MonthYearDateEdit.h"
 #include "UiFont.h"
 
@@ -224,9 +225,9 @@ void ExtraPaymentsGroup::refillList()
     lstOneTime->clear();
     for (std::size_t i = 0; i < oneTime_.size(); ++i) {
         const OneTimePayment& payment = oneTime_[i];
-        QString text =
-            QString::fromStdString(FormatMonthYear({payment.year, payment.month, 1}, settings) + "  "
-                                   + FormatMoney(static_cast<Extended>(payment.amount) / 10000, settings));
+        QString text = QString::fromStdString(
+            FormatMonthYear({payment.year, payment.month, 1}, settings) + "  "
+            + FormatMoney(static_cast<Extended>(payment.amount) / kMoneyUnit, settings));
         auto* item = new QListWidgetItem(lstOneTime);
         if (i < ignored_.size() && ignored_[i]) {
             text += QStringLiteral("  ") + tr("(ignored)");

@@ -2,6 +2,7 @@
 
 #include "DesignColours.h"
 #include "InputAccessible.h"
+#include "MoneyUnit.h"
 #include "NumberText.h"
 #include "PocketCalculator.h"
 
@@ -21,7 +22,6 @@ namespace fendrel {
 namespace {
 
 constexpr int kButtonWidth = 16;
-constexpr std::int64_t kUnit = 10'000;
 
 std::int64_t PowerOfTen(int exponent)
 {
@@ -170,8 +170,8 @@ void CurrencyEdit::setValue(std::int64_t tenThousandths)
 
 QString CurrencyEdit::formatValue(std::int64_t tenThousandths) const
 {
-    QString text = QString::number(tenThousandths / kUnit);
-    QString fraction = QStringLiteral("%1").arg(tenThousandths % kUnit, 4, 10, QLatin1Char('0'));
+    QString text = QString::number(tenThousandths / kMoneyUnit);
+    QString fraction = QStringLiteral("%1").arg(tenThousandths % kMoneyUnit, 4, 10, QLatin1Char('0'));
     // The regional digits always show; further ones only when the value has them.
     while (fraction.size() > fractionDigits_ && fraction.endsWith(QLatin1Char('0')))
         fraction.chop(1);
@@ -185,7 +185,7 @@ std::int64_t CurrencyEdit::parse(const QString& text) const
     const QStringList parts = AsciiAmount(text, locale()).value_or(QString()).split(QLatin1Char('.'));
     const std::int64_t whole = parts.value(0).toLongLong();
     const QString fraction = parts.value(1).left(4).leftJustified(4, QLatin1Char('0'));
-    return whole * kUnit + fraction.toLongLong();
+    return whole * kMoneyUnit + fraction.toLongLong();
 }
 
 void CurrencyEdit::textEdited(const QString& typed)
@@ -214,7 +214,7 @@ void CurrencyEdit::calculatorAccepted(double result)
     setValue(static_cast<std::int64_t>(units) * PowerOfTen(4 - fractionDigits_));
 }
 
-void CurrencyEdit::showCalculator() { calculator_->popup(this, static_cast<double>(value_) / kUnit); }
+void CurrencyEdit::showCalculator() { calculator_->popup(this, static_cast<double>(value_) / kMoneyUnit); }
 
 void CurrencyEdit::setCalculatorFonts(const QFont& keysFont, const QString& serviceFamily)
 {
