@@ -1,6 +1,7 @@
 #include "CollapsibleGroup.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QSignalBlocker>
 #include <QToolButton>
 
@@ -79,6 +80,32 @@ void CollapsibleGroup::resizeEvent(QResizeEvent* event)
     InputGroup::resizeEvent(event);
     toggle_->setGeometry(width() - kCaptionHeight, 0, kCaptionHeight, kCaptionHeight);
     toggle_->raise();
+}
+
+bool CollapsibleGroup::onCaption(const QMouseEvent* event) const
+{
+    return event->button() == Qt::LeftButton && event->position().y() < kCaptionHeight
+        && rect().contains(event->position().toPoint());
+}
+
+// The press is taken so that its release comes here too.
+void CollapsibleGroup::mousePressEvent(QMouseEvent* event)
+{
+    if (onCaption(event)) {
+        event->accept();
+        return;
+    }
+    InputGroup::mousePressEvent(event);
+}
+
+void CollapsibleGroup::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (onCaption(event)) {
+        toggle_->toggle();
+        event->accept();
+        return;
+    }
+    InputGroup::mouseReleaseEvent(event);
 }
 
 // A tool button takes Space only; Enter opens and closes the group too.

@@ -32,9 +32,13 @@ protected:
     // A line that opens below the inputs (a hint) makes the open group taller.
     void setExpandedHeight(int height);
     void resizeEvent(QResizeEvent* event) override;
+    // A click anywhere on the caption strip opens or closes the group, as the arrow does.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool onCaption(const QMouseEvent* event) const;
     QToolButton* toggle_ = nullptr;
     int expandedHeight_;
 };

@@ -9,6 +9,7 @@
 #include "MonthYearDateEdit.h"
 #include "PayOffBy.h"
 #include "PaymentScheduleView.h"
+#include "RateChangesGroup.h"
 #include "RepaymentChart.h"
 #include "SummaryPanel.h"
 #include "SummaryPie.h"
@@ -171,6 +172,28 @@ TEST_F(ExtraPaymentsWindowTest, GroupCollapsesAndExpandsWithTheKeyboard)
     EXPECT_EQ(content->y() - (group()->y() + group()->height()),
               4 + ExplorerGroup::kCaptionHeight + 4 + ExplorerGroup::kCaptionHeight + 4
                   + Find("grpSummary")->height() + 4);
+}
+
+// A click on a group's caption, not only on its arrow, opens and closes it, as in any
+// collapsible panel; a click inside the open group's inputs does not.
+TEST_F(ExtraPaymentsWindowTest, ClickingTheCaptionOpensAndClosesTheGroup)
+{
+    Open();
+    for (const char* name : {"grpExtras", "grpCosts", "grpRateChanges"}) {
+        SCOPED_TRACE(name);
+        auto* group = Find<CollapsibleGroup>(name);
+        auto* caption = group->findChild<QLabel*>(QStringLiteral("groupCaption"));
+        ASSERT_NE(caption, nullptr);
+        ASSERT_FALSE(group->isExpanded());
+        QTest::mouseClick(caption, Qt::LeftButton, {}, QPoint(20, caption->height() / 2));
+        EXPECT_TRUE(group->isExpanded());
+        QTest::mouseClick(group, Qt::LeftButton, {}, QPoint(group->width() / 2, group->height() - 4));
+        EXPECT_TRUE(group->isExpanded()) << "a click below the caption";
+        QTest::mouseClick(caption, Qt::LeftButton, {}, QPoint(caption->width() / 2, 4));
+        EXPECT_FALSE(group->isExpanded());
+        QTest::mouseClick(caption, Qt::RightButton, {}, QPoint(20, 4));
+        EXPECT_FALSE(group->isExpanded()) << "the right button";
+    }
 }
 
 TEST_F(ExtraPaymentsWindowTest, OneTimeListAddsAndRemovesByKeyboard)
