@@ -25,7 +25,6 @@
 #include "PageControl.h"
 #include "PaymentScheduleView.h"
 #include "ProgramVersion.h"
-#include "RefinanceSection.h"
 #include "ReportExport.h"
 #include "ReportPageControl.h"
 #include "SchedulePane.h"
@@ -431,7 +430,7 @@ void TMainForm::connectDocument()
 // New or Open: the refinancing was of the loan before.
 void TMainForm::loanReplaced()
 {
-    ReportPages->refinanceSection()->clearTerms();
+    ReportPages->loanReplaced();
     // The loan is in the window even when its figures cannot be worked out.
     try {
         btnCalculateClick();

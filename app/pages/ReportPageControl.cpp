@@ -82,6 +82,8 @@ void ReportPageControl::showNoFigures(const QString& why)
     refinance_->setCurrentLoan(nullptr);
 }
 
+void ReportPageControl::loanReplaced() { refinance_->clearTerms(); }
+
 void ReportPageControl::layoutSchedule() { schedulePane_->layoutColumns(); }
 
 QSize ReportPageControl::pcContentMeasureTab(int index) const

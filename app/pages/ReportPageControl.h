@@ -31,6 +31,8 @@ public:
     void publish(const std::shared_ptr<const LoanViewModel>& viewModel);
     // No rows and empty charts while the inputs are refused; the charts tell `why`.
     void showNoFigures(const QString& why);
+    // New or Open: what the pages keep of the loan before (the refinancing terms) goes.
+    void loanReplaced();
     void layoutSchedule();
     QSize pcContentMeasureTab(int index) const;
 
@@ -40,7 +42,6 @@ public:
     QWidget* tabTotal() const { return tabTotal_; }
     QWidget* tabCompare() const { return tabCompare_; }
     ComparePage* comparePage() const { return comparePage_; }
-    RefinanceSection* refinanceSection() const { return refinance_; }
 
 signals:
     // The "Repayment chart" tab was brought to the front.
