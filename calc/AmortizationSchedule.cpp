@@ -66,13 +66,8 @@ void ResolveRateChanges(const LoanParameters& parameters, AmortizationSchedule& 
         withPreset = EffectiveRateChanges(parameters);
     const std::vector<RateChange>& changes = parameters.adjustableRate ? withPreset : parameters.rateChanges;
     s.rateChangePeriods.assign(changes.size(), 0);
-    const int startMonths = parameters.startDate.year * 12 + (parameters.startDate.month - 1);
-    for (std::size_t i = 0; i < changes.size(); ++i) {
-        // Period k is dated k months after the start.
-        const int k = changes[i].year * 12 + (changes[i].month - 1) - startMonths;
-        if (k >= 2 && k <= s.periodCount)
-            s.rateChangePeriods[i] = k;
-    }
+    for (std::size_t i = 0; i < changes.size(); ++i)
+        s.rateChangePeriods[i] = RateChangePeriod(changes[i], parameters.startDate, s.periodCount);
     for (std::size_t i = 0; i < changes.size(); ++i) {
         const int k = s.rateChangePeriods[i];
         if (k == 0)

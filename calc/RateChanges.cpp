@@ -79,6 +79,12 @@ std::vector<RateChange> Expand(const AdjustableRate& arm, double initialRatePerc
 
 } // namespace
 
+int RateChangePeriod(const RateChange& change, const Date& start, int periods)
+{
+    const int k = (change.year - start.year) * 12 + (change.month - start.month);
+    return k >= 2 && k <= periods ? k : 0;
+}
+
 std::vector<RateChange> ExpandAdjustableRate(const AdjustableRate& arm, double initialRatePercent,
                                              const Date& start, int termYears)
 {
@@ -91,11 +97,9 @@ std::vector<RateChange> EffectiveRateChanges(const LoanParameters& loan)
         return loan.rateChanges;
     // The entries the schedule applies, by period, the later of a month winning, as it has them.
     const Date& start = loan.startDate;
-    const int startMonths = start.year * 12 + (start.month - 1);
     std::vector<EntryRate> entries;
     for (const RateChange& change : loan.rateChanges) {
-        const int k = change.year * 12 + (change.month - 1) - startMonths;
-        if (k >= 2 && k <= 12 * loan.termYears)
+        if (const int k = RateChangePeriod(change, start, 12 * loan.termYears))
             entries.push_back({k, change.annualRatePercent});
     }
     std::stable_sort(entries.begin(), entries.end(),

@@ -32,6 +32,10 @@ struct AdjustableRate {
 
 struct LoanParameters;
 
+// The period from which the schedule applies `change`: period k is dated k months after
+// `start`, and a change takes effect from period 2 to `periods`; 0 outside them.
+int RateChangePeriod(const RateChange& change, const Date& start, int periods);
+
 // Throws fendrel::Error with the user's sentence when a setting is out of its limits.
 void CheckAdjustableRate(const AdjustableRate& arm);
 
