@@ -88,4 +88,21 @@ std::string YearMonthText(int year, int month)
     return text + (month < 10 ? "-0" : "-") + std::to_string(month);
 }
 
+std::optional<Date> ParseIsoDate(std::string_view text)
+{
+    if (text.size() != 10 || text[7] != '-')
+        return std::nullopt;
+    const auto month = ParseYearMonth(text.substr(0, 7));
+    const auto day = SmallNumber(text.substr(8), 31);
+    if (!month || !day)
+        return std::nullopt;
+    const Date date {month->year, month->month, *day};
+    return IsValidDate(date) ? std::optional<Date>(date) : std::nullopt;
+}
+
+std::string IsoDateText(const Date& date)
+{
+    return YearMonthText(date.year, date.month) + (date.day < 10 ? "-0" : "-") + std::to_string(date.day);
+}
+
 } // namespace fendrel

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Date.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -33,5 +35,11 @@ std::optional<YearMonth> ParseYearMonth(std::string_view text);
 
 // "YYYY-MM", the year in at least four digits.
 std::string YearMonthText(int year, int month);
+
+// "YYYY-MM-DD": a month as ParseYearMonth reads it, '-', two digits of a day that month has.
+std::optional<Date> ParseIsoDate(std::string_view text);
+
+// "YYYY-MM-DD", the year in at least four digits.
+std::string IsoDateText(const Date& date);
 
 } // namespace fendrel

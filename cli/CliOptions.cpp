@@ -52,14 +52,8 @@ std::optional<int> ParseWholeNumber(std::string_view text, int min, int max)
 
 std::optional<Date> ParseDate(std::string_view text)
 {
-    if (text.size() != 10 || text[7] != '-')
-        return std::nullopt;
-    const auto month = ParseYearMonth(text.substr(0, 7));
-    const auto day = ParseWholeNumber(text.substr(8, 2), 1, 31);
-    if (!month || !day)
-        return std::nullopt;
-    const Date date {month->year, month->month, *day};
-    if (!IsValidDate(date) || date < kMinStartDate || date > kMaxStartDate)
+    const auto date = ParseIsoDate(text);
+    if (!date || *date < kMinStartDate || *date > kMaxStartDate)
         return std::nullopt;
     return date;
 }

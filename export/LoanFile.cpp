@@ -46,17 +46,6 @@ std::string ShortestText(double value)
     return error == std::errc() ? std::string(buffer, end) : std::string("?");
 }
 
-std::string TwoDigits(int value) { return (value < 10 ? "0" : "") + std::to_string(value); }
-
-std::optional<int> ParseDigits(std::string_view text)
-{
-    int value = 0;
-    if (text.empty() || text.size() > 2 || text.find_first_not_of("0123456789") != text.npos)
-        return std::nullopt;
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return value;
-}
-
 // Checks every value of a loan object and builds the loan; every fault throws before the
 // caller's loan could change. `prefix` starts each message.
 class LoanReader {
@@ -193,14 +182,14 @@ private:
         std::optional<Date> date;
         if (value.is_string()) {
             const std::string_view text = value.get_ref<const std::string&>();
-            const auto month = ParseYearMonth(text.substr(0, 7));
-            const auto day = text.size() == 7         ? std::optional<int>(1)
-                : text.size() == 10 && text[7] == '-' ? ParseDigits(text.substr(8))
-                                                      : std::nullopt;
-            if (month && day)
-                date = Date {month->year, month->month, *day};
+            if (text.size() == 7) {
+                if (const auto month = ParseYearMonth(text))
+                    date = Date {month->year, month->month, 1};
+            } else {
+                date = ParseIsoDate(text);
+            }
         }
-        if (!date || !IsValidDate(*date) || *date < kMinStartDate || *date > kMaxStartDate)
+        if (!date || *date < kMinStartDate || *date > kMaxStartDate)
             Bad("start", "a date \"YYYY-MM-DD\" from \"0001-01-01\" to \"4637-11-25\"");
         return *date;
     }
@@ -540,11 +529,6 @@ std::string PercentText(double percent)
     return ShortestText(percent);
 }
 
-std::string DateText(const Date& date)
-{
-    return YearMonthText(date.year, date.month) + "-" + TwoDigits(date.day);
-}
-
 std::string MonthText(int year, int month) { return YearMonthText(year, month); }
 
 Json ExtraJson(const ExtraPayments& extras)
@@ -664,7 +648,7 @@ std::string LoanFileText(const LoanDocument& document)
         root["notes"] = document.notes;
     root["amount"] = FixedPointText(loan.amount, 4, 2);
     root["rate"] = PercentText(loan.annualRatePercent);
-    root["start"] = DateText(loan.startDate);
+    root["start"] = IsoDateText(loan.startDate);
     root["term_years"] = loan.termYears;
     root["property_tax_percent"] = PercentText(loan.taxRatePercent);
     root["pmi_percent"] = PercentText(loan.pmiRatePercent);

@@ -134,6 +134,30 @@ TEST(DecimalText, YearMonthText)
 
 // The one escaping of names and values from outside, shared by the command line's outputs
 // and the window's title.
+TEST(DecimalText, ParseIsoDate)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+        std::optional<Date> expected;
+    } const cases[] = {
+        {"ordinary", "2027-06-15", Date {2027, 6, 15}}, {"leapDay", "2028-02-29", Date {2028, 2, 29}},
+        {"notALeapYear", "2027-02-29", std::nullopt},   {"thirtyFirstOfApril", "2027-04-31", std::nullopt},
+        {"dayZero", "2027-06-00", std::nullopt},        {"oneDigitDay", "2027-06-5", std::nullopt},
+        {"monthOnly", "2027-06", std::nullopt},         {"slashes", "2027/06/15", std::nullopt},
+        {"signedDay", "2027-06-+5", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ParseIsoDate(c.text), c.expected) << c.name;
+}
+
+TEST(DecimalText, IsoDateText)
+{
+    EXPECT_EQ(IsoDateText({2027, 6, 5}), "2027-06-05");
+    EXPECT_EQ(IsoDateText({1, 12, 31}), "0001-12-31");
+    EXPECT_EQ(ParseIsoDate(IsoDateText({4637, 11, 25})), (Date {4637, 11, 25}));
+}
+
 TEST(EscapedText, ControlCharactersAndBrokenUtf8AreShownAsEscapes)
 {
     struct {
